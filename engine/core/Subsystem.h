@@ -1,0 +1,25 @@
+#pragma once
+// A world-wide system with its own place in the frame (physics, tweens, ...).
+// Hooks run in the order the subsystems were added.
+
+namespace eng {
+
+class World;
+class GameObject;
+class Component;
+
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    // After every component's FixedUpdate of one physics step, before the routines
+    // that wait for that step.
+    virtual void PhysicsStep(World& /*world*/, float /*fixedDelta*/) {}
+    // After the routine phase of a frame, before LateUpdate (where tweens run).
+    virtual void AfterRoutines(World& /*world*/) {}
+    // Just before a component or object is deleted (after its OnDestroy), so that
+    // nothing keeps pointing at it.
+    virtual void OnComponentDestroyed(Component& /*component*/) {}
+    virtual void OnObjectDestroyed(GameObject& /*object*/) {}
+};
+
+}  // namespace eng
