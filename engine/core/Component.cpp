@@ -1,5 +1,9 @@
 #include "engine/core/Component.h"
 
+#include <memory>
+
+#include "engine/core/SmallPool.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -7,6 +11,10 @@
 namespace eng {
 
 Component::~Component() = default;
+
+void* Component::operator new(std::size_t size) { return SmallPool::Allocate(size); }
+
+void Component::operator delete(void* p, std::size_t size) noexcept { SmallPool::Free(p, size); }
 
 Transform& Component::transform() const { return gameObject_->transform; }
 World& Component::world() const { return gameObject_->world(); }

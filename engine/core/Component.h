@@ -2,6 +2,7 @@
 // The base of every behaviour. The world calls the lifecycle steps below; see
 // engine/README.md for their order.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -63,6 +64,11 @@ public:
     virtual void OnTriggerExit(Collider& /*other*/) {}
 
     uint8_t hooks() const { return hooks_; }
+
+    // Components of one size come from the same blocks, so that the per-frame loop
+    // over one class walks memory in order instead of hopping between objects.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
 private:
     friend class GameObject;

@@ -18,10 +18,12 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Coroutine.h"
+#include "engine/core/SmallPool.h"
 
 namespace eng {
 
@@ -45,6 +47,8 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        static void* operator new(std::size_t size) { return SmallPool::Allocate(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { SmallPool::Free(p, size); }
     };
     using Handle = co::coroutine_handle<promise_type>;
 
@@ -123,7 +127,7 @@ struct WaitUntilTime {
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const;
+    inline void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
 };
 
@@ -155,7 +159,7 @@ struct RoutineEntry {
     bool isInvoke = false;  // repeating calls survive deactivation and StopAllRoutines
     WaitKind wait = WaitKind::None;
     double wakeTime = 0;
-    std::function<bool()> condition;
+    std::unique_ptr<std::function<bool()>> condition;  // rare; kept out of line so an entry stays small
     RoutineEntry* awaited = nullptr;
     uint32_t awaitedGeneration = 0;
     int ownerListIndex = -1;
@@ -183,7 +187,15 @@ public:
     void StopAll();
 
     // Used by the waits.
-    void Enqueue(RoutineEntry* e, WaitKind kind, double wakeTime, std::function<bool()> condition = {});
+    // A Condition wait sets `entry->condition` before enqueueing.
+    void Enqueue(RoutineEntry* e, WaitKind kind, double wakeTime) {
+        e->wait = kind;
+        e->wakeTime = wakeTime;
+        if (kind == WaitKind::PhysicsStep)
+            (inPhysicsPhase_ ? physicsNext_ : physicsQueue_).push_back({e, e->generation, frameCount()});
+        else
+            (inFramePhase_ ? frameNext_ : frameQueue_).push_back({e, e->generation, frameCount()});
+    }
     const Time& time() const { return time_; }
 
 private:
@@ -193,17 +205,32 @@ private:
         int frame;  // frame in which the wait began
     };
     RoutineEntry* Allocate();
-    void Resume(RoutineEntry* e);
+    int frameCount() const;
+    void Resume(RoutineEntry* e) {
+        e->wait = WaitKind::None;
+        if (e->condition) e->condition.reset();
+        e->running = true;
+        e->resumePoint.resume();
+        e->running = false;
+        if (e->finished || e->stopRequested) Finish(e);
+    }
     void Finish(RoutineEntry* e);
     bool Due(const RoutineEntry& e) const;
 
     const Time& time_;
-    std::vector<RoutineEntry*> pool_;   // every entry ever made
+    std::vector<std::unique_ptr<RoutineEntry[]>> chunks_;  // every entry ever made, in blocks
+    size_t chunkUsed_ = 0;
     std::vector<RoutineEntry*> free_;
     std::vector<Item> frameQueue_, frameNext_;
     std::vector<Item> physicsQueue_, physicsNext_;
     int liveCount_ = 0;
     bool inFramePhase_ = false, inPhysicsPhase_ = false;
 };
+
+inline void NextFrame::await_suspend(Routine::Handle h) const {
+    RoutineEntry* e = h.promise().entry;
+    e->resumePoint = h;
+    e->scheduler->Enqueue(e, WaitKind::Frame, 0);
+}
 
 }  // namespace eng

@@ -175,13 +175,14 @@ void World::FlushStarts() {
     startQueue_.erase(startQueue_.begin(), startQueue_.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
-void World::RunList(List which, void (Component::*step)()) {
+template <class Call>
+void World::RunList(List which, Call call) {
     auto& list = lists_[which];
     // The size at the start is the snapshot: components enabled during the loop
     // are appended past it and join next frame; disabled ones leave a hole.
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i)
-        if (Component* c = list[i]) (c->*step)();
+        if (Component* c = list[i]) call(c);
 }
 
 // ---------------------------------------------------------------- the frame
@@ -216,10 +217,10 @@ void World::Step(float realSeconds) {
     time.deltaTime = game;
 
     FlushStarts();
-    RunList(kUpdateList, &Component::Update);
+    RunList(kUpdateList, [](Component* c) { c->Update(); });
     scheduler.RunFramePhase();
     for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->AfterRoutines(*this);
-    RunList(kLateList, &Component::LateUpdate);
+    RunList(kLateList, [](Component* c) { c->LateUpdate(); });
     EndOfFrame();
 }
 
@@ -229,7 +230,7 @@ void World::PhysicsStep() {
     time.fixedTimeExact += time.fixedDeltaTime;
     time.fixedTime = static_cast<float>(time.fixedTimeExact);
     FlushStarts();
-    RunList(kFixedList, &Component::FixedUpdate);
+    RunList(kFixedList, [](Component* c) { c->FixedUpdate(); });
     for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->PhysicsStep(*this, time.fixedDeltaTime);
     scheduler.RunPhysicsPhase();
     time.inPhysicsStep = false;

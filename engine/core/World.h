@@ -146,7 +146,8 @@ private:
     enum List { kUpdateList = 0, kLateList = 1, kFixedList = 2 };
     void Register(Component& c);
     void Unregister(Component& c);
-    void RunList(List which, void (Component::*step)());
+    template <class Call>
+    void RunList(List which, Call call);
     void CompactLists();
     void FlushStarts();
     void PhysicsStep();
