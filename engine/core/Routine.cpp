@@ -73,12 +73,6 @@ void WaitRealSeconds::await_suspend(Routine::Handle h) const {
     e->scheduler->Enqueue(e, WaitKind::RealTime, e->scheduler->time().unscaledTimeExact + seconds);
 }
 
-void NextFrame::await_suspend(Routine::Handle h) const {
-    RoutineEntry* e = h.promise().entry;
-    e->resumePoint = h;
-    e->scheduler->Enqueue(e, WaitKind::Frame, 0);
-}
-
 void NextPhysicsStep::await_suspend(Routine::Handle h) const {
     RoutineEntry* e = h.promise().entry;
     e->resumePoint = h;
@@ -88,26 +82,33 @@ void NextPhysicsStep::await_suspend(Routine::Handle h) const {
 void WaitUntil::await_suspend(Routine::Handle h) const {
     RoutineEntry* e = h.promise().entry;
     e->resumePoint = h;
-    e->scheduler->Enqueue(e, WaitKind::Condition, 0, condition);
+    e->condition = std::make_unique<std::function<bool()>>(condition);
+    e->scheduler->Enqueue(e, WaitKind::Condition, 0);
 }
 
-Scheduler::~Scheduler() {
-    StopAll();
-    for (RoutineEntry* e : pool_) delete e;
+namespace {
+constexpr size_t kChunk = 256;
 }
+
+Scheduler::~Scheduler() { StopAll(); }
 
 RoutineEntry* Scheduler::Allocate() {
-    RoutineEntry* e;
     if (!free_.empty()) {
-        e = free_.back();
+        RoutineEntry* e = free_.back();
         free_.pop_back();
-    } else {
-        e = new RoutineEntry;
-        e->scheduler = this;
-        pool_.push_back(e);
+        return e;
     }
+    // Entries live in blocks so that a frame's resumes walk memory in order.
+    if (chunks_.empty() || chunkUsed_ == kChunk) {
+        chunks_.push_back(std::make_unique<RoutineEntry[]>(kChunk));
+        chunkUsed_ = 0;
+    }
+    RoutineEntry* e = &chunks_.back()[chunkUsed_++];
+    e->scheduler = this;
     return e;
 }
+
+int Scheduler::frameCount() const { return time_.frameCount; }
 
 RoutineHandle Scheduler::Start(Component* owner, Routine routine, bool isInvoke) {
     if (!routine.valid()) return {};
@@ -122,7 +123,7 @@ RoutineHandle Scheduler::Start(Component* owner, Routine routine, bool isInvoke)
     e->finished = false;
     e->isInvoke = isInvoke;
     e->wait = WaitKind::None;
-    e->condition = nullptr;
+    e->condition.reset();
     e->awaited = nullptr;
     if (owner) {
         e->ownerListIndex = static_cast<int>(owner->routines_.size());
@@ -132,14 +133,6 @@ RoutineHandle Scheduler::Start(Component* owner, Routine routine, bool isInvoke)
     RoutineHandle handle(e, e->generation);
     Resume(e);
     return handle;
-}
-
-void Scheduler::Resume(RoutineEntry* e) {
-    e->wait = WaitKind::None;
-    e->running = true;
-    e->resumePoint.resume();
-    e->running = false;
-    if (e->finished || e->stopRequested) Finish(e);
 }
 
 void Scheduler::Finish(RoutineEntry* e) {
@@ -156,7 +149,7 @@ void Scheduler::Finish(RoutineEntry* e) {
         }
     }
     e->owner = nullptr;
-    e->condition = nullptr;
+    e->condition.reset();
     auto top = std::exchange(e->top, {});
     --liveCount_;
     free_.push_back(e);
@@ -188,18 +181,12 @@ void Scheduler::StopAllOf(Component* owner, StopWhich which) {
 }
 
 void Scheduler::StopAll() {
-    for (RoutineEntry* e : pool_)
-        if (e->live) Stop(RoutineHandle(e, e->generation));
-}
-
-void Scheduler::Enqueue(RoutineEntry* e, WaitKind kind, double wakeTime, std::function<bool()> condition) {
-    e->wait = kind;
-    e->wakeTime = wakeTime;
-    e->condition = std::move(condition);
-    if (kind == WaitKind::PhysicsStep) {
-        (inPhysicsPhase_ ? physicsNext_ : physicsQueue_).push_back({e, e->generation, time_.frameCount});
-    } else {
-        (inFramePhase_ ? frameNext_ : frameQueue_).push_back({e, e->generation, time_.frameCount});
+    for (size_t c = 0; c < chunks_.size(); ++c) {
+        size_t n = c + 1 == chunks_.size() ? chunkUsed_ : kChunk;
+        for (size_t i = 0; i < n; ++i) {
+            RoutineEntry* e = &chunks_[c][i];
+            if (e->live) Stop(RoutineHandle(e, e->generation));
+        }
     }
 }
 
@@ -208,7 +195,7 @@ bool Scheduler::Due(const RoutineEntry& e) const {
         case WaitKind::Frame: return true;
         case WaitKind::GameTime: return time_.timeExact + kTimeTolerance >= e.wakeTime;
         case WaitKind::RealTime: return time_.unscaledTimeExact + kTimeTolerance >= e.wakeTime;
-        case WaitKind::Condition: return !e.condition || e.condition();
+        case WaitKind::Condition: return !e.condition || (*e.condition)();  // cleared on resume
         case WaitKind::Routine:
             return !(e.awaited && e.awaited->live && e.awaited->generation == e.awaitedGeneration);
         default: return true;
