@@ -24,15 +24,15 @@ void BM_DispatchUpdate(benchmark::State& state) {
     eng::World world;
     const int n = static_cast<int>(state.range(0));
     // One object per component, as in a scene.
-    for (int i = 0; i < n; ++i) world.CreateObject("T")->AddComponent<Ticker>();
+    for (int i = 0; i < n; ++i)
+        world.CreateObject("T")->AddComponent<Ticker>();
     world.Step(0.0f);
     for (auto _ : state) {
         world.Step(0.0f);  // a frame with no physics step: the dispatch is what is left
     }
     state.SetItemsProcessed(state.iterations() * n);
-    state.counters["ns_per_component"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate |
-                                                                            benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] = benchmark::Counter(static_cast<double>(state.iterations() * n),
+                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DispatchUpdate)->Arg(1000)->Arg(10000)->Arg(100000);
 
@@ -41,15 +41,16 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
     eng::World world;
     const int n = static_cast<int>(state.range(0));
     std::vector<eng::Component*> list;
-    for (int i = 0; i < n; ++i) list.push_back(world.CreateObject("T")->AddComponent<Ticker>());
+    for (int i = 0; i < n; ++i)
+        list.push_back(world.CreateObject("T")->AddComponent<Ticker>());
     for (auto _ : state) {
-        for (eng::Component* c : list) c->Update();
+        for (eng::Component* c : list)
+            c->Update();
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * n);
-    state.counters["ns_per_component"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate |
-                                                                            benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] = benchmark::Counter(static_cast<double>(state.iterations() * n),
+                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PlainVirtualLoop)->Arg(1000)->Arg(10000)->Arg(100000);
 
@@ -66,9 +67,11 @@ void BM_ResumeRoutines(benchmark::State& state) {
     eng::World world;
     Host* host = world.CreateObject("H")->AddComponent<Host>();
     int counter = 0;
-    for (int i = 0; i < 10000; ++i) host->StartRoutine(EveryFrame(counter));
+    for (int i = 0; i < 10000; ++i)
+        host->StartRoutine(EveryFrame(counter));
     world.Step(0.0f);
-    for (auto _ : state) world.scheduler.RunFramePhase(), ++world.time.frameCount;
+    for (auto _ : state)
+        world.scheduler.RunFramePhase(), ++world.time.frameCount;
     benchmark::DoNotOptimize(counter);
     state.SetItemsProcessed(state.iterations() * 10000);
 }
@@ -77,9 +80,11 @@ BENCHMARK(BM_ResumeRoutines);
 void BM_CallStdFunctions(benchmark::State& state) {
     int counter = 0;
     std::vector<std::function<void()>> fns;
-    for (int i = 0; i < 10000; ++i) fns.emplace_back([&counter, i] { counter += (i >= 0); });
+    for (int i = 0; i < 10000; ++i)
+        fns.emplace_back([&counter, i] { counter += (i >= 0); });
     for (auto _ : state) {
-        for (auto& f : fns) f();
+        for (auto& f : fns)
+            f();
         benchmark::ClobberMemory();
     }
     benchmark::DoNotOptimize(counter);
@@ -116,13 +121,16 @@ void BM_ResumeBareCoroutines(benchmark::State& state) {
     int counter = 0;
     std::vector<eng::co::coroutine_handle<>> now, next;
     g_next = &next;
-    for (int i = 0; i < 10000; ++i) now.push_back(BareLoop(counter).h);
+    for (int i = 0; i < 10000; ++i)
+        now.push_back(BareLoop(counter).h);
     for (auto _ : state) {
-        for (auto h : now) h.resume();
+        for (auto h : now)
+            h.resume();
         now.swap(next);
         next.clear();
     }
-    for (auto h : now) h.destroy();
+    for (auto h : now)
+        h.destroy();
     benchmark::DoNotOptimize(counter);
     state.SetItemsProcessed(state.iterations() * 10000);
 }

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/headless/DemoScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "app/headless/DemoScene.h"
 
 namespace {
 void Usage() {
@@ -31,11 +31,16 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (a == "--scene") scene = next();
-        else if (a == "--frames") frames = std::atoi(next());
-        else if (a == "--seconds") seconds = std::atof(next());
-        else if (a == "--dt") dt = static_cast<float>(std::atof(next()));
-        else if (a == "--seed") seed = std::strtoull(next(), nullptr, 10);
+        if (a == "--scene")
+            scene = next();
+        else if (a == "--frames")
+            frames = std::atoi(next());
+        else if (a == "--seconds")
+            seconds = std::atof(next());
+        else if (a == "--dt")
+            dt = static_cast<float>(std::atof(next()));
+        else if (a == "--seed")
+            seed = std::strtoull(next(), nullptr, 10);
         else if (a == "--help" || a == "-h") {
             Usage();
             return 0;
@@ -59,7 +64,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     int total = frames >= 0 ? frames : static_cast<int>(seconds / dt + 0.5);
-    for (int f = 0; f < total; ++f) world.Step(dt);
+    for (int f = 0; f < total; ++f)
+        world.Step(dt);
     eng::Log::Info("Ran " + std::to_string(total) + " frames, " + std::to_string(world.time.time) +
                    " s of game time, " + std::to_string(world.objectCount()) + " objects");
     eng::Log::SetSink(nullptr);

@@ -2,10 +2,9 @@
 
 #include <memory>
 
-#include "engine/core/SmallPool.h"
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SmallPool.h"
 #include "engine/core/World.h"
 
 namespace eng {
@@ -27,9 +26,7 @@ void Component::SetEnabled(bool value) {
     world().OnEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && enableCalled_ && gameObject_->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return enabled_ && enableCalled_ && gameObject_->activeInHierarchy(); }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!gameObject_->activeInHierarchy() || destroyRequested_) {

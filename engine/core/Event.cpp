@@ -36,9 +36,11 @@ bool InvokeBinding(const Binding& binding) {
 
 void Event::Invoke() const {
     auto listeners = listeners_;
-    for (auto& l : listeners) l();
+    for (auto& l : listeners)
+        l();
     auto bs = bindings;
-    for (auto& b : bs) InvokeBinding(b);
+    for (auto& b : bs)
+        InvokeBinding(b);
 }
 
 }  // namespace eng

@@ -21,7 +21,8 @@ int GameObject::scene() const {
 
 std::string GameObject::path() const {
     std::string p = name;
-    for (Transform* t = transform.parent(); t; t = t->parent()) p = t->gameObject().name + "/" + p;
+    for (Transform* t = transform.parent(); t; t = t->parent())
+        p = t->gameObject().name + "/" + p;
     return p;
 }
 

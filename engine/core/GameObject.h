@@ -49,6 +49,7 @@ public:
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
+        static_assert(alignof(T) <= 16, "components come from a 16-byte aligned pool");
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         AddComponent(std::move(c), HooksOf<T>());
@@ -103,7 +104,8 @@ private:
         for (const auto& c : components_)
             if (!c->destroyRequested_)
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (Transform* c : transform.children()) c->gameObject().CollectInChildren<T>(out, includeInactive);
+        for (Transform* c : transform.children())
+            c->gameObject().CollectInChildren<T>(out, includeInactive);
     }
 
     World* world_;

@@ -104,7 +104,8 @@ Mat4 Mat4::Perspective(float fovYDeg, float aspect, float n, float f) {
     // Left-handed view space looking down +Z, clip depth -1..1 (GL style).
     Mat4 r;
     float t = 1.0f / std::tan(fovYDeg * kDeg2Rad * 0.5f);
-    for (float& v : r.m) v = 0;
+    for (float& v : r.m)
+        v = 0;
     r(0, 0) = t / aspect;
     r(1, 1) = t;
     r(2, 2) = (f + n) / (f - n);
@@ -127,7 +128,8 @@ Mat4 Mat4::operator*(const Mat4& o) const {
     for (int c = 0; c < 4; ++c)
         for (int rr = 0; rr < 4; ++rr) {
             float s = 0;
-            for (int k = 0; k < 4; ++k) s += (*this)(rr, k) * o(k, c);
+            for (int k = 0; k < 4; ++k)
+                s += (*this)(rr, k) * o(k, c);
             r(rr, c) = s;
         }
     return r;

@@ -43,9 +43,7 @@ co::coroutine_handle<> Routine::await_suspend(co::coroutine_handle<promise_type>
     return handle_;
 }
 
-bool RoutineHandle::IsRunning() const {
-    return entry_ && entry_->live && entry_->generation == generation_;
-}
+bool RoutineHandle::IsRunning() const { return entry_ && entry_->live && entry_->generation == generation_; }
 
 void RoutineHandle::await_suspend(Routine::Handle h) const {
     RoutineEntry* e = h.promise().entry;
@@ -192,13 +190,18 @@ void Scheduler::StopAll() {
 
 bool Scheduler::Due(const RoutineEntry& e) const {
     switch (e.wait) {
-        case WaitKind::Frame: return true;
-        case WaitKind::GameTime: return time_.timeExact + kTimeTolerance >= e.wakeTime;
-        case WaitKind::RealTime: return time_.unscaledTimeExact + kTimeTolerance >= e.wakeTime;
-        case WaitKind::Condition: return !e.condition || (*e.condition)();  // cleared on resume
+        case WaitKind::Frame:
+            return true;
+        case WaitKind::GameTime:
+            return time_.timeExact + kTimeTolerance >= e.wakeTime;
+        case WaitKind::RealTime:
+            return time_.unscaledTimeExact + kTimeTolerance >= e.wakeTime;
+        case WaitKind::Condition:
+            return !e.condition || (*e.condition)();  // cleared on resume
         case WaitKind::Routine:
             return !(e.awaited && e.awaited->live && e.awaited->generation == e.awaitedGeneration);
-        default: return true;
+        default:
+            return true;
     }
 }
 

@@ -35,8 +35,8 @@ struct Time;
 class Routine {
 public:
     struct promise_type {
-        RoutineEntry* entry = nullptr;      // the scheduled routine this frame belongs to
-        co::coroutine_handle<> continuation; // the awaiting parent, for nested routines
+        RoutineEntry* entry = nullptr;        // the scheduled routine this frame belongs to
+        co::coroutine_handle<> continuation;  // the awaiting parent, for nested routines
         Routine get_return_object() { return Routine{co::coroutine_handle<promise_type>::from_promise(*this)}; }
         co::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {

@@ -61,8 +61,6 @@ private:
     std::vector<std::unique_ptr<Slot[]>> blocks_;
 };
 
-
-
 Pools& Get() {
     static Pools* pools = new Pools;  // never destroyed: objects may outlive other statics
     return *pools;

@@ -34,7 +34,8 @@ void Transform::MarkDirty() {
     }
     ++version_;
     dirty_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_)
+        c->MarkDirty();
 }
 
 void Transform::Recompute() const {
@@ -68,17 +69,14 @@ Quat Transform::rotation() const {
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale_;
-    for (Transform* p = parent_; p; p = p->parent_) s = Vec3::Scale(s, p->localScale_);
+    for (Transform* p = parent_; p; p = p->parent_)
+        s = Vec3::Scale(s, p->localScale_);
     return s;
 }
 
-void Transform::SetPosition(Vec3 p) {
-    SetLocalPosition(parent_ ? parent_->worldToLocal().MultiplyPoint3x4(p) : p);
-}
+void Transform::SetPosition(Vec3 p) { SetLocalPosition(parent_ ? parent_->worldToLocal().MultiplyPoint3x4(p) : p); }
 
-void Transform::SetRotation(Quat q) {
-    SetLocalRotation(parent_ ? parent_->rotation().Inverse() * q : q);
-}
+void Transform::SetRotation(Quat q) { SetLocalRotation(parent_ ? parent_->rotation().Inverse() * q : q); }
 
 void Transform::LookAt(Vec3 worldPoint, Vec3 up) {
     Vec3 d = worldPoint - position();
@@ -105,7 +103,8 @@ Transform* Transform::Find(const char* childPath) const {
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return *t;
 }
 
@@ -145,7 +144,8 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
 
 void Transform::DetachChildren() {
     auto copy = children_;
-    for (Transform* c : copy) c->SetParent(nullptr, true);
+    for (Transform* c : copy)
+        c->SetParent(nullptr, true);
 }
 
 void Transform::SetAsLastSibling() {

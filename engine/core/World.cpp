@@ -13,7 +13,8 @@ World::~World() {
     scheduler.StopAll();
     subsystems_.clear();
     roots_.clear();
-    for (auto& l : lists_) l.clear();
+    for (auto& l : lists_)
+        l.clear();
     objects_.clear();
 }
 
@@ -219,7 +220,8 @@ void World::Step(float realSeconds) {
     FlushStarts();
     RunList(kUpdateList, [](Component* c) { c->Update(); });
     scheduler.RunFramePhase();
-    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->AfterRoutines(*this);
+    for (size_t i = 0; i < subsystems_.size(); ++i)
+        subsystems_[i]->AfterRoutines(*this);
     RunList(kLateList, [](Component* c) { c->LateUpdate(); });
     EndOfFrame();
 }
@@ -231,7 +233,8 @@ void World::PhysicsStep() {
     time.fixedTime = static_cast<float>(time.fixedTimeExact);
     FlushStarts();
     RunList(kFixedList, [](Component* c) { c->FixedUpdate(); });
-    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->PhysicsStep(*this, time.fixedDeltaTime);
+    for (size_t i = 0; i < subsystems_.size(); ++i)
+        subsystems_[i]->PhysicsStep(*this, time.fixedDeltaTime);
     scheduler.RunPhysicsPhase();
     time.inPhysicsStep = false;
 }
@@ -315,7 +318,8 @@ void World::MarkDestroyed(GameObject& go) {
                 listsDirty_ = true;
             }
     }
-    for (Transform* t : go.transform.children()) MarkDestroyed(t->gameObject());
+    for (Transform* t : go.transform.children())
+        MarkDestroyed(t->gameObject());
 }
 
 void World::FlushDestroyed() {
@@ -346,7 +350,8 @@ namespace {
 void ForTree(GameObject& go, const std::function<void(GameObject&)>& f) {
     f(go);
     auto children = go.transform.children();
-    for (Transform* c : children) ForTree(c->gameObject(), f);
+    for (Transform* c : children)
+        ForTree(c->gameObject(), f);
 }
 }  // namespace
 
@@ -369,11 +374,13 @@ void World::DestroyNow(GameObject& root) {
     ForTree(root, [&](GameObject& go) {
         for (auto& c : go.components_) {
             scheduler.StopAllOf(c.get(), Scheduler::StopWhich::Both);  // started by OnDestroy
-            for (auto& s : subsystems_) s->OnComponentDestroyed(*c);
+            for (auto& s : subsystems_)
+                s->OnComponentDestroyed(*c);
             for (auto& q : startQueue_)
                 if (q == c.get()) q = nullptr;
         }
-        for (auto& s : subsystems_) s->OnObjectDestroyed(go);
+        for (auto& s : subsystems_)
+            s->OnObjectDestroyed(go);
     });
     if (Transform* p = root.transform.parent()) {
         auto& list = p->children_;
@@ -394,7 +401,8 @@ void World::DestroyComponentNow(Component& c) {
     scheduler.StopAllOf(&c, Scheduler::StopWhich::Both);
     if (c.awake_) c.OnDestroy();
     scheduler.StopAllOf(&c, Scheduler::StopWhich::Both);
-    for (auto& s : subsystems_) s->OnComponentDestroyed(c);
+    for (auto& s : subsystems_)
+        s->OnComponentDestroyed(c);
     for (auto& q : startQueue_)
         if (q == &c) q = nullptr;
     auto& comps = c.gameObject().components_;
@@ -404,9 +412,11 @@ void World::DestroyComponentNow(Component& c) {
 
 void World::DeleteTree(GameObject& go) {
     auto children = go.transform.children_;
-    for (Transform* c : children) DeleteTree(c->gameObject());
+    for (Transform* c : children)
+        DeleteTree(c->gameObject());
     go.transform.children_.clear();
-    for (auto& c : go.components_) Unregister(*c);
+    for (auto& c : go.components_)
+        Unregister(*c);
     size_t i = go.worldIndex_;
     std::swap(objects_[i], objects_.back());
     objects_[i]->worldIndex_ = i;
@@ -440,9 +450,11 @@ void World::EndBatch() {
     std::function<void(GameObject&)> collect = [&](GameObject& go) {
         if (!go.awakePending_) return;
         order.emplace_back(&go);
-        for (Transform* c : go.transform.children()) collect(c->gameObject());
+        for (Transform* c : go.transform.children())
+            collect(c->gameObject());
     };
-    for (GameObject* r : batchRoots) collect(*r);
+    for (GameObject* r : batchRoots)
+        collect(*r);
     for (auto& ref : order)
         if (GameObject* go = ref.get()) go->awakePending_ = false;
     auto added = std::move(batchComponents_);
@@ -451,7 +463,8 @@ void World::EndBatch() {
         GameObject* go = ref.get();
         if (!go || !go->activeInHierarchy_) continue;
         auto n = go->components_.size();
-        for (size_t i = 0; i < n && i < go->components_.size(); ++i) Activate(*go->components_[i]);
+        for (size_t i = 0; i < n && i < go->components_.size(); ++i)
+            Activate(*go->components_[i]);
     }
     for (auto& ref : added)
         if (Component* c = ref.get()) Activate(*c);

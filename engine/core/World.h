@@ -86,7 +86,8 @@ public:
         std::vector<T*> out;
         VisitObjects([&](GameObject& go) {
             if (includeInactive || go.activeInHierarchy())
-                for (T* c : go.GetComponents<T>()) out.push_back(c);
+                for (T* c : go.GetComponents<T>())
+                    out.push_back(c);
             return true;
         });
         return out;

@@ -59,8 +59,8 @@ TEST(Lifecycle, SceneLoadRunsAwakeAndEnableInHierarchyOrder) {
         return true;
     });
     ASSERT_TRUE(world.LoadScene("S"));
-    EXPECT_EQ(j, (std::vector<std::string>{"A:Awake", "A:OnEnable", "A1:Awake", "A1:OnEnable", "B:Awake",
-                                           "B:OnEnable"}));
+    EXPECT_EQ(j,
+              (std::vector<std::string>{"A:Awake", "A:OnEnable", "A1:Awake", "A1:OnEnable", "B:Awake", "B:OnEnable"}));
     j.clear();
     world.Step(0.01f);  // shorter than a physics step
     EXPECT_EQ(j, (std::vector<std::string>{"A:Start", "A1:Start", "B:Start", "A:Update", "A1:Update", "B:Update",
@@ -79,12 +79,11 @@ TEST(Lifecycle, PhysicsStepsPerFrame) {
         std::vector<int> stepsPerFrame;
     };
     const Case cases[] = {
-        {0.02f, 1, {1, 1, 1}},      // one per frame
-        {0.01f, 1, {0, 1, 0, 1}},   // every other frame
-        {0.05f, 1, {2, 3, 2, 3}},   // the remainder carries over
-        {0.02f, 0.5f, {0, 1, 0, 1}},
-        {0.1f, 0, {0, 0}},          // none while paused
-        {1.0f, 1, {16, 17}},        // clamped to 1/3 s
+        {0.02f, 1, {1, 1, 1}},                           // one per frame
+        {0.01f, 1, {0, 1, 0, 1}},                        // every other frame
+        {0.05f, 1, {2, 3, 2, 3}},                        // the remainder carries over
+        {0.02f, 0.5f, {0, 1, 0, 1}}, {0.1f, 0, {0, 0}},  // none while paused
+        {1.0f, 1, {16, 17}},                             // clamped to 1/3 s
     };
     for (const auto& c : cases) {
         World world;
@@ -112,8 +111,8 @@ TEST(Lifecycle, DestructionWaitsForTheEndOfTheFrame) {
     world.Step(0.01f);
     j.clear();
     world.Destroy(parent);
-    EXPECT_TRUE(ref);                      // still there in this frame
-    EXPECT_EQ(world.Find("P"), nullptr);   // but no longer found
+    EXPECT_TRUE(ref);                     // still there in this frame
+    EXPECT_EQ(world.Find("P"), nullptr);  // but no longer found
     world.Step(0.01f);
     EXPECT_EQ(j, (std::vector<std::string>{"P:OnDisable", "C:OnDisable", "P:OnDestroy", "C:OnDestroy"}));
     EXPECT_FALSE(ref);
@@ -126,7 +125,8 @@ TEST(Lifecycle, DelayedDestructionCountsGameTime) {
     Ref<GameObject> ref(go);
     world.Destroy(go, 0.5f);
     world.time.timeScale = 0.5f;
-    for (int i = 0; i < 9; ++i) world.Step(0.1f);  // 0.45 s of game time
+    for (int i = 0; i < 9; ++i)
+        world.Step(0.1f);  // 0.45 s of game time
     EXPECT_TRUE(ref);
     world.Step(0.1f);
     EXPECT_FALSE(ref);

@@ -88,7 +88,8 @@ TEST(Routine, NestedRoutinesAndAwaitedHandles) {
         log.push_back("after other");
     };
     fx.host->StartRoutine(parent());
-    for (int i = 0; i < 10; ++i) fx.world.Step(0.1f);
+    for (int i = 0; i < 10; ++i)
+        fx.world.Step(0.1f);
     EXPECT_EQ(log, (std::vector<std::string>{"other begins", "inner begins", "inner ends", "after inner", "other ends",
                                              "after other"}));
 }
@@ -111,7 +112,8 @@ TEST(Routine, ReusedWaitObjectAndPhysicsStepWaits) {
     };
     fx.host->StartRoutine(ticker());
     fx.host->StartRoutine(stepper());
-    for (int i = 0; i < 30; ++i) fx.world.Step(0.1f);  // 3 s, 150 physics steps
+    for (int i = 0; i < 30; ++i)
+        fx.world.Step(0.1f);  // 3 s, 150 physics steps
     EXPECT_EQ(ticks, 3);
     EXPECT_EQ(steps, 150);
 }
@@ -173,13 +175,16 @@ TEST(Routine, RepeatingCallsKeepTheirScheduleAndSurviveDeactivation) {
     Fixture fx;
     std::vector<float> at;
     fx.host->InvokeRepeating([&] { at.push_back(fx.world.time.time); }, 0.5f, 1.0f);
-    for (int i = 0; i < 11; ++i) fx.world.Step(0.3f);  // frames never land on the schedule
+    for (int i = 0; i < 11; ++i)
+        fx.world.Step(0.3f);  // frames never land on the schedule
     fx.go->SetActive(false);
-    for (int i = 0; i < 4; ++i) fx.world.Step(0.3f);
+    for (int i = 0; i < 4; ++i)
+        fx.world.Step(0.3f);
     // Due at 0.5, 1.5, 2.5, 3.5, 4.5: each call in the first frame at or past it.
     ASSERT_EQ(at.size(), 5u);
     const float expected[] = {0.6f, 1.5f, 2.7f, 3.6f, 4.5f};
-    for (size_t i = 0; i < at.size(); ++i) EXPECT_NEAR(at[i], expected[i], 1e-4f) << i;
+    for (size_t i = 0; i < at.size(); ++i)
+        EXPECT_NEAR(at[i], expected[i], 1e-4f) << i;
     fx.host->CancelInvoke();
     fx.world.Step(1.0f);
     EXPECT_EQ(at.size(), 5u);
@@ -192,6 +197,7 @@ TEST(Routine, DestroyingTheOwnerEndsItsRoutines) {
     fx.world.Destroy(fx.go);
     fx.world.Step(0.1f);
     EXPECT_FALSE(h.IsRunning());
-    for (int i = 0; i < 5; ++i) fx.world.Step(0.1f);
+    for (int i = 0; i < 5; ++i)
+        fx.world.Step(0.1f);
     EXPECT_EQ(marks, 0);
 }
