@@ -22,19 +22,19 @@ TweenValue Value1(float f) {
 
 }  // namespace
 
-Tween Tween::Create(World& world, TweenKind kind, const void* key, Transform* transform, const TweenValue& to,
+Tween Tween::Create(World& world, TweenKind kind, Transform* transform, const Object* target, const TweenValue& to,
                     float duration) {
     TweenSystem& sys = TweenSystem::Of(world);
     Tween tw;
     tw.system_ = &sys;
     tw.serial_ = sys.serial();
-    tw.index_ = sys.Create(kind, key, transform, to, duration);
+    tw.index_ = sys.Create(kind, transform, target, to, duration);
     tw.generation_ = sys.SlotAt(tw.index_).generation;
     return tw;
 }
 
 Tween Tween::Create(Transform& t, TweenKind kind, const TweenValue& to, float duration) {
-    return Create(t.gameObject().world(), kind, &t, &t, to, duration);
+    return Create(t.gameObject().world(), kind, &t, nullptr, to, duration);
 }
 
 Tween Tween::Move(Transform& t, Vec3 to, float duration) { return Create(t, TweenKind::Move, Value3(to), duration); }

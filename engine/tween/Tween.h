@@ -156,7 +156,7 @@ public:
     explicit operator bool() const { return IsPlaying(); }
 
 private:
-    static Tween Create(World& world, TweenKind kind, const void* key, Transform* transform, const TweenValue& to,
+    static Tween Create(World& world, TweenKind kind, Transform* transform, const Object* target, const TweenValue& to,
                         float duration);
     static Tween Create(Transform& t, TweenKind kind, const TweenValue& to, float duration);
     TweenSystem* Live() const {
@@ -177,7 +177,7 @@ Tween Tween::To(World& world, const Object* target, Get&& get, Set&& set, T to, 
     using S = std::decay_t<Set>;
     TweenValue end{};
     Traits::Write(end, to);
-    Tween tw = Create(world, Traits::kKind, target, nullptr, end, duration);
+    Tween tw = Create(world, Traits::kKind, nullptr, target, end, duration);
     TweenSystem& sys = *tw.system_;
     sys.SlotAt(tw.index_).setter.Emplace(std::forward<Set>(set),
                                          [](void* f, TweenValue& v) { (*static_cast<S*>(f))(Traits::Read(v)); });

@@ -14,6 +14,8 @@ using tween_detail::kNoLink;
 using tween_detail::kRealTime;
 using tween_detail::kRelative;
 using tween_detail::kStarted;
+using tween_detail::kWatchComponent;
+using tween_detail::kWatchObject;
 using tween_detail::Slot;
 
 namespace {
@@ -122,7 +124,7 @@ double TweenSystem::Now(const Slot& s) const {
 
 // ---------------------------------------------------------------- making and ending
 
-uint32_t TweenSystem::Create(TweenKind kind, const void* targetKey, Transform* transform, const TweenValue& to,
+uint32_t TweenSystem::Create(TweenKind kind, Transform* transform, const Object* target, const TweenValue& to,
                              float duration) {
     uint32_t index;
     if (!free_.empty()) {
@@ -145,10 +147,22 @@ uint32_t TweenSystem::Create(TweenKind kind, const void* targetKey, Transform* t
     s.loopType = LoopType::Restart;
     s.flags = kAlive;
     s.to = to;
-    s.transform = transform;
+    s.target = transform;
+    if (!transform && target) {
+        if (auto* c = dynamic_cast<const Component*>(target)) {
+            s.target = const_cast<Component*>(c);
+            s.flags |= kWatchComponent;
+        } else if (auto* go = dynamic_cast<const GameObject*>(target)) {
+            s.target = const_cast<GameObject*>(go);
+            s.flags |= kWatchObject;
+        }
+    }
     active_.push_back(index);
     ++live_;
-    if (targetKey) Link(index, 0, targetKey);
+    if (transform)
+        Link(index, 0, transform);
+    else if (target)
+        Link(index, 0, target);
     return index;
 }
 
@@ -191,6 +205,13 @@ void TweenSystem::MarkDead(uint32_t index, Slot& s) {
     Unlink(index);
 }
 
+bool TweenSystem::TargetGone(const Slot& s) {
+    if (s.kind >= TweenKind::Move) return static_cast<const Transform*>(s.target)->gameObject().isDestroyed();
+    if (s.flags & kWatchComponent) return static_cast<const Component*>(s.target)->isDestroyed();
+    if (s.flags & kWatchObject) return static_cast<const GameObject*>(s.target)->isDestroyed();
+    return false;
+}
+
 bool TweenSystem::Kill(uint32_t index, uint32_t generation) {
     if (!IsAlive(index, generation)) return false;
     MarkDead(index, SlotAt(index));
@@ -200,6 +221,10 @@ bool TweenSystem::Kill(uint32_t index, uint32_t generation) {
 bool TweenSystem::Complete(uint32_t index, uint32_t generation) {
     if (!IsAlive(index, generation)) return false;
     Slot& s = SlotAt(index);
+    if (TargetGone(s)) {
+        MarkDead(index, s);
+        return false;
+    }
     if (!(s.flags & kStarted)) Begin(index, s);
     if (s.generation == generation) Finish(index, s);
     return true;
@@ -294,6 +319,10 @@ void TweenSystem::Update() {
         const uint32_t index = active_[k];
         Slot& s = SlotAt(index);
         if (!(s.flags & kAlive)) continue;
+        if (s.target && TargetGone(s)) {
+            MarkDead(index, s);
+            continue;
+        }
         double t = ((s.flags & kRealTime) ? realNow : gameNow) - s.createdAt - s.delay;
         if (t + kTimeTolerance < 0) continue;  // still in its delay
         const uint32_t generation = s.generation;
@@ -349,7 +378,7 @@ void TweenSystem::Begin(uint32_t index, Slot& s) {
     s.flags |= kStarted;
     const bool relative = (s.flags & kRelative) != 0;
     Extra& x = ExtraAt(index);
-    Transform* t = s.transform;
+    Transform* t = static_cast<Transform*>(s.target);
     switch (s.kind) {
         case TweenKind::Int:
             x.getter(s.from);
@@ -456,7 +485,7 @@ Vec3 TweenSystem::MotionOffset(const Slot& s, const Extra& x, float e) const {
 }
 
 void TweenSystem::Apply(uint32_t index, Slot& s, float e) {
-    Transform* t = s.transform;
+    Transform* t = static_cast<Transform*>(s.target);
     switch (s.kind) {
         case TweenKind::Float: {
             TweenValue v;

@@ -122,7 +122,9 @@ struct Slot {
     uint8_t flags = 0;
     TweenValue from{};
     TweenValue to{};
-    Transform* transform = nullptr;
+    // Transform tweens: the Transform. Others: the target whose destruction mark is
+    // watched (kWatchComponent / kWatchObject), or null.
+    void* target = nullptr;
     ValueFn setter;
 };
 
@@ -145,7 +147,14 @@ struct Extra {
     std::vector<Vec3> points;  // the offsets the motion passes through
 };
 
-enum SlotFlag : uint8_t { kAlive = 1, kStarted = 2, kRealTime = 4, kRelative = 8 };
+enum SlotFlag : uint8_t {
+    kAlive = 1,
+    kStarted = 2,
+    kRealTime = 4,
+    kRelative = 8,
+    kWatchComponent = 16,
+    kWatchObject = 32
+};
 
 }  // namespace tween_detail
 
@@ -182,7 +191,8 @@ public:
     static const std::vector<TweenSystem*>& LiveSystems();
 
     // Used by the Tween handle.
-    uint32_t Create(TweenKind kind, const void* targetKey, Transform* transform, const TweenValue& to, float duration);
+    // A transform tween belongs to `transform`; any other to `target` (may be null).
+    uint32_t Create(TweenKind kind, Transform* transform, const Object* target, const TweenValue& to, float duration);
     tween_detail::Slot& SlotAt(uint32_t index) { return hot_[index >> kChunkShift][index & kChunkMask]; }
     tween_detail::Extra& ExtraAt(uint32_t index) { return cold_[index >> kChunkShift][index & kChunkMask]; }
     bool IsAlive(uint32_t index, uint32_t generation) const {
@@ -201,6 +211,8 @@ private:
     static constexpr uint32_t kChunkMask = kChunkSize - 1;
 
     double Now(const tween_detail::Slot& s) const;
+    // The target is marked for destruction: it gets no more steps, and no more tweening.
+    static bool TargetGone(const tween_detail::Slot& s);
     void Begin(uint32_t index, tween_detail::Slot& s);
     // Writes the value at eased progress `e` (0 the start value, 1 the end value).
     void Apply(uint32_t index, tween_detail::Slot& s, float e);
