@@ -1,0 +1,26 @@
+#pragma once
+// A clip: its length in seconds, whether it loops, and events at normalised times
+// (0 = start, 1 = end of one cycle). An event names a method of a component on the
+// animator's object and an optional argument.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+
+namespace eng {
+
+struct AnimationEvent {
+    float normalizedTime = 0;
+    std::string functionName;
+    BindingArgument argument;
+};
+
+struct AnimationClip {
+    std::string name;
+    float length = 1;
+    bool loop = true;
+    std::vector<AnimationEvent> events;
+};
+
+}  // namespace eng

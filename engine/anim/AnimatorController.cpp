@@ -1,0 +1,85 @@
+#include "engine/anim/AnimatorController.h"
+
+namespace eng {
+
+const char* AnimatorParameterTypeName(AnimatorParameterType type) {
+    switch (type) {
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Int:
+            return "int";
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
+    }
+    return "?";
+}
+
+int AnimatorLayer::FindState(const std::string& state) const {
+    for (size_t i = 0; i < states.size(); ++i)
+        if (states[i].name == state) return static_cast<int>(i);
+    return -1;
+}
+
+AnimatorParameter& AnimatorController::AddParameter(const std::string& n, AnimatorParameterType type) {
+    parameters.push_back({n, type});
+    return parameters.back();
+}
+
+AnimatorLayer& AnimatorController::AddLayer(const std::string& n, float defaultWeight) {
+    layers.push_back({});
+    layers.back().name = n;
+    layers.back().defaultWeight = defaultWeight;
+    return layers.back();
+}
+
+AnimatorState& AnimatorController::AddState(int layer, const std::string& n, std::shared_ptr<AnimationClip> clip) {
+    auto& states = layers.at(static_cast<size_t>(layer)).states;
+    states.push_back({});
+    states.back().name = n;
+    states.back().clip = std::move(clip);
+    return states.back();
+}
+
+AnimatorTransition& AnimatorController::AddTransition(int layer, const std::string& from, const std::string& to,
+                                                      std::vector<AnimatorCondition> conditions) {
+    auto& ts = layers.at(static_cast<size_t>(layer)).transitions;
+    ts.push_back({});
+    ts.back().from = from;
+    ts.back().to = to;
+    ts.back().conditions = std::move(conditions);
+    return ts.back();
+}
+
+const AnimatorParameter* AnimatorController::FindParameter(const std::string& n) const {
+    for (const auto& p : parameters)
+        if (p.name == n) return &p;
+    return nullptr;
+}
+
+std::vector<std::string> AnimatorController::Validate() const {
+    std::vector<std::string> problems;
+    for (const AnimatorLayer& layer : layers) {
+        std::string where = "layer '" + layer.name + "'";
+        if (!layer.defaultState.empty() && layer.FindState(layer.defaultState) < 0)
+            problems.push_back(where + ": default state '" + layer.defaultState + "' does not exist");
+        for (const AnimatorState& s : layer.states) {
+            if (s.speedParameter.empty()) continue;
+            const AnimatorParameter* p = FindParameter(s.speedParameter);
+            if (!p || p->type != AnimatorParameterType::Float)
+                problems.push_back(where + " state '" + s.name + "': speed parameter '" + s.speedParameter +
+                                   "' is not a float parameter");
+        }
+        for (const AnimatorTransition& t : layer.transitions) {
+            std::string tw = where + " transition '" + (t.from.empty() ? "<any>" : t.from) + "' -> '" + t.to + "'";
+            if (!t.from.empty() && layer.FindState(t.from) < 0) problems.push_back(tw + ": no state '" + t.from + "'");
+            if (layer.FindState(t.to) < 0) problems.push_back(tw + ": no state '" + t.to + "'");
+            for (const AnimatorCondition& c : t.conditions)
+                if (!FindParameter(c.parameter)) problems.push_back(tw + ": no parameter '" + c.parameter + "'");
+        }
+    }
+    return problems;
+}
+
+}  // namespace eng

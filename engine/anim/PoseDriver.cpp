@@ -1,0 +1,89 @@
+#include "engine/anim/PoseDriver.h"
+
+#include <algorithm>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+
+namespace eng {
+
+void PoseDriver::SetRestPose(Vec3 localPosition, Vec3 localEuler) {
+    restPosition_ = localPosition;
+    restEuler_ = localEuler;
+    restSet_ = true;
+}
+
+PoseKey PoseDriver::Sample(float fraction) const {
+    if (keys.empty()) return {};
+    if (fraction <= keys.front().time) return keys.front();
+    if (fraction >= keys.back().time) return keys.back();
+    for (size_t i = 1; i < keys.size(); ++i) {
+        const PoseKey& a = keys[i - 1];
+        const PoseKey& b = keys[i];
+        if (fraction > b.time) continue;
+        float span = b.time - a.time;
+        float t = span > kEpsilon ? (fraction - a.time) / span : 1.0f;
+        return {fraction, Vec3::Lerp(a.position, b.position, t), Vec3::Lerp(a.euler, b.euler, t)};
+    }
+    return keys.back();
+}
+
+void PoseDriver::Apply(const Animator& source) {
+    PoseKey offset{};
+    AnimatorStateInfo info = source.GetCurrentAnimatorStateInfo(layer);
+    float weight = source.GetLayerWeight(layer);
+    if (info.name == state && weight > 0) {
+        offset = Sample(info.cycleFraction());
+        offset.position *= weight;
+        offset.euler *= weight;
+    }
+    Transform& t = transform();
+    t.SetLocalPosition(restPosition_ + offset.position);
+    t.SetLocalRotation(Quat::Euler(restEuler_) * Quat::Euler(offset.euler));
+}
+
+std::vector<PoseKey> PoseDriver::Swing(Vec3 swingDegrees, float strikeAt) {
+    strikeAt = Clamp(strikeAt, 0.2f, 0.9f);
+    return {{0, {}, {}},
+            {strikeAt * 0.6f, {}, swingDegrees * -0.4f},
+            {strikeAt, {}, swingDegrees},
+            {std::min(1.0f, strikeAt + 0.15f), {}, swingDegrees * 0.8f},
+            {1, {}, {}}};
+}
+
+std::vector<PoseKey> PoseDriver::Bob(float height) {
+    return {{0, {}, {}}, {0.25f, {0, height, 0}, {}}, {0.5f, {}, {}}, {0.75f, {0, height, 0}, {}}, {1, {}, {}}};
+}
+
+std::vector<PoseKey> PoseDriver::Draw(float distance, float releaseAt) {
+    releaseAt = Clamp(releaseAt, 0.1f, 0.95f);
+    return {{0, {}, {}},
+            {releaseAt * 0.7f, {0, 0, -distance}, {}},
+            {releaseAt, {0, 0, -distance}, {}},
+            {std::min(1.0f, releaseAt + 0.05f), {}, {}},
+            {1, {}, {}}};
+}
+
+std::vector<PoseKey> PoseDriver::Lunge(float distance) {
+    return {{0, {}, {}}, {0.4f, {0, 0, distance}, {}}, {0.6f, {0, 0, distance}, {}}, {1, {}, {}}};
+}
+
+void PoseDriver::Awake() {
+    if (!restSet_) SetRestPose(transform().localPosition(), transform().localEulerAngles());
+}
+
+void PoseDriver::OnEnable() {
+    if (!animator) animator = gameObject().GetComponentInParent<Animator>();
+    if (Animator* a = animator.get()) {
+        a->drivers_.push_back(this);
+        registeredWith_ = a;
+    }
+}
+
+void PoseDriver::OnDisable() {
+    if (Animator* a = registeredWith_.get())
+        std::erase_if(a->drivers_, [this](const Ref<PoseDriver>& d) { return !d || d.get() == this; });
+    registeredWith_ = nullptr;
+}
+
+}  // namespace eng

@@ -1,0 +1,22 @@
+#pragma once
+// A control that raises onClick when a finger goes down on it and is lifted over it
+// (see EventSystem). Its touch area is every raycast target on its object and
+// below it that no other button is nearer to.
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+
+namespace eng {
+
+class Button : public Component {
+public:
+    bool interactable = true;
+    Event onClick;
+
+    // Interactable, enabled and on an active object.
+    bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
+    // Raises onClick if the button is interactable, as a finger's click would.
+    bool Click();
+};
+
+}  // namespace eng

@@ -1,0 +1,58 @@
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+#include <functional>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/RectTransform.h"
+
+namespace eng {
+
+float Canvas::ScaleFactorFor(Vec2 screen) const {
+    if (uiScaleMode == CanvasScaleMode::ConstantPixelSize) return constantScaleFactor;
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
+        return constantScaleFactor;
+    float logW = std::log2(screen.x / referenceResolution.x);
+    float logH = std::log2(screen.y / referenceResolution.y);
+    return std::exp2(Lerp(logW, logH, Clamp01(matchWidthOrHeight)));
+}
+
+float Canvas::scaleFactor() const { return ScaleFactorFor(InputSystem::Of(world()).screenSize()); }
+
+Canvas* Canvas::RootCanvasOf(const GameObject& object) {
+    Canvas* root = nullptr;
+    for (const Transform* t = &object.transform; t; t = t->parent())
+        if (Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
+    return root;
+}
+
+void Canvas::Awake() { PlaceOnScreen(InputSystem::Of(world()).screenSize()); }
+
+void Canvas::PlaceOnScreen(Vec2 screen) {
+    if (RootCanvasOf(gameObject()) != this) return;  // a nested canvas is laid out like any element
+    Transform& t = transform();
+    float s = ScaleFactorFor(screen);
+    Vec3 centre{screen.x * 0.5f, screen.y * 0.5f, 0};
+    if (!(t.position() == centre)) t.SetPosition(centre);
+    if (!(t.rotation() == Quat::Identity())) t.SetRotation(Quat::Identity());
+    Vec3 parentScale = t.parent() ? t.parent()->lossyScale() : Vec3::One();
+    Vec3 local{s / parentScale.x, s / parentScale.y, 1 / parentScale.z};
+    if (!(t.localScale() == local)) t.SetLocalScale(local);
+}
+
+void Canvas::UpdateLayout(Vec2 screen) {
+    PlaceOnScreen(screen);
+    std::function<void(Transform&)> visit = [&](Transform& node) {
+        for (Transform* child : node.children()) {
+            if (auto* rt = child->gameObject().GetComponent<RectTransform>()) rt->ApplyLayout(screen);
+            visit(*child);
+        }
+    };
+    visit(transform());
+}
+
+void Canvas::UpdateLayout() { UpdateLayout(InputSystem::Of(world()).screenSize()); }
+
+}  // namespace eng

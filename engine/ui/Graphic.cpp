@@ -1,0 +1,17 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+
+namespace eng {
+
+RectTransform* Graphic::rectTransform() const { return gameObject().GetComponent<RectTransform>(); }
+
+bool Button::Click() {
+    if (!IsInteractable()) return false;
+    onClick.Invoke();
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,136 @@
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Canvas.h"
+
+namespace eng {
+
+namespace {
+
+Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+
+// The canvas on this very object when it is the root that lays the tree out.
+Canvas* RootCanvasHere(const GameObject& go) {
+    Canvas* c = go.GetComponent<Canvas>();
+    return c && Canvas::RootCanvasOf(go) == c ? c : nullptr;
+}
+
+}  // namespace
+
+RectTransform* RectTransform::parentRect() const {
+    Transform* p = transform().parent();
+    return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+}
+
+Vec2 RectTransform::SizeFor(Vec2 screen) const {
+    if (Canvas* c = RootCanvasHere(gameObject())) return c->SizeFor(screen);
+    Vec2 parentSize{};
+    if (Transform* p = transform().parent()) {
+        if (auto* rt = p->gameObject().GetComponent<RectTransform>())
+            parentSize = rt->SizeFor(screen);
+        else if (Canvas* c = RootCanvasHere(p->gameObject()))
+            parentSize = c->SizeFor(screen);
+    }
+    return Mul(parentSize, anchorMax - anchorMin) + sizeDelta;
+}
+
+Rect RectTransform::LocalRectFor(Vec2 screen) const {
+    Vec2 size = SizeFor(screen);
+    Vec2 min = -Mul(size, pivot);
+    return {min.x, min.y, size.x, size.y};
+}
+
+void RectTransform::ApplyLayout(Vec2 screen) {
+    if (RootCanvasHere(gameObject())) return;  // the canvas places itself
+    Vec2 parentSize{}, parentPivot{0.5f, 0.5f};
+    if (Transform* p = transform().parent()) {
+        if (auto* rt = p->gameObject().GetComponent<RectTransform>()) {
+            parentSize = rt->SizeFor(screen);
+            parentPivot = rt->pivot;
+            if (RootCanvasHere(p->gameObject())) parentPivot = {0.5f, 0.5f};
+        } else if (Canvas* c = RootCanvasHere(p->gameObject())) {
+            parentSize = c->SizeFor(screen);
+        }
+    }
+    Vec2 anchorPoint = anchorMin + Mul(anchorMax - anchorMin, pivot);
+    Vec2 reference = Mul(parentSize, anchorPoint - parentPivot);
+    Vec3 local = transform().localPosition();
+    Vec2 current{local.x, local.y};
+    // Moved through the transform since the last layout (and not through the field):
+    // the transform's place is the one to keep.
+    if (applied_ && anchoredPosition == appliedAnchored_ && !(current == appliedLocal_))
+        anchoredPosition = current - reference;
+    Vec2 wanted = reference + anchoredPosition;
+    if (!(wanted == current)) transform().SetLocalPosition({wanted.x, wanted.y, local.z});
+    applied_ = true;
+    appliedAnchored_ = anchoredPosition;
+    appliedLocal_ = wanted;
+}
+
+void RectTransform::UpdateLayout(Vec2 screen) {
+    // Parents first, from the root canvas down to this element.
+    std::vector<RectTransform*> chain;
+    Canvas* root = nullptr;
+    for (Transform* t = &transform(); t; t = t->parent()) {
+        if (auto* rt = t->gameObject().GetComponent<RectTransform>()) chain.push_back(rt);
+        if (Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
+    }
+    if (root) root->PlaceOnScreen(screen);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        (*it)->ApplyLayout(screen);
+}
+
+Rect RectTransform::ScreenRectNoLayout(Vec2 screen) const {
+    Rect local = LocalRectFor(screen);
+    Vec2 corners[4] = {local.min(), {local.max().x, local.y}, local.max(), {local.x, local.max().y}};
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (Vec2 c : corners) {
+        Vec3 w = transform().TransformPoint({c.x, c.y, 0});
+        minX = std::min(minX, w.x);
+        minY = std::min(minY, w.y);
+        maxX = std::max(maxX, w.x);
+        maxY = std::max(maxY, w.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+bool RectTransform::ContainsNoLayout(Vec2 p, Vec2 screen) const {
+    Vec3 s = transform().lossyScale();
+    if (std::fabs(s.x) < 1e-6f || std::fabs(s.y) < 1e-6f) return false;  // shrunk to nothing
+    Vec3 local = transform().InverseTransformPoint({p.x, p.y, transform().position().z});
+    return LocalRectFor(screen).Contains({local.x, local.y});
+}
+
+Vec2 RectTransform::GetScreenPosition(Vec2 screen) {
+    UpdateLayout(screen);
+    Vec3 p = transform().position();
+    return {p.x, p.y};
+}
+
+Rect RectTransform::GetScreenRect(Vec2 screen) {
+    UpdateLayout(screen);
+    return ScreenRectNoLayout(screen);
+}
+
+bool RectTransform::ContainsScreenPoint(Vec2 p, Vec2 screen) {
+    UpdateLayout(screen);
+    return ContainsNoLayout(p, screen);
+}
+
+void RectTransform::SetScreenPosition(Vec2 point, Vec2 screen) {
+    UpdateLayout(screen);
+    Vec3 p = transform().position();
+    transform().SetPosition({point.x, point.y, p.z});
+    ApplyLayout(screen);
+}
+
+Vec2 RectTransform::screenPosition() { return GetScreenPosition(InputSystem::Of(world()).screenSize()); }
+Rect RectTransform::screenRect() { return GetScreenRect(InputSystem::Of(world()).screenSize()); }
+void RectTransform::SetScreenPosition(Vec2 point) { SetScreenPosition(point, InputSystem::Of(world()).screenSize()); }
+
+}  // namespace eng

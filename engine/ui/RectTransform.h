@@ -1,0 +1,64 @@
+#pragma once
+// The rectangle of an interface element inside its parent's rectangle.
+//
+// Anchors (fractions of the parent's rectangle) give a reference box; the
+// element's size is that box's size plus sizeDelta, and its pivot stands at the
+// point of the box chosen by the pivot, moved by anchoredPosition. Sizes are canvas
+// units. The element's transform carries the result (local position relative to the
+// parent's pivot), so that moves and scales of the transform (tweens) show on
+// screen: when the local position was changed through the transform since the last
+// layout, anchoredPosition takes it over; when anchoredPosition was changed, it wins.
+// Rotations of interface elements are honoured by the hit test but not by layout.
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/ui/Rect.h"
+
+namespace eng {
+
+class Canvas;
+
+class RectTransform : public Component {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition{};
+    Vec2 sizeDelta{100, 100};
+
+    // Size in canvas units for a screen of this size (the parents resolved).
+    Vec2 SizeFor(Vec2 screenSize) const;
+    // The rectangle in the element's own units, relative to its pivot.
+    Rect LocalRectFor(Vec2 screenSize) const;
+
+    // Screen pixels: the pivot, and the bounds of the four corners.
+    Vec2 GetScreenPosition(Vec2 screenSize);
+    Rect GetScreenRect(Vec2 screenSize);
+    bool ContainsScreenPoint(Vec2 screenPoint, Vec2 screenSize);
+    // Puts the pivot at a screen point (anchoredPosition follows).
+    void SetScreenPosition(Vec2 screenPoint, Vec2 screenSize);
+    // The same for the world's current screen size.
+    Vec2 screenPosition();
+    Rect screenRect();
+    void SetScreenPosition(Vec2 screenPoint);
+
+    // Lays out this element and its parents for the screen size.
+    void UpdateLayout(Vec2 screenSize);
+
+    // The rectangle transform of the parent object, if it has one.
+    RectTransform* parentRect() const;
+
+private:
+    friend class Canvas;
+    friend class EventSystem;
+    // Lays out this element alone; its parent must be laid out already.
+    void ApplyLayout(Vec2 screenSize);
+    Rect ScreenRectNoLayout(Vec2 screenSize) const;
+    bool ContainsNoLayout(Vec2 screenPoint, Vec2 screenSize) const;
+
+    bool applied_ = false;
+    Vec2 appliedAnchored_;
+    Vec2 appliedLocal_;
+};
+
+}  // namespace eng

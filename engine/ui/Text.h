@@ -1,0 +1,31 @@
+#pragma once
+// A text label in the interface.
+
+#include <string>
+
+#include "engine/ui/Graphic.h"
+
+namespace eng {
+
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+
+class Text : public Graphic {
+public:
+    Text() { raycastTarget = false; }  // labels let touches through to what is under them
+    std::string text;
+    std::string font;
+    int fontSize = 14;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+};
+
+}  // namespace eng
