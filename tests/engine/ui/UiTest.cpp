@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/TouchSimulator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+using namespace eng;
+
+namespace {
+
+struct UiFixture {
+    World world;
+    GameObject* canvasObject;
+    Canvas* canvas;
+    EventSystem* events;
+    TouchSimulator fingers;
+
+    explicit UiFixture(int w = 1080, int h = 1920) {
+        InputSystem::Of(world).SetScreenSize(w, h);
+        canvasObject = world.CreateObject("Canvas");
+        canvas = canvasObject->AddComponent<Canvas>();
+        canvasObject->AddComponent<RectTransform>();
+        events = world.CreateObject("EventSystem")->AddComponent<EventSystem>();
+    }
+    Vec2 screen() { return InputSystem::Of(world).screenSize(); }
+    RectTransform* Element(const std::string& name, Transform* parent, Vec2 pos, Vec2 size) {
+        GameObject* go = world.CreateObject(name, parent ? parent : &canvasObject->transform);
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->anchoredPosition = pos;
+        rt->sizeDelta = size;
+        return rt;
+    }
+    Button* MakeButton(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, int* clicks) {
+        RectTransform* rt = Element(name, parent, pos, size);
+        rt->gameObject().AddComponent<Image>();
+        auto* b = rt->gameObject().AddComponent<Button>();
+        if (clicks) b->onClick.AddListener([clicks] { ++*clicks; });
+        return b;
+    }
+    void Frame() {
+        fingers.Send(InputSystem::Of(world));
+        world.Step(1.0f / 60);
+    }
+};
+
+void ExpectRect(Rect r, Rect want) {
+    EXPECT_NEAR(r.x, want.x, 1e-3f);
+    EXPECT_NEAR(r.y, want.y, 1e-3f);
+    EXPECT_NEAR(r.width, want.width, 1e-3f);
+    EXPECT_NEAR(r.height, want.height, 1e-3f);
+}
+
+}  // namespace
+
+TEST(Canvas, ScaleFactorFollowsWidthHeightOrALogBlend) {
+    struct Case {
+        Vec2 screen;
+        float match;
+        float want;
+    } cases[] = {
+        {{1080, 1920}, 0, 1},     {{540, 960}, 0, 0.5f},   {{2160, 1920}, 0, 2},  {{2160, 1920}, 1, 1},
+        {{2160, 960}, 0.5f, 1},   {{1080, 3840}, 0.5f, 1.41421356f}, {{720, 1280}, 1, 0.6666667f},
+    };
+    World world;
+    auto* c = world.CreateObject("Canvas")->AddComponent<Canvas>();
+    for (const Case& k : cases) {
+        c->matchWidthOrHeight = k.match;
+        EXPECT_NEAR(c->ScaleFactorFor(k.screen), k.want, 1e-5f) << k.screen.x << "x" << k.screen.y << " match " << k.match;
+    }
+    c->uiScaleMode = CanvasScaleMode::ConstantPixelSize;
+    c->constantScaleFactor = 3;
+    EXPECT_FLOAT_EQ(c->ScaleFactorFor({100, 100}), 3);
+}
+
+TEST(RectTransform, ScreenRectsResolveAnchorsPivotsParentsAndScale) {
+    UiFixture ui(540, 960);  // scale factor 0.5 against 1080 x 1920
+    RectTransform* centred = ui.Element("Centred", nullptr, {100, 0}, {200, 100});
+    RectTransform* topRight = ui.Element("TopRight", nullptr, {-50, -50}, {100, 100});
+    topRight->anchorMin = topRight->anchorMax = topRight->pivot = {1, 1};
+    RectTransform* stretch = ui.Element("Stretch", nullptr, {}, {-100, -200});
+    stretch->anchorMin = {0, 0};
+    stretch->anchorMax = {1, 1};
+    RectTransform* child = ui.Element("Child", &topRight->transform(), {0, 0}, {20, 20});
+    child->anchorMin = child->anchorMax = {0, 0};
+    child->pivot = {0, 0};
+    RectTransform* scaled = ui.Element("Scaled", nullptr, {0, 0}, {100, 100});
+    scaled->transform().SetLocalScale({2, 2, 1});
+
+    Vec2 s = ui.screen();
+    ExpectRect(centred->GetScreenRect(s), {270 + 50 - 50, 480 - 25, 100, 50});
+    EXPECT_NEAR(centred->GetScreenPosition(s).x, 320, 1e-3f);
+    ExpectRect(topRight->GetScreenRect(s), {540 - 25 - 50, 960 - 25 - 50, 50, 50});
+    ExpectRect(stretch->GetScreenRect(s), {25, 50, 490, 860});
+    ExpectRect(child->GetScreenRect(s), {465, 885, 10, 10});
+    ExpectRect(scaled->GetScreenRect(s), {220, 430, 100, 100});
+
+    // The same layout on a screen of another size keeps its anchors.
+    InputSystem::Of(ui.world).SetScreenSize(1080, 1920);
+    ExpectRect(topRight->screenRect(), {1080 - 50 - 100, 1920 - 50 - 100, 100, 100});
+}
+
+TEST(RectTransform, MovesThroughTheTransformAreKeptAndFieldChangesWin) {
+    UiFixture ui;
+    RectTransform* rt = ui.Element("Icon", nullptr, {0, 0}, {10, 10});
+    Vec2 s = ui.screen();
+    EXPECT_EQ(rt->GetScreenPosition(s), (Vec2{540, 960}));
+    rt->transform().SetPosition({100, 200, 0});  // as a tween of the position would
+    EXPECT_EQ(rt->GetScreenPosition(s), (Vec2{100, 200}));
+    EXPECT_EQ(rt->anchoredPosition, (Vec2{-440, -760}));
+    rt->anchoredPosition = {10, 0};
+    EXPECT_EQ(rt->GetScreenPosition(s), (Vec2{550, 960}));
+    rt->SetScreenPosition({300, 400}, s);
+    EXPECT_EQ(rt->GetScreenPosition(s), (Vec2{300, 400}));
+}
+
+TEST(EventSystem, HitTestsFollowDrawOrderAndSkipWhatIsNotATarget) {
+    UiFixture ui;
+    Transform* c = &ui.canvasObject->transform;
+    Button* under = ui.MakeButton("Under", c, {0, 0}, {400, 400}, nullptr);
+    Button* over = ui.MakeButton("Over", c, {100, 0}, {400, 400}, nullptr);
+    Button* childOfUnder = ui.MakeButton("ChildOfUnder", &under->transform(), {-150, 0}, {50, 50}, nullptr);
+    Vec2 s = ui.screen();
+    Vec2 overlap{590, 960}, onlyUnder{430, 960}, childSpot{390, 960}, empty{50, 50};
+
+    EXPECT_EQ(ui.events->ButtonAt(overlap, s), over);  // the later sibling is on top
+    EXPECT_EQ(ui.events->ButtonAt(onlyUnder, s), under);
+    EXPECT_EQ(ui.events->ButtonAt(childSpot, s), childOfUnder);  // children draw over their parent
+    EXPECT_EQ(ui.events->ButtonAt(empty, s), nullptr);
+    EXPECT_EQ(ui.events->RaycastAll(overlap, s).size(), 2u);
+
+    struct Case {
+        const char* what;
+        std::function<void()> hide, show;
+    } cases[] = {
+        {"inactive object", [&] { over->gameObject().SetActive(false); }, [&] { over->gameObject().SetActive(true); }},
+        {"disabled image", [&] { over->gameObject().GetComponent<Image>()->SetEnabled(false); },
+         [&] { over->gameObject().GetComponent<Image>()->SetEnabled(true); }},
+        {"not a raycast target", [&] { over->gameObject().GetComponent<Image>()->raycastTarget = false; },
+         [&] { over->gameObject().GetComponent<Image>()->raycastTarget = true; }},
+        {"scaled to nothing", [&] { over->transform().SetLocalScale({0, 0, 0}); },
+         [&] { over->transform().SetLocalScale({1, 1, 1}); }},
+    };
+    for (const Case& k : cases) {
+        k.hide();
+        EXPECT_EQ(ui.events->ButtonAt(overlap, s), under) << k.what;
+        k.show();
+        EXPECT_EQ(ui.events->ButtonAt(overlap, s), over) << k.what;
+    }
+
+    // A label on a button lets the touch through to it; a disabled button covers what is under it.
+    auto* label = ui.Element("Label", &over->transform(), {}, {400, 400})->gameObject().AddComponent<Text>();
+    EXPECT_FALSE(label->raycastTarget);
+    EXPECT_EQ(ui.events->ButtonAt(overlap, s), over);
+    over->interactable = false;
+    EXPECT_EQ(ui.events->ButtonAt(overlap, s), nullptr);
+
+    // A canvas of a higher sorting order is on top of an earlier one.
+    GameObject* top = ui.world.CreateObject("Top");
+    top->AddComponent<Canvas>()->sortingOrder = 1;
+    top->AddComponent<RectTransform>();
+    Button* popup = ui.MakeButton("Popup", &top->transform, {}, {100, 100}, nullptr);
+    over->interactable = true;
+    ui.canvas->sortingOrder = 2;
+    EXPECT_EQ(ui.events->ButtonAt({540, 960}, s), over);
+    ui.canvas->sortingOrder = 0;
+    EXPECT_EQ(ui.events->ButtonAt({540, 960}, s), popup);
+}
+
+TEST(EventSystem, ATouchOnAButtonSelectsItClicksOnReleaseOverItAndIsTakenFromTheGame) {
+    UiFixture ui;
+    int clicks = 0;
+    Button* button = ui.MakeButton("Pause", nullptr, {0, 0}, {200, 200}, &clicks);
+    std::vector<std::pair<int, bool>> heard;  // finger-down listener: finger, taken
+    InputSystem::Of(ui.world).AddFingerDownListener(
+        [&](const Touch& t) { heard.push_back({t.fingerId, ui.events->IsTouchTaken(t.fingerId)}); });
+
+    ui.fingers.Down(0, {540, 960});
+    ui.Frame();
+    EXPECT_EQ(ui.events->currentSelectedGameObject(), &button->gameObject());
+    EXPECT_TRUE(ui.events->IsTouchTaken(0));
+    EXPECT_TRUE(ui.events->IsPointerOverUI(0));
+    EXPECT_EQ(clicks, 0);  // not before the release
+    ui.fingers.MoveTo(0, {560, 980});
+    ui.Frame();
+    ui.fingers.Up(0);
+    ui.Frame();
+    EXPECT_EQ(clicks, 1);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_TRUE(heard[0].second);
+
+    // Released away from the button, or cancelled: no click.
+    ui.fingers.Down(0, {540, 960});
+    ui.Frame();
+    ui.fingers.MoveTo(0, {100, 100});
+    ui.Frame();
+    EXPECT_FALSE(ui.events->IsPointerOverUI(0));
+    EXPECT_TRUE(ui.events->IsTouchTaken(0));  // the gesture stays the interface's
+    ui.fingers.Up(0);
+    ui.Frame();
+    ui.fingers.Down(1, {540, 960});
+    ui.Frame();
+    ui.fingers.Cancel(1);
+    ui.Frame();
+    EXPECT_EQ(clicks, 1);
+
+    // A touch on empty screen reaches the game and clears the selection.
+    ui.fingers.Down(2, {50, 50});
+    ui.Frame();
+    EXPECT_FALSE(ui.events->IsTouchTaken(2));
+    EXPECT_FALSE(ui.events->IsPointerOverUI(2));
+    EXPECT_EQ(ui.events->currentSelectedGameObject(), nullptr);
+    EXPECT_FALSE(heard.back().second);
+
+    // A button that is not interactable neither clicks nor takes the touch.
+    button->interactable = false;
+    ui.fingers.Up(2);
+    ui.fingers.Down(3, {540, 960});
+    ui.Frame();
+    ui.fingers.Up(3);
+    ui.Frame();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(heard.back().first == 3 && !heard.back().second);
+}
+
+TEST(EventSystem, AClickThatHidesItsPanelLeavesNoSelectionBehind) {
+    UiFixture ui;
+    RectTransform* panel = ui.Element("Panel", nullptr, {}, {500, 500});
+    Button* close = ui.MakeButton("Close", &panel->transform(), {}, {100, 100}, nullptr);
+    close->onClick.AddListener([&] { panel->gameObject().SetActive(false); });
+    ui.fingers.Down(0, {540, 960});
+    ui.Frame();
+    ui.fingers.Up(0);
+    ui.Frame();
+    EXPECT_FALSE(panel->gameObject().activeSelf());
+    EXPECT_EQ(ui.events->currentSelectedGameObject(), nullptr);
+}
