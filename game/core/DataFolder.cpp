@@ -1,0 +1,131 @@
+#include "game/core/DataFolder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace game {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kFolderName = "stackstead";
+
+// Only absolute values count: a relative XDG_DATA_HOME is to be ignored, and a
+// relative HOME would make the folder depend on the working directory.
+fs::path AbsoluteEnv(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) return {};
+    fs::path p(value);
+    return p.is_absolute() ? p : fs::path{};
+}
+
+std::string ErrnoText() { return std::strerror(errno); }
+}  // namespace
+
+DataFolder::DataFolder(fs::path overridePath) {
+    if (overridePath.empty()) {
+        path_ = FromEnvironment();
+    } else {
+        std::error_code ec;
+        fs::path absolute = fs::absolute(overridePath, ec);
+        path_ = ec ? overridePath : absolute;
+    }
+}
+
+fs::path DataFolder::FromEnvironment() {
+    if (fs::path xdg = AbsoluteEnv("XDG_DATA_HOME"); !xdg.empty()) return xdg / kFolderName;
+    if (fs::path home = AbsoluteEnv("HOME"); !home.empty()) return home / ".local" / "share" / kFolderName;
+    return {};
+}
+
+fs::path DataFolder::File(const std::string& fileName) const { return path_.empty() ? fs::path{} : path_ / fileName; }
+
+bool DataFolder::Ensure(std::string& error) const {
+    if (path_.empty()) {
+        error = "no data folder (set XDG_DATA_HOME or HOME, or give a data folder)";
+        return false;
+    }
+    std::error_code ec;
+    if (fs::is_directory(path_, ec)) return true;
+    fs::create_directories(path_, ec);
+    if (ec || !fs::is_directory(path_)) {
+        error = "cannot create the data folder " + path_.string() + ": " + (ec ? ec.message() : "not a folder");
+        return false;
+    }
+    return true;
+}
+
+bool WriteFileAtomically(const fs::path& path, const std::string& contents, std::string& error) {
+    fs::path temp = path;
+    temp += ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = "cannot write " + temp.string() + ": " + ErrnoText();
+        return false;
+    }
+    const char* data = contents.data();
+    size_t left = contents.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = "cannot write " + temp.string() + ": " + ErrnoText();
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return false;
+        }
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        error = "cannot flush " + temp.string() + ": " + ErrnoText();
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        error = "cannot replace " + path.string() + ": " + ErrnoText();
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // Make the rename itself durable; a failure here leaves a complete file.
+    fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+bool ReadFile(const fs::path& path, std::string& contents, bool& exists, std::string& error) {
+    contents.clear();
+    std::error_code ec;
+    exists = fs::exists(path, ec);
+    if (ec) {
+        error = "cannot reach " + path.string() + ": " + ec.message();
+        return false;
+    }
+    if (!exists) return true;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + path.string() + ": " + ErrnoText();
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) {
+        error = "cannot read " + path.string();
+        return false;
+    }
+    contents = buffer.str();
+    return true;
+}
+
+}  // namespace game
