@@ -63,13 +63,13 @@ namespace {
 
 Tween& SetMotion(Tween& tw, TweenSystem& sys, uint32_t index, Vec3 strength, int vibrato, float randomness,
                  float elasticity, bool snapping, bool fadeOut) {
-    tween_detail::Extra& x = sys.ExtraAt(index);
-    x.strength = strength;
-    x.vibrato = vibrato;
-    x.randomness = randomness;
-    x.elasticity = elasticity;
-    x.snapping = snapping;
-    x.fadeOut = fadeOut;
+    tween_detail::Extra::Motion& m = sys.MotionAt(index);
+    m.strength = strength;
+    m.vibrato = vibrato;
+    m.randomness = randomness;
+    m.elasticity = elasticity;
+    m.snapping = snapping;
+    m.fadeOut = fadeOut;
     return tw;
 }
 
@@ -140,7 +140,7 @@ Tween& Tween::SetEase(Ease ease) {
     return *this;
 }
 Tween& Tween::SetDelay(float seconds) {
-    if (TweenSystem* s = Live()) s->SlotAt(index_).delay = seconds > 0 ? seconds : 0;
+    if (TweenSystem* s = Live()) s->SetDelay(index_, seconds);
     return *this;
 }
 Tween& Tween::SetLoops(int legs, LoopType type) {
@@ -168,7 +168,7 @@ Tween& Tween::OnComplete(std::function<void()> fn) {
     return *this;
 }
 Tween& Tween::OnUpdate(std::function<void()> fn) {
-    if (TweenSystem* s = Live()) s->ExtraAt(index_).onUpdate = std::move(fn);
+    if (TweenSystem* s = Live()) s->SetOnUpdate(index_, std::move(fn));
     return *this;
 }
 Tween& Tween::LinkTo(const Object& owner) {

@@ -16,6 +16,8 @@
 // - The easing is kDefaultEase (out-quad) unless set; shakes and punches run on
 //   linear time.
 // - Loops count legs: 1 plays once, 2 with Yoyo goes there and back, -1 never ends.
+// - A getter or setter of up to 16 bytes (a lambda capturing two pointers) is kept
+//   in the pool; a larger one (a std::function, say) costs an allocation.
 // - When the tween ends, its final value is written exactly (the end value, or the
 //   start value after an even number of yoyo legs), then OnUpdate, then OnComplete.
 //   Kill ends it where it stands without its completion. Complete jumps to the final
@@ -41,51 +43,6 @@ namespace eng {
 class Object;
 class Transform;
 class World;
-
-template <class T>
-struct TweenTraits;
-template <>
-struct TweenTraits<float> {
-    static constexpr TweenKind kKind = TweenKind::Float;
-    static void Write(TweenValue& v, float x) { v.f[0] = x; }
-    static float Read(const TweenValue& v) { return v.f[0]; }
-};
-template <>
-struct TweenTraits<int> {
-    static constexpr TweenKind kKind = TweenKind::Int;
-    static void Write(TweenValue& v, int x) { v.i[0] = x; }
-    static int Read(const TweenValue& v) { return v.i[0]; }
-};
-template <>
-struct TweenTraits<Vec2> {
-    static constexpr TweenKind kKind = TweenKind::Vec2;
-    static void Write(TweenValue& v, Vec2 x) {
-        v.f[0] = x.x;
-        v.f[1] = x.y;
-    }
-    static Vec2 Read(const TweenValue& v) { return {v.f[0], v.f[1]}; }
-};
-template <>
-struct TweenTraits<Vec3> {
-    static constexpr TweenKind kKind = TweenKind::Vec3;
-    static void Write(TweenValue& v, Vec3 x) {
-        v.f[0] = x.x;
-        v.f[1] = x.y;
-        v.f[2] = x.z;
-    }
-    static Vec3 Read(const TweenValue& v) { return {v.f[0], v.f[1], v.f[2]}; }
-};
-template <>
-struct TweenTraits<Color> {
-    static constexpr TweenKind kKind = TweenKind::Color;
-    static void Write(TweenValue& v, Color x) {
-        v.f[0] = x.r;
-        v.f[1] = x.g;
-        v.f[2] = x.b;
-        v.f[3] = x.a;
-    }
-    static Color Read(const TweenValue& v) { return {v.f[0], v.f[1], v.f[2], v.f[3]}; }
-};
 
 class Tween {
 public:
@@ -172,18 +129,10 @@ private:
 
 template <class T, class Get, class Set>
 Tween Tween::To(World& world, const Object* target, Get&& get, Set&& set, T to, float duration) {
-    using Traits = TweenTraits<T>;
-    using G = std::decay_t<Get>;
-    using S = std::decay_t<Set>;
     TweenValue end{};
-    Traits::Write(end, to);
-    Tween tw = Create(world, Traits::kKind, nullptr, target, end, duration);
-    TweenSystem& sys = *tw.system_;
-    sys.SlotAt(tw.index_).setter.Emplace(std::forward<Set>(set),
-                                         [](void* f, TweenValue& v) { (*static_cast<S*>(f))(Traits::Read(v)); });
-    sys.ExtraAt(tw.index_).getter.Emplace(std::forward<Get>(get), [](void* f, TweenValue& v) {
-        Traits::Write(v, static_cast<T>((*static_cast<G*>(f))()));
-    });
+    TweenTraits<T>::Write(end, to);
+    Tween tw = Create(world, TweenTraits<T>::kKind, nullptr, target, end, duration);
+    tw.system_->BindValue<T>(tw.index_, std::forward<Get>(get), std::forward<Set>(set));
     return tw;
 }
 

@@ -10,19 +10,23 @@ namespace eng {
 
 using tween_detail::Extra;
 using tween_detail::kAlive;
+using tween_detail::kHasUpdate;
 using tween_detail::kNoLink;
 using tween_detail::kRealTime;
 using tween_detail::kRelative;
 using tween_detail::kStarted;
-using tween_detail::kWatchComponent;
-using tween_detail::kWatchObject;
+using tween_detail::kWatch;
 using tween_detail::Slot;
+using Motion = tween_detail::Extra::Motion;
 
 namespace {
 
 // The same tolerance the routine waits use, so that a tween and a wait of the same
 // length from the same frame end in the same frame.
 constexpr double kTimeTolerance = 1e-6;
+// Slots are read in creation order, which is mostly address order after reuse;
+// fetching a few ahead hides the memory latency where the hardware would not.
+constexpr size_t kPrefetchAhead = 8;
 
 std::vector<TweenSystem*>& Registry() {
     static std::vector<TweenSystem*> systems;
@@ -32,30 +36,33 @@ uint32_t nextSerial = 1;
 World* cachedWorld = nullptr;
 TweenSystem* cachedSystem = nullptr;
 
+bool IsTransformKind(TweenKind k) { return k >= TweenKind::Move; }
+bool IsMotionKind(TweenKind k) { return k >= TweenKind::ShakePosition; }
+
 // Exact at both ends, so a finished tween lands on its value bit for bit.
 inline float LerpExact(float a, float b, float e) {
     if (e == 0) return a;
     if (e == 1) return b;
     return a + (b - a) * e;
 }
-inline Vec3 LerpExact(const TweenValue& a, const TweenValue& b, float e) {
-    return {LerpExact(a.f[0], b.f[0], e), LerpExact(a.f[1], b.f[1], e), LerpExact(a.f[2], b.f[2], e)};
+inline Vec3 Vec3At(const float* f) { return {f[0], f[1], f[2]}; }
+inline Quat QuatAt(const float* f) { return {f[0], f[1], f[2], f[3]}; }
+inline Vec3 LerpExact3(const float* a, const float* b, float e) {
+    return {LerpExact(a[0], b[0], e), LerpExact(a[1], b[1], e), LerpExact(a[2], b[2], e)};
 }
-inline Vec3 AsVec3(const TweenValue& v) { return {v.f[0], v.f[1], v.f[2]}; }
-inline Quat AsQuat(const TweenValue& v) { return {v.f[0], v.f[1], v.f[2], v.f[3]}; }
-inline void Store(TweenValue& v, Vec3 x) {
-    v.f[0] = x.x;
-    v.f[1] = x.y;
-    v.f[2] = x.z;
-    v.f[3] = 0;
+inline void Put(float* f, Vec3 v) {
+    f[0] = v.x;
+    f[1] = v.y;
+    f[2] = v.z;
+    f[3] = 0;
 }
-inline void Store(TweenValue& v, Quat q) {
-    v.f[0] = q.x;
-    v.f[1] = q.y;
-    v.f[2] = q.z;
-    v.f[3] = q.w;
+inline void Put(float* f, Quat q) {
+    f[0] = q.x;
+    f[1] = q.y;
+    f[2] = q.z;
+    f[3] = q.w;
 }
-inline Quat QuatAt(Quat a, Quat b, float e) {
+inline Quat SlerpExact(Quat a, Quat b, float e) {
     if (e == 0) return a;
     if (e == 1) return b;
     return Quat::Slerp(a, b, e);
@@ -98,6 +105,13 @@ TweenSystem::~TweenSystem() {
         cachedSystem = nullptr;
         cachedWorld = nullptr;
     }
+    // Value tweens keep their setters in raw storage; destroy what is still there.
+    for (uint32_t index = 0; index < size_; ++index) {
+        Slot& s = SlotAt(index);
+        Extra& x = ExtraAt(index);
+        if (x.setterDestroy) x.setterDestroy(s.bytes);
+        if (x.getterDestroy) x.getterDestroy(x.getterBytes);
+    }
 }
 
 TweenSystem& TweenSystem::Of(World& world) {
@@ -122,6 +136,12 @@ double TweenSystem::Now(const Slot& s) const {
     return (s.flags & kRealTime) ? world_->time.unscaledTimeExact : world_->time.timeExact;
 }
 
+Motion& TweenSystem::MotionAt(uint32_t index) {
+    Extra& x = ExtraAt(index);
+    if (!x.motion) x.motion = std::make_unique<Motion>();
+    return *x.motion;
+}
+
 // ---------------------------------------------------------------- making and ending
 
 uint32_t TweenSystem::Create(TweenKind kind, Transform* transform, const Object* target, const TweenValue& to,
@@ -138,23 +158,47 @@ uint32_t TweenSystem::Create(TweenKind kind, Transform* transform, const Object*
         index = size_++;
     }
     Slot& s = SlotAt(index);
-    s.createdAt = world_->time.timeExact;
-    s.delay = 0;
+    s.startAt = world_->time.timeExact;
     s.duration = duration > 0 ? duration : 0;
     s.loops = 1;
     s.kind = kind;
-    s.ease = kind >= TweenKind::ShakePosition ? Ease::Linear : kDefaultEase;
+    s.ease = IsMotionKind(kind) ? Ease::Linear : kDefaultEase;
     s.loopType = LoopType::Restart;
     s.flags = kAlive;
-    s.to = to;
-    s.target = transform;
+    Extra& x = ExtraAt(index);
+    x.delay = 0;
+    switch (kind) {
+        case TweenKind::Float:
+            s.f[5] = to.f[0];
+            break;
+        case TweenKind::Int:
+            s.i[6] = to.i[0];
+            break;
+        case TweenKind::Vec2:
+            s.f[6] = to.f[0];
+            s.f[7] = to.f[1];
+            break;
+        case TweenKind::Vec3:
+        case TweenKind::Color:
+            x.to = to;
+            break;
+        default:
+            s.transform = transform;
+            for (int c = 0; c < 4; ++c)
+                s.f[4 + c] = to.f[c];
+            break;
+    }
+    x.watch = nullptr;
+    if (transform) s.flags |= kWatch;  // its object's destruction mark
     if (!transform && target) {
         if (auto* c = dynamic_cast<const Component*>(target)) {
-            s.target = const_cast<Component*>(c);
-            s.flags |= kWatchComponent;
+            x.watch = c;
+            x.watchIsComponent = true;
+            s.flags |= kWatch;
         } else if (auto* go = dynamic_cast<const GameObject*>(target)) {
-            s.target = const_cast<GameObject*>(go);
-            s.flags |= kWatchObject;
+            x.watch = go;
+            x.watchIsComponent = false;
+            s.flags |= kWatch;
         }
     }
     active_.push_back(index);
@@ -205,11 +249,12 @@ void TweenSystem::MarkDead(uint32_t index, Slot& s) {
     Unlink(index);
 }
 
-bool TweenSystem::TargetGone(const Slot& s) {
-    if (s.kind >= TweenKind::Move) return static_cast<const Transform*>(s.target)->gameObject().isDestroyed();
-    if (s.flags & kWatchComponent) return static_cast<const Component*>(s.target)->isDestroyed();
-    if (s.flags & kWatchObject) return static_cast<const GameObject*>(s.target)->isDestroyed();
-    return false;
+bool TweenSystem::TargetGone(uint32_t index, const Slot& s) {
+    if (!(s.flags & kWatch)) return false;
+    if (IsTransformKind(s.kind)) return s.transform->gameObject().isDestroyed();
+    const Extra& x = ExtraAt(index);
+    return x.watchIsComponent ? static_cast<const Component*>(x.watch)->isDestroyed()
+                              : static_cast<const GameObject*>(x.watch)->isDestroyed();
 }
 
 bool TweenSystem::Kill(uint32_t index, uint32_t generation) {
@@ -221,7 +266,7 @@ bool TweenSystem::Kill(uint32_t index, uint32_t generation) {
 bool TweenSystem::Complete(uint32_t index, uint32_t generation) {
     if (!IsAlive(index, generation)) return false;
     Slot& s = SlotAt(index);
-    if (TargetGone(s)) {
+    if (TargetGone(index, s)) {
         MarkDead(index, s);
         return false;
     }
@@ -230,13 +275,27 @@ bool TweenSystem::Complete(uint32_t index, uint32_t generation) {
     return true;
 }
 
+void TweenSystem::SetDelay(uint32_t index, float seconds) {
+    Extra& x = ExtraAt(index);
+    float d = seconds > 0 ? seconds : 0;
+    SlotAt(index).startAt += static_cast<double>(d) - x.delay;
+    x.delay = d;
+}
+
 void TweenSystem::SetRealTime(uint32_t index, bool realTime) {
     Slot& s = SlotAt(index);
     if (((s.flags & kRealTime) != 0) == realTime) return;
-    // Keep the time already run, on the other clock.
-    double ran = Now(s) - s.createdAt;
+    // Keep the time already run (or still to wait), on the other clock.
+    double ran = Now(s) - s.startAt;
     s.flags = static_cast<uint8_t>(realTime ? (s.flags | kRealTime) : (s.flags & ~kRealTime));
-    s.createdAt = Now(s) - ran;
+    s.startAt = Now(s) - ran;
+}
+
+void TweenSystem::SetOnUpdate(uint32_t index, std::function<void()> fn) {
+    Slot& s = SlotAt(index);
+    Extra& x = ExtraAt(index);
+    x.onUpdate = std::move(fn);
+    s.flags = static_cast<uint8_t>(x.onUpdate ? (s.flags | kHasUpdate) : (s.flags & ~kHasUpdate));
 }
 
 void TweenSystem::Finish(uint32_t index, Slot& s) {
@@ -246,7 +305,7 @@ void TweenSystem::Finish(uint32_t index, Slot& s) {
     Apply(index, s, e);
     if (s.generation != generation) return;  // its setter ended it
     Extra& x = ExtraAt(index);
-    if (x.onUpdate) {
+    if (s.flags & kHasUpdate) {
         x.onUpdate();
         if (s.generation != generation) return;
     }
@@ -317,35 +376,42 @@ void TweenSystem::Update() {
     const size_t n = active_.size();  // tweens made from here on start next frame
     for (size_t k = 0; k < n; ++k) {
         const uint32_t index = active_[k];
+        if (k + kPrefetchAhead < n) __builtin_prefetch(&SlotAt(active_[k + kPrefetchAhead]));
         Slot& s = SlotAt(index);
-        if (!(s.flags & kAlive)) continue;
-        if (s.target && TargetGone(s)) {
+        const uint8_t flags = s.flags;
+        if (!(flags & kAlive)) continue;
+        if ((flags & kWatch) && TargetGone(index, s)) {
             MarkDead(index, s);
             continue;
         }
-        double t = ((s.flags & kRealTime) ? realNow : gameNow) - s.createdAt - s.delay;
+        const double t = ((flags & kRealTime) ? realNow : gameNow) - s.startAt;
         if (t + kTimeTolerance < 0) continue;  // still in its delay
         const uint32_t generation = s.generation;
-        if (!(s.flags & kStarted)) {
+        if (!(flags & kStarted)) {
             Begin(index, s);
             if (s.generation != generation) continue;  // its getter ended it
         }
         const double d = s.duration;
-        if (s.loops > 0 && t + kTimeTolerance >= d * s.loops) {
+        float p;
+        if (s.loops == 1) {  // the common case, without the loop arithmetic
+            if (t + kTimeTolerance >= d) {
+                Finish(index, s);
+                continue;
+            }
+            p = static_cast<float>(t / d);  // d > 0 here
+        } else if (s.loops > 0 && t + kTimeTolerance >= d * s.loops) {
             Finish(index, s);
             continue;
-        }
-        float p = 1;
-        if (d > 0) {
+        } else if (d > 0) {
             double legs = std::max(0.0, t) / d;
             double leg = std::floor(legs);
             p = static_cast<float>(legs - leg);
             if (s.loopType == LoopType::Yoyo && (static_cast<int64_t>(leg) & 1)) p = 1 - p;
+        } else {
+            p = 1;
         }
         Apply(index, s, EaseValue(s.ease, p));
-        if (s.generation != generation) continue;
-        Extra& x = ExtraAt(index);
-        if (x.onUpdate) x.onUpdate();
+        if ((s.flags & kHasUpdate) && s.generation == generation) ExtraAt(index).onUpdate();
     }
     updating_ = false;
     if (dead_ > 0) Compact();
@@ -360,12 +426,14 @@ void TweenSystem::Compact() {
             active_[w++] = index;
             continue;
         }
-        s.setter.Reset();
         Extra& x = ExtraAt(index);
-        x.getter.Reset();
+        if (x.setterDestroy) x.setterDestroy(s.bytes);
+        if (x.getterDestroy) x.getterDestroy(x.getterBytes);
+        x.setterDestroy = x.getterDestroy = nullptr;
+        x.getter = nullptr;
+        s.transform = nullptr;
         x.onComplete = nullptr;
         x.onUpdate = nullptr;
-        x.points.clear();
         free_.push_back(index);
     }
     active_.resize(w);
@@ -378,173 +446,200 @@ void TweenSystem::Begin(uint32_t index, Slot& s) {
     s.flags |= kStarted;
     const bool relative = (s.flags & kRelative) != 0;
     Extra& x = ExtraAt(index);
-    Transform* t = static_cast<Transform*>(s.target);
+    Transform* t = s.transform;
+    TweenValue v{};
     switch (s.kind) {
-        case TweenKind::Int:
-            x.getter(s.from);
-            if (relative) s.to.i[0] += s.from.i[0];
-            s.from.i[1] = s.from.i[0];  // the last integer written
-            return;
         case TweenKind::Float:
+            x.getter(x.getterBytes, v);
+            s.f[4] = v.f[0];
+            if (relative) s.f[5] += s.f[4];
+            return;
+        case TweenKind::Int:
+            x.getter(x.getterBytes, v);
+            s.i[4] = s.i[5] = v.i[0];  // the start, and the last integer written
+            if (relative) s.i[6] += s.i[4];
+            return;
         case TweenKind::Vec2:
+            x.getter(x.getterBytes, v);
+            s.f[4] = v.f[0];
+            s.f[5] = v.f[1];
+            if (relative) {
+                s.f[6] += s.f[4];
+                s.f[7] += s.f[5];
+            }
+            return;
         case TweenKind::Vec3:
         case TweenKind::Color:
-            x.getter(s.from);
+            x.getter(x.getterBytes, x.from);
             if (relative)
                 for (int c = 0; c < 4; ++c)
-                    s.to.f[c] += s.from.f[c];
+                    x.to.f[c] += x.from.f[c];
             return;
         case TweenKind::Move:
-            Store(s.from, t->position());
+            Put(s.f, t->position());
             break;
         case TweenKind::LocalMove:
-            Store(s.from, t->localPosition());
+            Put(s.f, t->localPosition());
             break;
         case TweenKind::MoveY:
-            s.from.f[0] = t->position().y;
+            s.f[0] = t->position().y;
             break;
         case TweenKind::LocalMoveY:
-            s.from.f[0] = t->localPosition().y;
+            s.f[0] = t->localPosition().y;
             break;
         case TweenKind::Scale:
-            Store(s.from, t->localScale());
+            Put(s.f, t->localScale());
             break;
         case TweenKind::Rotate:
         case TweenKind::LocalRotate:
-            Store(s.from, s.kind == TweenKind::Rotate ? t->rotation() : t->localRotation());
-            // Relative: `to` stays the Euler amount to turn; absolute: the rotation to reach.
-            if (!relative) Store(s.to, Quat::Euler(AsVec3(s.to)));
+            Put(s.f, s.kind == TweenKind::Rotate ? t->rotation() : t->localRotation());
+            // Relative: the end stays the Euler amount to turn; absolute: the rotation to reach.
+            if (!relative) Put(s.f + 4, Quat::Euler(Vec3At(s.f + 4)));
             return;
         case TweenKind::ShakePosition:
-            Store(s.from, t->localPosition());
-            MakeShakePoints(x, s.duration);
+            Put(s.f, t->localPosition());
+            MakeShakePoints(MotionAt(index), s.duration);
             return;
         case TweenKind::ShakeRotation:
-            Store(s.from, t->localRotation());
-            MakeShakePoints(x, s.duration);
+            Put(s.f, t->localRotation());
+            MakeShakePoints(MotionAt(index), s.duration);
             return;
         case TweenKind::ShakeScale:
-            Store(s.from, t->localScale());
-            MakeShakePoints(x, s.duration);
+            Put(s.f, t->localScale());
+            MakeShakePoints(MotionAt(index), s.duration);
             return;
         case TweenKind::PunchScale:
-            Store(s.from, t->localScale());
-            MakePunchPoints(x, s.duration);
+            Put(s.f, t->localScale());
+            MakePunchPoints(MotionAt(index), s.duration);
             return;
     }
     if (relative)
         for (int c = 0; c < 3; ++c)
-            s.to.f[c] += s.from.f[c];
+            s.f[4 + c] += s.f[c];
 }
 
-void TweenSystem::MakeShakePoints(Extra& x, float duration) {
-    const int n = Swings(x.vibrato, duration);
-    x.points.clear();
+void TweenSystem::MakeShakePoints(Motion& m, float duration) {
+    const int n = Swings(m.vibrato, duration);
+    m.points.clear();
     Vec3 dir = RandomDirection(random_);
     for (int i = 0; i < n; ++i) {
         if (i > 0) {
             // Head back the other way, off by up to `randomness` degrees.
-            float deviation = random_.Range(-x.randomness, x.randomness);
+            float deviation = random_.Range(-m.randomness, m.randomness);
             dir = TurnAway(-dir, deviation, random_);
         }
-        float fade = x.fadeOut ? static_cast<float>(n - i) / static_cast<float>(n) : 1.0f;
-        x.points.push_back(Vec3::Scale(dir, x.strength) * fade);
+        float fade = m.fadeOut ? static_cast<float>(n - i) / static_cast<float>(n) : 1.0f;
+        m.points.push_back(Vec3::Scale(dir, m.strength) * fade);
     }
 }
 
-void TweenSystem::MakePunchPoints(Extra& x, float duration) {
-    const int n = Swings(x.vibrato, duration);
-    const float elasticity = Clamp01(x.elasticity);
-    x.points.clear();
+void TweenSystem::MakePunchPoints(Motion& m, float duration) {
+    const int n = Swings(m.vibrato, duration);
+    const float elasticity = Clamp01(m.elasticity);
+    m.points.clear();
     for (int i = 0; i < n; ++i) {
         float size = static_cast<float>(n - i) / static_cast<float>(n);
-        x.points.push_back(x.strength * (i % 2 == 0 ? size : -size * elasticity));
+        m.points.push_back(m.strength * (i % 2 == 0 ? size : -size * elasticity));
     }
 }
 
-Vec3 TweenSystem::MotionOffset(const Slot& s, const Extra& x, float e) const {
+void TweenSystem::ApplyMotion(uint32_t index, Slot& s, float e) {
     // The path runs 0, points..., 0 in equal segments, each eased in and out so the
     // motion turns smoothly and never leaves the box of its two ends.
-    const int m = static_cast<int>(x.points.size()) + 1;
-    if (e <= 0 || e >= 1 || m < 2) return {};
-    float pos = e * static_cast<float>(m);
-    int seg = std::min(static_cast<int>(pos), m - 1);
-    float u = pos - static_cast<float>(seg);
-    Vec3 a = seg == 0 ? Vec3{} : x.points[static_cast<size_t>(seg - 1)];
-    Vec3 b = seg == m - 1 ? Vec3{} : x.points[static_cast<size_t>(seg)];
-    float w = 0.5f - 0.5f * std::cos(kPi * u);
-    Vec3 off = a + (b - a) * w;
-    if (x.snapping && s.kind == TweenKind::ShakePosition) {
-        for (int c = 0; c < 3; ++c) {
-            float r = std::round(off[c]);
-            if (std::fabs(r) > std::fabs(x.strength[c])) r = std::trunc(off[c]);
-            off[c] = r;
+    const Motion& m = MotionAt(index);
+    const int segments = static_cast<int>(m.points.size()) + 1;
+    Vec3 off{};
+    if (e > 0 && e < 1) {
+        float pos = e * static_cast<float>(segments);
+        int seg = std::min(static_cast<int>(pos), segments - 1);
+        float u = pos - static_cast<float>(seg);
+        Vec3 a = seg == 0 ? Vec3{} : m.points[static_cast<size_t>(seg - 1)];
+        Vec3 b = seg == segments - 1 ? Vec3{} : m.points[static_cast<size_t>(seg)];
+        float w = 0.5f - 0.5f * std::cos(kPi * u);
+        off = a + (b - a) * w;
+        if (m.snapping && s.kind == TweenKind::ShakePosition) {
+            for (int c = 0; c < 3; ++c) {
+                float r = std::round(off[c]);
+                if (std::fabs(r) > std::fabs(m.strength[c])) r = std::trunc(off[c]);
+                off[c] = r;
+            }
         }
     }
-    return off;
+    Transform* t = s.transform;
+    const bool still = off == Vec3{};  // the ends: the start value itself, bit for bit
+    switch (s.kind) {
+        case TweenKind::ShakeRotation:
+            t->SetLocalRotation(still ? QuatAt(s.f) : QuatAt(s.f) * Quat::Euler(off));
+            return;
+        case TweenKind::ShakePosition:
+            t->SetLocalPosition(still ? Vec3At(s.f) : Vec3At(s.f) + off);
+            return;
+        default:
+            t->SetLocalScale(still ? Vec3At(s.f) : Vec3At(s.f) + off);
+            return;
+    }
 }
 
 void TweenSystem::Apply(uint32_t index, Slot& s, float e) {
-    Transform* t = static_cast<Transform*>(s.target);
+    Transform* t = s.transform;
+    TweenValue v;
     switch (s.kind) {
-        case TweenKind::Float: {
-            TweenValue v;
-            v.f[0] = LerpExact(s.from.f[0], s.to.f[0], e);
-            s.setter(v);
+        case TweenKind::Float:
+            v.f[0] = LerpExact(s.f[4], s.f[5], e);
+            s.setter(s.bytes, v);
             return;
-        }
         case TweenKind::Int: {
-            const int32_t a = s.from.i[0], b = s.to.i[0];
+            const int32_t a = s.i[4], b = s.i[6];
             int32_t target = b;
-            if (e != 1) {
-                double exact = a + (static_cast<double>(b) - a) * e;
-                target = static_cast<int32_t>(std::lround(exact));
-            }
+            if (e != 1) target = static_cast<int32_t>(std::lround(a + (static_cast<double>(b) - a) * e));
             const uint32_t generation = s.generation;
             // Every integer on the way, in order, even when a frame skips some.
-            while (s.from.i[1] != target) {
-                s.from.i[1] += s.from.i[1] < target ? 1 : -1;
-                TweenValue v;
-                v.i[0] = s.from.i[1];
-                s.setter(v);
+            while (s.i[5] != target) {
+                s.i[5] += s.i[5] < target ? 1 : -1;
+                v.i[0] = s.i[5];
+                s.setter(s.bytes, v);
                 if (s.generation != generation) return;
             }
             return;
         }
         case TweenKind::Vec2:
+            v.f[0] = LerpExact(s.f[4], s.f[6], e);
+            v.f[1] = LerpExact(s.f[5], s.f[7], e);
+            s.setter(s.bytes, v);
+            return;
         case TweenKind::Vec3:
         case TweenKind::Color: {
-            TweenValue v;
+            const Extra& x = ExtraAt(index);
             for (int c = 0; c < 4; ++c)
-                v.f[c] = LerpExact(s.from.f[c], s.to.f[c], e);
-            s.setter(v);
+                v.f[c] = LerpExact(x.from.f[c], x.to.f[c], e);
+            s.setter(s.bytes, v);
             return;
         }
         case TweenKind::Move:
-            t->SetPosition(LerpExact(s.from, s.to, e));
+            t->SetPosition(LerpExact3(s.f, s.f + 4, e));
             return;
         case TweenKind::LocalMove:
-            t->SetLocalPosition(LerpExact(s.from, s.to, e));
+            t->SetLocalPosition(LerpExact3(s.f, s.f + 4, e));
             return;
         case TweenKind::MoveY: {
             Vec3 p = t->position();
-            p.y = LerpExact(s.from.f[0], s.to.f[0], e);
+            p.y = LerpExact(s.f[0], s.f[4], e);
             t->SetPosition(p);
             return;
         }
         case TweenKind::LocalMoveY: {
             Vec3 p = t->localPosition();
-            p.y = LerpExact(s.from.f[0], s.to.f[0], e);
+            p.y = LerpExact(s.f[0], s.f[4], e);
             t->SetLocalPosition(p);
             return;
         }
         case TweenKind::Scale:
-            t->SetLocalScale(LerpExact(s.from, s.to, e));
+            t->SetLocalScale(LerpExact3(s.f, s.f + 4, e));
             return;
         case TweenKind::Rotate:
         case TweenKind::LocalRotate: {
-            Quat q = (s.flags & kRelative) ? (e == 0 ? AsQuat(s.from) : Quat::Euler(AsVec3(s.to) * e) * AsQuat(s.from))
-                                           : QuatAt(AsQuat(s.from), AsQuat(s.to), e);
+            Quat q = (s.flags & kRelative) ? (e == 0 ? QuatAt(s.f) : Quat::Euler(Vec3At(s.f + 4) * e) * QuatAt(s.f))
+                                           : SlerpExact(QuatAt(s.f), QuatAt(s.f + 4), e);
             if (s.kind == TweenKind::Rotate)
                 t->SetRotation(q);
             else
@@ -554,17 +649,9 @@ void TweenSystem::Apply(uint32_t index, Slot& s, float e) {
         case TweenKind::ShakePosition:
         case TweenKind::ShakeScale:
         case TweenKind::ShakeRotation:
-        case TweenKind::PunchScale: {
-            Vec3 off = MotionOffset(s, ExtraAt(index), e);
-            if (s.kind == TweenKind::ShakeRotation) {
-                t->SetLocalRotation(off == Vec3{} ? AsQuat(s.from) : AsQuat(s.from) * Quat::Euler(off));
-            } else if (s.kind == TweenKind::ShakePosition) {
-                t->SetLocalPosition(off == Vec3{} ? AsVec3(s.from) : AsVec3(s.from) + off);
-            } else {
-                t->SetLocalScale(off == Vec3{} ? AsVec3(s.from) : AsVec3(s.from) + off);
-            }
+        case TweenKind::PunchScale:
+            ApplyMotion(index, s, e);
             return;
-        }
     }
 }
 

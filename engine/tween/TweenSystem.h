@@ -5,7 +5,9 @@
 // Storage: tweens live in fixed-size chunks that never move, so a callback may
 // start tweens (and the pool may grow) while the update holds a reference to the
 // tween that ran it. A tween's slot is reused only after the update that follows
-// its end, so nothing freed is ever touched by a loop still running over it.
+// its end, so nothing freed is ever touched by a loop still running over it. What
+// the update reads each frame is one cache line per tween (Slot); the rest (Extra)
+// is touched when a tween starts or ends.
 //
 // Time: a tween's clock starts at the world time of the frame it was made in (game
 // time, or real time on request) and it reads the world's clock each frame, so it
@@ -14,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <new>
@@ -44,107 +47,122 @@ enum class TweenKind : uint8_t {
     Vec2,
     Vec3,
     Color,
-    Move,
+    Move,  // from here on: transform tweens
     LocalMove,
     MoveY,
     LocalMoveY,
     Rotate,
     LocalRotate,
     Scale,
-    ShakePosition,
+    ShakePosition,  // from here on: shakes and punches
     ShakeRotation,
     ShakeScale,
     PunchScale,
 };
 
-// The value a tween moves: up to four floats, or integers for integer tweens.
+// A value passed between a tween and its getter or setter: up to four floats, or
+// an integer.
 union TweenValue {
     float f[4];
     int32_t i[4];
 };
 
+template <class T>
+struct TweenTraits;
+template <>
+struct TweenTraits<float> {
+    static constexpr TweenKind kKind = TweenKind::Float;
+    static void Write(TweenValue& v, float x) { v.f[0] = x; }
+    static float Read(const TweenValue& v) { return v.f[0]; }
+};
+template <>
+struct TweenTraits<int> {
+    static constexpr TweenKind kKind = TweenKind::Int;
+    static void Write(TweenValue& v, int x) { v.i[0] = x; }
+    static int Read(const TweenValue& v) { return v.i[0]; }
+};
+template <>
+struct TweenTraits<Vec2> {
+    static constexpr TweenKind kKind = TweenKind::Vec2;
+    static void Write(TweenValue& v, Vec2 x) {
+        v.f[0] = x.x;
+        v.f[1] = x.y;
+    }
+    static Vec2 Read(const TweenValue& v) { return {v.f[0], v.f[1]}; }
+};
+template <>
+struct TweenTraits<Vec3> {
+    static constexpr TweenKind kKind = TweenKind::Vec3;
+    static void Write(TweenValue& v, Vec3 x) {
+        v.f[0] = x.x;
+        v.f[1] = x.y;
+        v.f[2] = x.z;
+    }
+    static Vec3 Read(const TweenValue& v) { return {v.f[0], v.f[1], v.f[2]}; }
+};
+template <>
+struct TweenTraits<Color> {
+    static constexpr TweenKind kKind = TweenKind::Color;
+    static void Write(TweenValue& v, Color x) {
+        v.f[0] = x.r;
+        v.f[1] = x.g;
+        v.f[2] = x.b;
+        v.f[3] = x.a;
+    }
+    static Color Read(const TweenValue& v) { return {v.f[0], v.f[1], v.f[2], v.f[3]}; }
+};
+
 namespace tween_detail {
 
-// One callable that reads or writes a TweenValue. Small callables (a lambda with a
-// few captures, a std::function) are kept in place, so making a tween allocates
-// nothing; larger ones go to the heap.
-class ValueFn {
-public:
-    using Call = void (*)(void* fn, TweenValue& value);
-    ValueFn() = default;
-    ValueFn(const ValueFn&) = delete;
-    ValueFn& operator=(const ValueFn&) = delete;
-    ~ValueFn() { Reset(); }
-
-    template <class F>
-    void Emplace(F&& f, Call call) {
-        using D = std::decay_t<F>;
-        Reset();
-        if constexpr (sizeof(D) <= kInline && alignof(D) <= kAlign) {
-            obj_ = new (buffer_) D(std::forward<F>(f));
-            destroy_ = [](void* p) { static_cast<D*>(p)->~D(); };
-        } else {
-            obj_ = new D(std::forward<F>(f));
-            destroy_ = [](void* p) { delete static_cast<D*>(p); };
-        }
-        call_ = call;
-    }
-    void operator()(TweenValue& v) const { call_(obj_, v); }
-    explicit operator bool() const { return call_ != nullptr; }
-    void Reset() {
-        if (destroy_) destroy_(obj_);
-        obj_ = nullptr;
-        call_ = nullptr;
-        destroy_ = nullptr;
-    }
-
-private:
-    static constexpr size_t kInline = 32;
-    static constexpr size_t kAlign = 8;
-    alignas(kAlign) unsigned char buffer_[kInline];
-    void* obj_ = nullptr;
-    Call call_ = nullptr;
-    void (*destroy_)(void*) = nullptr;
-};
-
 constexpr uint32_t kNoLink = 0xffffffffu;
+constexpr size_t kInlineBytes = 16;
 
-// What the update reads every frame, kept together.
-struct Slot {
-    double createdAt = 0;  // on the tween's own clock
-    float delay = 0;
-    float duration = 0;
-    int32_t loops = 1;  // legs to play; -1 plays for ever
-    uint32_t generation = 1;
-    TweenKind kind = TweenKind::Float;
-    Ease ease = kDefaultEase;
-    LoopType loopType = LoopType::Restart;
-    uint8_t flags = 0;
-    TweenValue from{};
-    TweenValue to{};
-    // Transform tweens: the Transform. Others: the target whose destruction mark is
-    // watched (kWatchComponent / kWatchObject), or null.
-    void* target = nullptr;
-    ValueFn setter;
+using ValueCall = void (*)(void* storage, TweenValue& value);
+using Destroy = void (*)(void* storage);
+
+// Puts a callable into 16 bytes of storage (a lambda with up to two captured
+// pointers fits, so making a tween allocates nothing), or on the heap when it is
+// larger, and gives the function that calls it through `Run` and the one that
+// destroys it (null when there is nothing to do).
+template <class Run, class F>
+void Place(unsigned char* storage, F&& f, ValueCall& call, Destroy& destroy) {
+    using D = std::decay_t<F>;
+    if constexpr (sizeof(D) <= kInlineBytes && alignof(D) <= 8) {
+        ::new (static_cast<void*>(storage)) D(std::forward<F>(f));
+        call = [](void* s, TweenValue& v) { Run{}(*std::launder(static_cast<D*>(s)), v); };
+        if constexpr (std::is_trivially_destructible_v<D>)
+            destroy = nullptr;
+        else
+            destroy = [](void* s) { std::launder(static_cast<D*>(s))->~D(); };
+    } else {
+        D* p = new D(std::forward<F>(f));
+        std::memcpy(storage, &p, sizeof p);
+        call = [](void* s, TweenValue& v) {
+            D* q;
+            std::memcpy(&q, s, sizeof q);
+            Run{}(*q, v);
+        };
+        destroy = [](void* s) {
+            D* q;
+            std::memcpy(&q, s, sizeof q);
+            delete q;
+        };
+    }
+}
+
+template <class T>
+struct SetRun {
+    template <class D>
+    void operator()(D& fn, TweenValue& v) const {
+        fn(TweenTraits<T>::Read(v));
+    }
 };
-
-// What only starting, ending and the rarer tweens need.
-struct Extra {
-    ValueFn getter;
-    std::function<void()> onComplete;
-    std::function<void()> onUpdate;
-    // Links into the per-target lists: [0] the target, [1] an extra owner.
-    const void* key[2] = {nullptr, nullptr};
-    uint32_t prev[2] = {kNoLink, kNoLink};
-    uint32_t next[2] = {kNoLink, kNoLink};
-    // Shakes and punches.
-    Vec3 strength{};
-    int vibrato = 10;
-    float randomness = 90;
-    float elasticity = 1;
-    bool snapping = false;
-    bool fadeOut = true;
-    std::vector<Vec3> points;  // the offsets the motion passes through
+template <class T>
+struct GetRun {
+    template <class D>
+    void operator()(D& fn, TweenValue& v) const {
+        TweenTraits<T>::Write(v, static_cast<T>(fn()));
+    }
 };
 
 enum SlotFlag : uint8_t {
@@ -152,8 +170,65 @@ enum SlotFlag : uint8_t {
     kStarted = 2,
     kRealTime = 4,
     kRelative = 8,
-    kWatchComponent = 16,
-    kWatchObject = 32
+    kHasUpdate = 16,  // Extra::onUpdate is set
+    kWatch = 32,      // the transform's object, or Extra::watch: its destruction mark ends the tween
+};
+
+// What the update reads every frame: one cache line.
+//   Transform tweens: f[0..3] the start value (a quaternion for rotations),
+//     f[4..7] the end value (for a relative rotation, the Euler amount).
+//   Value tweens: bytes[0..15] the setter; then
+//     float: f[4] start, f[5] end; Vec2: f[4..5] start, f[6..7] end;
+//     int: i[4] start, i[5] the last integer written, i[6] end;
+//     Vec3 and Color: start and end in Extra.
+struct alignas(64) Slot {
+    double startAt = 0;  // on the tween's own clock: creation plus delay
+    float duration = 0;
+    int32_t loops = 1;  // legs to play; -1 plays for ever
+    uint32_t generation = 1;
+    TweenKind kind = TweenKind::Float;
+    Ease ease = kDefaultEase;
+    LoopType loopType = LoopType::Restart;
+    uint8_t flags = 0;
+    union {
+        Transform* transform;
+        ValueCall setter;
+    };
+    union {
+        float f[8];
+        int32_t i[8];
+        alignas(8) unsigned char bytes[32];
+    };
+    Slot() : transform(nullptr), f{} {}
+};
+
+// What only making, starting and ending a tween need (and the rarer kinds).
+struct Extra {
+    Destroy setterDestroy = nullptr;
+    ValueCall getter = nullptr;
+    Destroy getterDestroy = nullptr;
+    alignas(8) unsigned char getterBytes[kInlineBytes];
+    std::function<void()> onComplete;
+    std::function<void()> onUpdate;
+    float delay = 0;
+    bool watchIsComponent = false;
+    const void* watch = nullptr;
+    // Links into the per-target lists: [0] the target, [1] an extra owner.
+    const void* key[2] = {nullptr, nullptr};
+    uint32_t prev[2] = {kNoLink, kNoLink};
+    uint32_t next[2] = {kNoLink, kNoLink};
+    TweenValue from{}, to{};  // Vec3 and Color tweens
+    // Shakes and punches; kept with the slot once made, so reuse allocates nothing.
+    struct Motion {
+        Vec3 strength{};
+        int vibrato = 10;
+        float randomness = 90;
+        float elasticity = 1;
+        bool snapping = false;
+        bool fadeOut = true;
+        std::vector<Vec3> points;  // the offsets the motion passes through
+    };
+    std::unique_ptr<Motion> motion;
 };
 
 }  // namespace tween_detail
@@ -193,8 +268,16 @@ public:
     // Used by the Tween handle.
     // A transform tween belongs to `transform`; any other to `target` (may be null).
     uint32_t Create(TweenKind kind, Transform* transform, const Object* target, const TweenValue& to, float duration);
+    template <class T, class Get, class Set>
+    void BindValue(uint32_t index, Get&& get, Set&& set) {
+        tween_detail::Slot& s = SlotAt(index);
+        tween_detail::Extra& x = ExtraAt(index);
+        tween_detail::Place<tween_detail::SetRun<T>>(s.bytes, std::forward<Set>(set), s.setter, x.setterDestroy);
+        tween_detail::Place<tween_detail::GetRun<T>>(x.getterBytes, std::forward<Get>(get), x.getter, x.getterDestroy);
+    }
     tween_detail::Slot& SlotAt(uint32_t index) { return hot_[index >> kChunkShift][index & kChunkMask]; }
     tween_detail::Extra& ExtraAt(uint32_t index) { return cold_[index >> kChunkShift][index & kChunkMask]; }
+    tween_detail::Extra::Motion& MotionAt(uint32_t index);
     bool IsAlive(uint32_t index, uint32_t generation) const {
         if (index >= size_) return false;
         const tween_detail::Slot& s = hot_[index >> kChunkShift][index & kChunkMask];
@@ -203,7 +286,9 @@ public:
     void Link(uint32_t index, int which, const void* key);
     bool Kill(uint32_t index, uint32_t generation);
     bool Complete(uint32_t index, uint32_t generation);
+    void SetDelay(uint32_t index, float seconds);
     void SetRealTime(uint32_t index, bool realTime);
+    void SetOnUpdate(uint32_t index, std::function<void()> fn);
 
 private:
     static constexpr uint32_t kChunkShift = 10;
@@ -212,13 +297,13 @@ private:
 
     double Now(const tween_detail::Slot& s) const;
     // The target is marked for destruction: it gets no more steps, and no more tweening.
-    static bool TargetGone(const tween_detail::Slot& s);
+    bool TargetGone(uint32_t index, const tween_detail::Slot& s);
     void Begin(uint32_t index, tween_detail::Slot& s);
     // Writes the value at eased progress `e` (0 the start value, 1 the end value).
     void Apply(uint32_t index, tween_detail::Slot& s, float e);
-    Vec3 MotionOffset(const tween_detail::Slot& s, const tween_detail::Extra& x, float e) const;
-    void MakeShakePoints(tween_detail::Extra& x, float duration);
-    void MakePunchPoints(tween_detail::Extra& x, float duration);
+    void ApplyMotion(uint32_t index, tween_detail::Slot& s, float e);
+    void MakeShakePoints(tween_detail::Extra::Motion& m, float duration);
+    void MakePunchPoints(tween_detail::Extra::Motion& m, float duration);
     // Runs the final value and the callbacks of a tween that has just ended.
     void Finish(uint32_t index, tween_detail::Slot& s);
     void MarkDead(uint32_t index, tween_detail::Slot& s);

@@ -13,6 +13,12 @@ namespace {
 std::atomic<long> allocations{0};
 }
 
+// The replacements pair malloc with free; GCC, seeing them inlined next to its
+// own idea of new and delete, would warn of a mismatch that is not there.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t size) {
     ++allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -20,6 +26,9 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 using namespace eng;
 
@@ -32,7 +41,8 @@ TEST(AllocationTest, MakingTweensOnceWarmAllocatesNothing) {
     auto round = [&] {
         for (size_t i = 0; i < values.size(); ++i) {
             float* v = &values[i];
-            Tween::To(world, nullptr, [v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 0.25f)
+            Tween::To(
+                world, nullptr, [v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 0.25f)
                 .SetEase(Ease::InOutSine)
                 .SetDelay(0.01f);
         }

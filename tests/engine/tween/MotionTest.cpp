@@ -27,21 +27,48 @@ TEST(MotionTest, ShakesAndPunchesStayWithinTheirStrengthAndEndWhereTheyStarted) 
     const Vec3 start{1.5f, -2.25f, 3.1f};
     const Vec3 startScale{1.1f, 0.9f, 1.3f};
     MotionCase cases[] = {
-        {"shake position", [](Transform& t) { return Tween::ShakePosition(t, 0.3f, {1, 2, 0.5f}, 10, 90); },
-         [start](const Transform& t) { return t.localPosition() - start; }, {1, 2, 0.5f}, 0.3f},
-        {"shake position on one axis, no fade", [](Transform& t) {
+        {"shake position",
+         [](Transform& t) {
+             return Tween::ShakePosition(t, 0.3f, {1, 2, 0.5f}, 10, 90);
+         },
+         [start](const Transform& t) { return t.localPosition() - start; },
+         {1, 2, 0.5f},
+         0.3f},
+        {"shake position on one axis, no fade",
+         [](Transform& t) {
              return Tween::ShakePosition(t, 1, {0, 0.5f, 0}, 5, 180, false, false);
          },
-         [start](const Transform& t) { return t.localPosition() - start; }, {0, 0.5f, 0}, 1},
+         [start](const Transform& t) { return t.localPosition() - start; },
+         {0, 0.5f, 0},
+         1},
         {"camera shake, snapped to whole units",
-         [](Transform& t) { return Tween::ShakePosition(t, 0.3f, {1, 1, 1}, 5, 10, true, true); },
-         [start](const Transform& t) { return t.localPosition() - start; }, {1, 1, 1}, 0.3f},
-        {"shake scale", [](Transform& t) { return Tween::ShakeScale(t, 0.3f, {0.3f, 0.3f, 0.3f}, 10, 90); },
-         [startScale](const Transform& t) { return t.localScale() - startScale; }, {0.3f, 0.3f, 0.3f}, 0.3f},
-        {"punch scale", [](Transform& t) { return Tween::PunchScale(t, {0.5f, 1, 0}, 0.6f, 10, 1); },
-         [startScale](const Transform& t) { return t.localScale() - startScale; }, {0.5f, 1, 0}, 0.6f},
-        {"punch scale, one swing", [](Transform& t) { return Tween::PunchScale(t, {1.5f, 1.5f, 1.5f}, 0.6f, 1, 1); },
-         [startScale](const Transform& t) { return t.localScale() - startScale; }, {1.5f, 1.5f, 1.5f}, 0.6f},
+         [](Transform& t) {
+             return Tween::ShakePosition(t, 0.3f, {1, 1, 1}, 5, 10, true, true);
+         },
+         [start](const Transform& t) { return t.localPosition() - start; },
+         {1, 1, 1},
+         0.3f},
+        {"shake scale",
+         [](Transform& t) {
+             return Tween::ShakeScale(t, 0.3f, {0.3f, 0.3f, 0.3f}, 10, 90);
+         },
+         [startScale](const Transform& t) { return t.localScale() - startScale; },
+         {0.3f, 0.3f, 0.3f},
+         0.3f},
+        {"punch scale",
+         [](Transform& t) {
+             return Tween::PunchScale(t, {0.5f, 1, 0}, 0.6f, 10, 1);
+         },
+         [startScale](const Transform& t) { return t.localScale() - startScale; },
+         {0.5f, 1, 0},
+         0.6f},
+        {"punch scale, one swing",
+         [](Transform& t) {
+             return Tween::PunchScale(t, {1.5f, 1.5f, 1.5f}, 0.6f, 1, 1);
+         },
+         [startScale](const Transform& t) { return t.localScale() - startScale; },
+         {1.5f, 1.5f, 1.5f},
+         0.6f},
     };
     for (const MotionCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,165 @@
+// Our tween system against the tweeny library, on the load the game puts on it:
+// 64,000 float tweens made, then stepped once a frame.
+//   create: ns per tween made (the pool warm, as in a running game);
+//   update: ns per live tween per frame (a whole world frame, divided by the count).
+// Both also count heap allocations per tween. After the run the ratios are printed.
+// Run: build/bench-release/bench/bench_tween   (configure with -DCMAKE_BUILD_TYPE=Release)
+
+#include "engine/tween/Tween.h"
+
+#include <benchmark/benchmark.h>
+#include <tweeny.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+// The replacements pair malloc with free; GCC, seeing them inlined next to its
+// own idea of new and delete, would warn of a mismatch that is not there.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace {
+
+constexpr int kCount = 64000;
+constexpr float kFrame = 1.0f / 60;
+
+void PerTween(benchmark::State& state, long allocs) {
+    const double n = static_cast<double>(state.iterations()) * kCount;
+    state.counters["ns_per_tween"] = benchmark::Counter(n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_tween"] = static_cast<double>(allocs) / n;
+}
+
+void MakeOurs(eng::World& world, std::vector<float>& values, float duration) {
+    for (int i = 0; i < kCount; ++i) {
+        float* v = &values[static_cast<size_t>(i)];
+        eng::Tween::To(
+            world, nullptr, [v] { return *v; }, [v](float x) { *v = x; }, 1.0f, duration);
+    }
+}
+
+void BM_Create_Stackstead(benchmark::State& state) {
+    eng::World world;
+    std::vector<float> values(kCount, 0.0f);
+    // Warm: the pool has grown to its size once; ending the tweens frees the slots.
+    MakeOurs(world, values, 0);
+    world.Step(kFrame);
+    long allocs = 0;
+    for (auto _ : state) {
+        long before = allocations.load(std::memory_order_relaxed);
+        MakeOurs(world, values, 0);
+        allocs += allocations.load(std::memory_order_relaxed) - before;
+        state.PauseTiming();
+        world.Step(kFrame);  // zero-length tweens all end in the next frame
+        state.ResumeTiming();
+    }
+    PerTween(state, allocs);
+}
+BENCHMARK(BM_Create_Stackstead)->Unit(benchmark::kMicrosecond);
+
+void BM_Create_Tweeny(benchmark::State& state) {
+    std::vector<tweeny::tween<float>> tweens;
+    tweens.reserve(kCount);
+    long allocs = 0;
+    for (auto _ : state) {
+        long before = allocations.load(std::memory_order_relaxed);
+        for (int i = 0; i < kCount; ++i)
+            tweens.push_back(tweeny::from(0.0f).to(1.0f).during(1000).via(tweeny::easing::quadraticOut));
+        allocs += allocations.load(std::memory_order_relaxed) - before;
+        state.PauseTiming();
+        tweens.clear();
+        state.ResumeTiming();
+    }
+    PerTween(state, allocs);
+}
+BENCHMARK(BM_Create_Tweeny)->Unit(benchmark::kMicrosecond);
+
+void BM_Update_Stackstead(benchmark::State& state) {
+    eng::World world;
+    std::vector<float> values(kCount, 0.0f);
+    MakeOurs(world, values, 1e6f);  // long enough never to end here
+    world.Step(kFrame);
+    long allocs = 0;
+    for (auto _ : state) {
+        long before = allocations.load(std::memory_order_relaxed);
+        world.Step(kFrame);
+        allocs += allocations.load(std::memory_order_relaxed) - before;
+    }
+    benchmark::DoNotOptimize(values.data());
+    PerTween(state, allocs);
+}
+BENCHMARK(BM_Update_Stackstead)->Unit(benchmark::kMicrosecond);
+
+void BM_Update_Tweeny(benchmark::State& state) {
+    std::vector<tweeny::tween<float>> tweens;
+    tweens.reserve(kCount);
+    for (int i = 0; i < kCount; ++i)
+        tweens.push_back(tweeny::from(0.0f).to(1.0f).during(1000000000u).via(tweeny::easing::quadraticOut));
+    std::vector<float> values(kCount, 0.0f);
+    long allocs = 0;
+    for (auto _ : state) {
+        long before = allocations.load(std::memory_order_relaxed);
+        for (size_t i = 0; i < tweens.size(); ++i)
+            values[i] = tweens[i].step(16u);
+        allocs += allocations.load(std::memory_order_relaxed) - before;
+        benchmark::ClobberMemory();
+    }
+    PerTween(state, allocs);
+}
+BENCHMARK(BM_Update_Tweeny)->Unit(benchmark::kMicrosecond);
+
+// Prints the usual table, then how many times faster ours is on each figure.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            auto it = r.counters.find("ns_per_tween");
+            if (it != r.counters.end()) ns[r.benchmark_name()] = it->second.value * 1e9;  // seconds per tween
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const char* what : {"Create", "Update"}) {
+            std::string base = std::string("BM_") + what + "_";
+            auto ours = ns.find(base + "Stackstead"), theirs = ns.find(base + "Tweeny");
+            if (ours == ns.end() || theirs == ns.end()) continue;
+            std::printf("%s: ours %.2f ns/tween, tweeny %.2f ns/tween, tweeny/ours = %.2fx\n", what, ours->second,
+                        theirs->second, theirs->second / ours->second);
+        }
+    }
+    std::map<std::string, double> ns;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
