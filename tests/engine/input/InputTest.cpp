@@ -34,8 +34,18 @@ TEST(Input, SimulatedGesturesGivePhasesAndDeltasAsADeviceWould) {
         TouchPhase phase;
         Vec2 position, delta;
     } steps[] = {
-        {[&] { sim.Down(0, {100, 100}); }, TouchPhase::Began, {100, 100}, {}},
-        {[&] { sim.MoveTo(0, {130, 90}); }, TouchPhase::Moved, {130, 90}, {30, -10}},
+        {[&] {
+             sim.Down(0, {100, 100});
+         },
+         TouchPhase::Began,
+         {100, 100},
+         {}},
+        {[&] {
+             sim.MoveTo(0, {130, 90});
+         },
+         TouchPhase::Moved,
+         {130, 90},
+         {30, -10}},
         {[] {}, TouchPhase::Stationary, {130, 90}, {}},
         {[&] { sim.Up(0); }, TouchPhase::Ended, {130, 90}, {}},
     };

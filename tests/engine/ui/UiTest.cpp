@@ -67,14 +67,16 @@ TEST(Canvas, ScaleFactorFollowsWidthHeightOrALogBlend) {
         float match;
         float want;
     } cases[] = {
-        {{1080, 1920}, 0, 1},     {{540, 960}, 0, 0.5f},   {{2160, 1920}, 0, 2},  {{2160, 1920}, 1, 1},
-        {{2160, 960}, 0.5f, 1},   {{1080, 3840}, 0.5f, 1.41421356f}, {{720, 1280}, 1, 0.6666667f},
+        {{1080, 1920}, 0, 1},         {{540, 960}, 0, 0.5f},  {{2160, 1920}, 0, 2},
+        {{2160, 1920}, 1, 1},         {{2160, 960}, 0.5f, 1}, {{1080, 3840}, 0.5f, 1.41421356f},
+        {{720, 1280}, 1, 0.6666667f},
     };
     World world;
     auto* c = world.CreateObject("Canvas")->AddComponent<Canvas>();
     for (const Case& k : cases) {
         c->matchWidthOrHeight = k.match;
-        EXPECT_NEAR(c->ScaleFactorFor(k.screen), k.want, 1e-5f) << k.screen.x << "x" << k.screen.y << " match " << k.match;
+        EXPECT_NEAR(c->ScaleFactorFor(k.screen), k.want, 1e-5f)
+            << k.screen.x << "x" << k.screen.y << " match " << k.match;
     }
     c->uiScaleMode = CanvasScaleMode::ConstantPixelSize;
     c->constantScaleFactor = 3;
@@ -146,8 +148,13 @@ TEST(EventSystem, HitTestsFollowDrawOrderAndSkipWhatIsNotATarget) {
          [&] { over->gameObject().GetComponent<Image>()->SetEnabled(true); }},
         {"not a raycast target", [&] { over->gameObject().GetComponent<Image>()->raycastTarget = false; },
          [&] { over->gameObject().GetComponent<Image>()->raycastTarget = true; }},
-        {"scaled to nothing", [&] { over->transform().SetLocalScale({0, 0, 0}); },
-         [&] { over->transform().SetLocalScale({1, 1, 1}); }},
+        {"scaled to nothing",
+         [&] {
+             over->transform().SetLocalScale({0, 0, 0});
+         },
+         [&] {
+             over->transform().SetLocalScale({1, 1, 1});
+         }},
     };
     for (const Case& k : cases) {
         k.hide();
@@ -180,8 +187,9 @@ TEST(EventSystem, ATouchOnAButtonSelectsItClicksOnReleaseOverItAndIsTakenFromThe
     int clicks = 0;
     Button* button = ui.MakeButton("Pause", nullptr, {0, 0}, {200, 200}, &clicks);
     std::vector<std::pair<int, bool>> heard;  // finger-down listener: finger, taken
-    InputSystem::Of(ui.world).AddFingerDownListener(
-        [&](const Touch& t) { heard.push_back({t.fingerId, ui.events->IsTouchTaken(t.fingerId)}); });
+    InputSystem::Of(ui.world).AddFingerDownListener([&](const Touch& t) {
+        heard.push_back({t.fingerId, ui.events->IsTouchTaken(t.fingerId)});
+    });
 
     ui.fingers.Down(0, {540, 960});
     ui.Frame();
