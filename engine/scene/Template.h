@@ -1,0 +1,36 @@
+#pragma once
+// An object template: a tree of objects authored once (in a scene file or a file
+// of its own) and copied at run time with Instantiate. The tree is kept as an
+// inactive prototype in a world of its own that never steps, so it never wakes,
+// never shows up in searches of the game's world and never leaves with a scene.
+
+#include <memory>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+
+namespace eng {
+
+class World;
+
+class Template {
+public:
+    const std::string& name() const { return name_; }
+    // The file it was read from.
+    const std::string& file() const { return file_; }
+    // The prototype's root; its own active flag is `rootActive()` (the prototype is
+    // kept inactive).
+    GameObject* root() const { return root_.get(); }
+    bool rootActive() const { return rootActive_; }
+
+private:
+    friend class SceneFile;
+    std::string name_;
+    std::string file_;
+    std::shared_ptr<World> world_;
+    Ref<GameObject> root_;
+    bool rootActive_ = true;
+};
+
+}  // namespace eng
