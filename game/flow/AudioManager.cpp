@@ -1,0 +1,25 @@
+#include "game/flow/AudioManager.h"
+
+namespace game {
+
+namespace {
+void Show(const eng::Ref<eng::GameObject>& go, bool on) {
+    if (go) go->SetActive(on);
+}
+}  // namespace
+
+void AudioManager::ToggleAudioOnOff() {
+    audioOn = !audioOn;
+    if (eng::AudioSource* source = audioSource.get()) source->volume = audioOn ? 1.0f : 0.0f;
+    Show(soundOnMain, audioOn);
+    Show(soundOnPause, audioOn);
+    Show(soundOffMain, !audioOn);
+    Show(soundOffPause, !audioOn);
+}
+
+void AudioManager::PlayOnce(const std::shared_ptr<eng::AudioClip>& clip) {
+    if (!clip) return;  // an unset clip plays nothing, quietly
+    if (eng::AudioSource* source = audioSource.get()) source->PlayOneShot(clip);
+}
+
+}  // namespace game

@@ -1,0 +1,33 @@
+#pragma once
+// The game's one-shot feedback sounds, played through one source whose volume is
+// the sound switch.
+
+#include <memory>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Object.h"
+#include "game/core/Singleton.h"
+
+namespace game {
+
+class AudioManager : public Singleton<AudioManager> {
+public:
+    eng::Ref<eng::AudioSource> audioSource;
+    std::shared_ptr<eng::AudioClip> winSound;
+    std::shared_ptr<eng::AudioClip> loseSound;
+    std::shared_ptr<eng::AudioClip> positiveFeedback;
+    std::shared_ptr<eng::AudioClip> negativeFeedback;
+    bool audioOn = true;
+    eng::Ref<eng::GameObject> soundOffMain, soundOnMain, soundOffPause, soundOnPause;
+
+    void ToggleAudioOnOff();
+    void PlayWinSound() { PlayOnce(winSound); }
+    void PlayLoseSound() { PlayOnce(loseSound); }
+    void PlayFeedbackSound(bool isPositive) { PlayOnce(isPositive ? positiveFeedback : negativeFeedback); }
+
+private:
+    void PlayOnce(const std::shared_ptr<eng::AudioClip>& clip);
+};
+
+}  // namespace game

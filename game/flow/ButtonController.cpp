@@ -1,0 +1,29 @@
+#include "game/flow/ButtonController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "game/flow/CanvasManager.h"
+#include "game/flow/LevelLoader.h"
+
+namespace game {
+
+void ButtonController::Start() {
+    if (auto* button = gameObject().GetComponent<eng::Button>()) {
+        eng::Ref<ButtonController> self(this);
+        button->onClick.AddListener([self] {
+            if (ButtonController* b = self.get()) b->OnButtonClicked();
+        });
+    }
+    canvasManager = CanvasManager::GetInstance();
+    levelLoader = LevelLoader::GetInstance();
+}
+
+void ButtonController::OnButtonClicked() {
+    if (isUI) {
+        if (CanvasManager* cm = canvasManager.get()) cm->SwitchCanvas(canvasType);
+    } else if (LevelLoader* loader = levelLoader.get()) {
+        loader->LoadLevel(targetLevel, switchCanvas);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,23 @@
+#include "game/flow/CanvasSwitcher.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "game/flow/CanvasManager.h"
+
+namespace game {
+
+void CanvasSwitcher::Start() {
+    if (auto* button = gameObject().GetComponent<eng::Button>()) {
+        eng::Ref<CanvasSwitcher> self(this);
+        button->onClick.AddListener([self] {
+            if (CanvasSwitcher* s = self.get()) s->OnButtonClicked();
+        });
+    }
+    canvasManager = CanvasManager::GetInstance();
+}
+
+void CanvasSwitcher::OnButtonClicked() {
+    if (CanvasManager* cm = canvasManager.get()) cm->SwitchCanvas(desiredCanvasType);
+}
+
+}  // namespace game

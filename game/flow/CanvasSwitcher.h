@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "game/flow/CanvasType.h"
+
+namespace game {
+
+class CanvasManager;
+
+// A screen button that switches to one screen.
+class CanvasSwitcher : public eng::Component {
+public:
+    CanvasType desiredCanvasType = CanvasType::MainMenu;
+
+    void Start() override;
+    void OnButtonClicked();
+
+    eng::Ref<CanvasManager> canvasManager;
+};
+
+}  // namespace game

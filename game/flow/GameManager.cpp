@@ -1,0 +1,169 @@
+#include "game/flow/GameManager.h"
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "game/core/Attribution.h"
+#include "game/core/Services.h"
+#include "game/flow/AudioManager.h"
+#include "game/flow/CanvasManager.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelLoader.h"
+
+namespace game {
+
+namespace {
+void Show(const eng::Ref<eng::GameObject>& go, bool on) {
+    if (go) go->SetActive(on);
+}
+}  // namespace
+
+void GameManager::Awake() {
+    Singleton::Awake();
+    // The copy a reloaded scene brings runs these too, before it goes at the end of
+    // the frame; starting the ad service twice is harmless.
+    Services& services = GetServices();
+    services.adMediation->AddInitializedHandler([] {});
+    services.adMediation->SetSdkKey(services.GetSettings().adSdkKey);
+    services.adMediation->Initialize();
+    canvasManager = CanvasManager::GetInstance();
+    audioManager = AudioManager::GetInstance();
+}
+
+void GameManager::Start() {
+    Services& services = GetServices();
+    services.publisherAnalytics->HideDebugOverlay();
+    services.analytics->Initialize();
+    StartAttribution(services.GetSettings().attributionToken);
+    services.publisherAnalytics->GameStart();
+    services.haptics.SetEnabled(hapticOn);
+}
+
+void GameManager::StartAttribution(const std::string& appToken) {
+    AttributionConfig config;
+    config.appToken = appToken;
+    config.environment = AttributionEnvironment::Production;
+    config.allowSuppressLogLevel = true;
+    config.logLevel = AttributionLogLevel::Info;
+    config.sendInBackground = true;
+    world().CreateObject("Attribution")->AddComponent<AttributionHost>();
+    GetServices().attribution->Start(config);
+}
+
+void GameManager::OnEnable() {
+    eng::Ref<GameManager> self(this);
+    fingerDownToken_ = GetServices().touchInput.SubscribeFingerDown([self](const Finger& finger) {
+        if (GameManager* gm = self.get()) gm->HandleFingerDown(finger);
+    });
+}
+
+void GameManager::OnDisable() {
+    GetServices().touchInput.UnsubscribeFingerDown(fingerDownToken_);
+    fingerDownToken_ = 0;
+}
+
+void GameManager::HandleFingerDown(const Finger&) {
+    if (levelStarted_ || onboardActive) return;
+    levelStarted_ = true;
+    StartLevel();
+}
+
+void GameManager::StartLevel() {
+    Services& services = GetServices();
+    // The start report carries level 1 and attempt 0 by rule, not the fields.
+    services.publisherAnalytics->LevelStart(1, 0);
+    services.analytics->ProgressionEvent(ProgressionStatus::Start, "LevelStarted");
+    if (CanvasManager* cm = canvasManager.get()) cm->SwitchCanvas(CanvasType::GameUI);
+    ++attemptNum;
+    Show(buttonRestart, false);
+}
+
+void GameManager::EndLevel(bool finished) {
+    Services& services = GetServices();
+    if (finished) {
+        services.publisherAnalytics->LevelComplete(level, attemptNum);
+        attemptNum = 0;
+        services.analytics->ProgressionEvent(ProgressionStatus::Complete, "LevelFinished");
+        return;
+    }
+    services.publisherAnalytics->LevelFail(level, attemptNum);
+    services.analytics->ProgressionEvent(ProgressionStatus::Fail, "LevelFail");
+    services.analytics->ProgressionEvent(ProgressionStatus::Undefined, "LevelRestart");
+    StartRoutine(ProcessLoseScreen());
+    if (AudioManager* am = audioManager.get()) am->PlayLoseSound();
+}
+
+eng::Routine GameManager::ProcessLoseScreen() {
+    co_await eng::WaitSeconds{1};
+    if (CanvasManager* cm = canvasManager.get()) cm->SwitchCanvas(CanvasType::LoseScreen);
+}
+
+void GameManager::Pause() {
+    world().time.timeScale = 0;
+    if (CanvasManager* cm = canvasManager.get()) cm->SwitchCanvas(CanvasType::PauseMenu);
+    isGamePaused = true;
+}
+
+void GameManager::PauseWithoutCanvasChange() {
+    world().time.timeScale = 0;
+    isGamePaused = true;
+}
+
+void GameManager::Resume() {
+    world().time.timeScale = 1;
+    if (CanvasManager* cm = canvasManager.get()) cm->SwitchCanvas(CanvasType::GameUI);
+    isGamePaused = false;
+}
+
+void GameManager::RestartLevel() {
+    eng::Log::Info("Restarting");
+    // The save component resets and stores the progress before the reload; it is
+    // reached by class name so that a scene without one simply skips this step.
+    if (eng::GameObject* saveObject = world().FindWithTag("SaveObject")) {
+        const auto& registry = eng::ComponentRegistry::Global();
+        if (eng::Component* save = registry.GetComponent(*saveObject, "Save")) {
+            std::string error;
+            if (!registry.CallMethod(*save, "ResetData", nullptr, error)) eng::Log::Error("Restart: " + error);
+        }
+    }
+    world().time.timeScale = 1;
+    GetServices().publisherAnalytics->LevelRestart(level, attemptNum);
+    std::optional<Level> current = LevelFromName(world().activeSceneName());
+    if (!current) {
+        eng::Log::Error("Restart: the active scene '" + world().activeSceneName() + "' is not a level");
+    } else if (LevelLoader* loader = LevelLoader::GetInstance()) {
+        loader->LoadLevel(*current, true);
+    }
+    levelStarted_ = false;
+}
+
+void GameManager::LoadLevelByIndex(int index) {
+    const auto& scenes = world().buildScenes;
+    std::string path =
+        index >= 0 && static_cast<size_t>(index) < scenes.size() ? scenes[static_cast<size_t>(index)] : std::string();
+    if (path.empty()) {
+        eng::Log::Info("All levels finished!");
+        allLevelsFinished = true;
+        return;
+    }
+    std::string name = std::filesystem::path(path).stem().string();
+    std::optional<Level> target = LevelFromName(name);
+    if (!target) {
+        eng::Log::Error("Scene '" + name + "' at build index " + std::to_string(index) + " is not a level");
+        return;
+    }
+    if (LevelLoader* loader = LevelLoader::GetInstance()) loader->LoadLevel(*target, false);
+}
+
+void GameManager::ToggleHapticOnOff() {
+    hapticOn = !hapticOn;
+    GetServices().haptics.SetEnabled(hapticOn);
+    Show(hapticOnMain, hapticOn);
+    Show(hapticOnPause, hapticOn);
+    Show(hapticOffMain, !hapticOn);
+    Show(hapticOffPause, !hapticOn);
+}
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#pragma once
+// The level lifecycle: starts the ad, attribution and analytics services, starts
+// the level on the first finger touch, reports level start, completion, failure
+// and restart, shows the lose screen after a defeat, pauses and resumes through
+// the time scale, restarts with reset progress, and holds the haptic switch.
+
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "game/core/Singleton.h"
+#include "game/core/TouchInput.h"
+
+namespace game {
+
+class AudioManager;
+class CanvasManager;
+
+class GameManager : public Singleton<GameManager> {
+public:
+    int level = 0;
+    bool isGamePaused = false;
+    bool allLevelsFinished = false;
+    int attemptNum = 0;
+    bool buttonOnboarded = false;
+    bool onboardActive = false;
+    bool hapticOn = false;
+    eng::Ref<eng::GameObject> buttonRestart;
+    eng::Ref<eng::GameObject> hapticOnMain, hapticOffMain, hapticOnPause, hapticOffPause;
+
+    void StartLevel();
+    void EndLevel(bool finished);
+    void Pause();
+    void PauseWithoutCanvasChange();
+    void Resume();
+    void RestartLevel();
+    void LoadLevelByIndex(int index);
+    void ToggleHapticOnOff();
+
+    bool levelStarted() const { return levelStarted_; }
+
+    eng::Ref<CanvasManager> canvasManager;
+    eng::Ref<AudioManager> audioManager;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void HandleFingerDown(const Finger& finger);
+    void StartAttribution(const std::string& appToken);
+    eng::Routine ProcessLoseScreen();
+
+    bool levelStarted_ = false;
+    int fingerDownToken_ = 0;
+};
+
+}  // namespace game
