@@ -113,6 +113,10 @@ bool ReadFile(const fs::path& path, std::string& contents, bool& exists, std::st
         return false;
     }
     if (!exists) return true;
+    if (!fs::is_regular_file(path, ec)) {
+        error = "cannot read " + path.string() + ": not a regular file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot open " + path.string() + ": " + ErrnoText();

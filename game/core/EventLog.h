@@ -21,7 +21,7 @@ public:
     // first); the file keeps them all.
     static constexpr size_t kMemoryLimit = 4096;
 
-    explicit EventLog(const DataFolder& folder) : folder_(folder) {}
+    explicit EventLog(DataFolder folder) : folder_(std::move(folder)) {}
 
     // `event` is an object naming at least "sdk" and "event"; "seq" and "time"
     // are added. A file that cannot be written gives one warning per log; the
@@ -36,7 +36,7 @@ public:
 private:
     bool Append(const std::string& line, std::string& error);
 
-    const DataFolder& folder_;
+    DataFolder folder_;
     std::deque<nlohmann::json> pending_;
     long long nextSeq_ = 1;
     bool warned_ = false;

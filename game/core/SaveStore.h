@@ -31,7 +31,7 @@ public:
     static constexpr const char* kFileName = "save.json";
     static constexpr const char* kCorruptSuffix = ".corrupt";
 
-    explicit FileSaveStore(const DataFolder& folder) : folder_(folder) {}
+    explicit FileSaveStore(DataFolder folder) : folder_(std::move(folder)) {}
     bool Save(const std::string& key, const std::string& value) override;
     std::string Load(const std::string& key, const std::string& defaultValue) override;
     bool HasKey(const std::string& key) override;
@@ -43,7 +43,7 @@ private:
     // Reads and parses the file; on trouble warns (naming the file) and says why.
     FileState Read(nlohmann::json& object);
 
-    const DataFolder& folder_;
+    DataFolder folder_;
 };
 
 }  // namespace game

@@ -1,0 +1,424 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "engine/core/Log.h"
+#include "game/core/Services.h"
+
+using game::HapticType;
+using game::ProgressionStatus;
+using nlohmann::json;
+using testing_support::ReadText;
+using testing_support::ScopedEnv;
+using testing_support::TempDir;
+using testing_support::WriteText;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<json> FileLines(const fs::path& p) {
+    std::vector<json> out;
+    std::istringstream in(ReadText(p));
+    for (std::string line; std::getline(in, line);)
+        out.push_back(json::parse(line));  // throws, failing the test, on a bad line
+    return out;
+}
+
+// The fields a report is about, without its sequence number and time.
+json Essence(json e) {
+    e.erase("seq");
+    e.erase("time");
+    return e;
+}
+
+int WarningCount(const eng::CaptureLogSink& sink) {
+    int n = 0;
+    for (const auto& l : sink.lines)
+        n += l.level == eng::LogLevel::Warning ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- data folder
+
+TEST(DataFolder, ResolvesOverrideThenXdgThenHome) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> xdg, home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"xdg", "/x/data", "/h", "/x/data/stackstead"},
+        {"home", std::nullopt, "/h", "/h/.local/share/stackstead"},
+        {"relative xdg is ignored", "rel/data", "/h", "/h/.local/share/stackstead"},
+        {"empty xdg", "", "/h", "/h/.local/share/stackstead"},
+        {"relative home is ignored", std::nullopt, "h", ""},
+        {"nothing", std::nullopt, std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(game::DataFolder().Path(), fs::path(c.expected));
+        EXPECT_EQ(game::DataFolder("/given").Path(), fs::path("/given"));
+    }
+}
+
+TEST(DataFolder, IsMadeOnFirstWriteNotBefore) {
+    TempDir dir;
+    const fs::path where = dir.path() / "a" / "b";
+    game::Services services(where);
+    EXPECT_EQ(services.saveStore->Load("GameData", "fresh"), "fresh");
+    services.analytics->Initialize();
+    EXPECT_TRUE(fs::is_directory(where)) << "the first report made it";
+
+    TempDir other;
+    const fs::path later = other.path() / "c";
+    game::Services second(later);
+    EXPECT_EQ(second.saveStore->Load("GameData", "fresh"), "fresh");
+    EXPECT_FALSE(fs::exists(later)) << "a read does not make it";
+    EXPECT_TRUE(second.saveStore->Save("GameData", "{}"));
+    EXPECT_TRUE(fs::is_directory(later));
+}
+
+TEST(DataFolder, NoFolderAtAllMeansWarningsNotCrashes) {
+    ScopedEnv xdg("XDG_DATA_HOME", std::nullopt);
+    ScopedEnv home("HOME", std::nullopt);
+    eng::ScopedLogCapture log;
+    game::Services services;
+    ASSERT_TRUE(services.dataFolder.Path().empty());
+    EXPECT_FALSE(services.saveStore->Save("GameData", "x"));
+    EXPECT_EQ(services.saveStore->Load("GameData", "d"), "d");
+    services.publisherAnalytics->GameStart();
+    EXPECT_EQ(services.eventLog.TakeEvents().size(), 1u);
+    EXPECT_EQ(WarningCount(log.sink), 2);
+}
+
+// ---------------------------------------------------------------- event log
+
+TEST(EventLog, EveryReportIsAJsonLineInOrderAndADebugLine) {
+    TempDir dir;
+    game::ScopedServices scoped(dir.path());
+    game::Services& s = game::GetServices();
+    ASSERT_EQ(&s, &scoped.services);
+    eng::ScopedLogCapture log;
+
+    // The game manager's calls of one short session.
+    s.publisherAnalytics->HideDebugOverlay();
+    s.analytics->Initialize();
+    s.publisherAnalytics->GameStart();
+    s.publisherAnalytics->LevelStart(1, 0);
+    s.analytics->ProgressionEvent(ProgressionStatus::Start, "LevelStarted");
+    s.publisherAnalytics->LevelComplete(1, 1);
+    s.analytics->ProgressionEvent(ProgressionStatus::Complete, "LevelFinished");
+    s.publisherAnalytics->LevelFail(2, 0);
+    s.analytics->ProgressionEvent(ProgressionStatus::Fail, "LevelFail");
+    s.analytics->ProgressionEvent(ProgressionStatus::Undefined, "LevelRestart");
+    s.publisherAnalytics->LevelRestart(2, 0);
+
+    const std::vector<json> expected = {
+        {{"sdk", "analytics"}, {"event", "Initialize"}},
+        {{"sdk", "publisher"}, {"event", "GameStart"}},
+        {{"sdk", "publisher"}, {"event", "LevelStart"}, {"level", 1}, {"attempt", 0}},
+        {{"sdk", "analytics"}, {"event", "Progression"}, {"status", "Start"}, {"name", "LevelStarted"}},
+        {{"sdk", "publisher"}, {"event", "LevelComplete"}, {"level", 1}, {"attempt", 1}},
+        {{"sdk", "analytics"}, {"event", "Progression"}, {"status", "Complete"}, {"name", "LevelFinished"}},
+        {{"sdk", "publisher"}, {"event", "LevelFail"}, {"level", 2}, {"attempt", 0}},
+        {{"sdk", "analytics"}, {"event", "Progression"}, {"status", "Fail"}, {"name", "LevelFail"}},
+        {{"sdk", "analytics"}, {"event", "Progression"}, {"status", "Undefined"}, {"name", "LevelRestart"}},
+        {{"sdk", "publisher"}, {"event", "LevelRestart"}, {"level", 2}, {"attempt", 0}},
+    };
+    const auto lines = FileLines(dir.path() / "events.jsonl");
+    ASSERT_EQ(lines.size(), expected.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(Essence(lines[i]), expected[i]);
+        EXPECT_EQ(lines[i]["seq"], i + 1);
+        EXPECT_TRUE(lines[i]["time"].is_string());
+    }
+
+    auto taken = s.eventLog.TakeEvents();
+    ASSERT_EQ(taken.size(), expected.size());
+    EXPECT_EQ(taken.front(), lines.front());
+    EXPECT_TRUE(s.eventLog.TakeEvents().empty()) << "only what came since the last call";
+    s.publisherAnalytics->GameStart();
+    ASSERT_EQ(s.eventLog.TakeEvents().size(), 1u);
+
+    int debugReports = 0;
+    for (const auto& l : log.sink.lines)
+        debugReports += l.level == eng::LogLevel::Debug && l.text.find("\"sdk\"") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(debugReports, static_cast<int>(expected.size()) + 1);
+    EXPECT_TRUE(log.sink.Contains("debug overlay"));
+    EXPECT_EQ(WarningCount(log.sink), 0);
+}
+
+TEST(EventLog, AppendsToTheFileOfAnEarlierRun) {
+    TempDir dir;
+    { game::Services(dir.path()).publisherAnalytics->GameStart(); }
+    { game::Services(dir.path()).publisherAnalytics->GameStart(); }
+    EXPECT_EQ(FileLines(dir.path() / "events.jsonl").size(), 2u);
+}
+
+TEST(EventLog, AnUnwritableFileWarnsOnceAndKeepsTheReports) {
+    TempDir dir;
+    fs::create_directories(dir.path() / "events.jsonl");  // a folder where the file should be
+    game::Services s(dir.path());
+    eng::ScopedLogCapture log;
+    for (int i = 0; i < 3; ++i)
+        s.publisherAnalytics->LevelStart(1, 0);
+    EXPECT_EQ(WarningCount(log.sink), 1);
+    EXPECT_TRUE(log.sink.Contains((dir.path() / "events.jsonl").string()));
+    EXPECT_EQ(s.eventLog.TakeEvents().size(), 3u);
+}
+
+// ---------------------------------------------------------------- ads and attribution
+
+TEST(AdsAndAttribution, RecordTheirStartsMaskedAndSendNothing) {
+    TempDir dir;
+    game::Services s(dir.path());
+    const std::string key = std::string(82, 'k') + "-9Ab";
+    const std::string token = "abcd1234wxyz";
+    eng::ScopedLogCapture log;
+
+    int initialised = 0;
+    s.adMediation->AddInitializedHandler([&] { ++initialised; });
+    s.adMediation->SetSdkKey(key);
+    s.adMediation->Initialize();
+    EXPECT_EQ(initialised, 1);
+
+    game::AttributionConfig config;
+    config.appToken = token;
+    config.environment = game::AttributionEnvironment::Production;
+    config.allowSuppressLogLevel = true;
+    config.logLevel = game::AttributionLogLevel::Info;
+    config.sendInBackground = true;
+    s.attribution->Start(config);
+    s.attribution->Start(config);  // a second start is ignored
+
+    const auto events = s.eventLog.TakeEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(Essence(events[0]), (json{{"sdk", "ads"}, {"event", "Initialize"}, {"key", "...-9Ab"}, {"adUnits", 0}}));
+    EXPECT_EQ(Essence(events[1]), (json{{"sdk", "attribution"},
+                                        {"event", "Start"},
+                                        {"token", "...wxyz"},
+                                        {"environment", "production"},
+                                        {"logLevel", "info"},
+                                        {"allowSuppressLogLevel", true},
+                                        {"sendInBackground", true}}));
+    const std::string file = ReadText(dir.path() / "events.jsonl");
+    EXPECT_EQ(file.find(key), std::string::npos);
+    EXPECT_EQ(file.find(token), std::string::npos);
+    for (const auto& l : log.sink.lines) {
+        EXPECT_EQ(l.text.find(key), std::string::npos) << l.text;
+        EXPECT_EQ(l.text.find(token), std::string::npos) << l.text;
+    }
+    EXPECT_EQ(WarningCount(log.sink), 0);
+}
+
+TEST(AdsAndAttribution, MissingValuesAreQuietHereAndMalformedOnesWarnOnce) {
+    TempDir dir;
+    game::Services s(dir.path());
+    eng::ScopedLogCapture log;
+    // Missing values were already warned about by the settings.
+    s.adMediation->SetSdkKey("");
+    s.adMediation->Initialize();
+    s.attribution->Start({});
+    EXPECT_EQ(WarningCount(log.sink), 0);
+
+    game::Services t(dir.path());
+    t.adMediation->SetSdkKey("short-key-1234");
+    t.adMediation->Initialize();
+    game::AttributionConfig config;
+    config.appToken = "NOT-A-TOKEN!";
+    t.attribution->Start(config);
+    EXPECT_EQ(WarningCount(log.sink), 2);
+    EXPECT_FALSE(log.sink.Contains("short-key-1234"));
+    EXPECT_FALSE(log.sink.Contains("NOT-A-TOKEN!"));
+    const auto events = t.eventLog.TakeEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]["key"], "");
+    EXPECT_EQ(events[1]["token"], "");
+}
+
+TEST(AdsAndAttribution, SettingsAreReadOncePerRun) {
+    TempDir dir;
+    ScopedEnv envKey(game::Settings::kAdSdkKeyEnv, std::nullopt);
+    ScopedEnv envToken(game::Settings::kAttributionTokenEnv, std::nullopt);
+    game::Services s(dir.path());
+    eng::ScopedLogCapture log;
+    s.GetSettings();
+    s.GetSettings();
+    EXPECT_EQ(WarningCount(log.sink), 2) << "one per missing value, not one per lookup";
+}
+
+// ---------------------------------------------------------------- haptics
+
+namespace {
+struct RecordingSink : game::IHapticSink {
+    std::vector<HapticType> played;
+    void Play(HapticType t) override { played.push_back(t); }
+};
+}  // namespace
+
+TEST(Haptics, ForwardedAndRecordedOnlyWhileTheSwitchIsOn) {
+    game::Haptics haptics;
+    RecordingSink sink;
+    haptics.SetSink(&sink);
+    EXPECT_FALSE(haptics.enabled()) << "off like the game manager's switch";
+
+    haptics.Success();
+    EXPECT_TRUE(sink.played.empty());
+    EXPECT_TRUE(haptics.TakeImpulses().empty());
+
+    haptics.SetEnabled(true);
+    haptics.SoftImpact();
+    haptics.LightImpact();
+    haptics.Success();
+    haptics.Warning();
+    const std::vector<HapticType> all = {HapticType::SoftImpact, HapticType::LightImpact, HapticType::Success,
+                                         HapticType::Warning};
+    EXPECT_EQ(sink.played, all);
+    EXPECT_EQ(haptics.TakeImpulses(), all);
+    EXPECT_TRUE(haptics.TakeImpulses().empty());
+
+    haptics.SetEnabled(false);
+    haptics.Warning();
+    haptics.SetSink(nullptr);
+    haptics.SetEnabled(true);
+    haptics.LightImpact();  // no front end: still recorded
+    EXPECT_EQ(sink.played.size(), all.size());
+    EXPECT_EQ(haptics.TakeImpulses(), std::vector<HapticType>{HapticType::LightImpact});
+}
+
+// ---------------------------------------------------------------- touch input
+
+TEST(TouchInput, FingerDownReachesTheSubscribersOfTheMoment) {
+    game::TouchInput touch;
+    std::vector<std::string> calls;
+    int second = 0;
+    int late = 0;
+    const int first = touch.SubscribeFingerDown([&](const game::Finger& f) {
+        calls.push_back("first " + std::to_string(f.index));
+        touch.UnsubscribeFingerDown(second);  // removed during the raise: not called
+        if (!late) late = touch.SubscribeFingerDown([&](const game::Finger&) { calls.push_back("late"); });
+    });
+    second = touch.SubscribeFingerDown([&](const game::Finger&) { calls.push_back("second"); });
+
+    touch.RaiseFingerDown({3, {10, 20}});
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 3"}));
+    EXPECT_EQ(touch.subscriberCount(), 2u);
+
+    calls.clear();
+    touch.RaiseFingerDown({0, {}});
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 0", "late"}));
+
+    calls.clear();
+    touch.UnsubscribeFingerDown(first);
+    touch.UnsubscribeFingerDown(first);  // twice is harmless
+    touch.UnsubscribeFingerDown(12345);
+    touch.RaiseFingerDown({1, {}});
+    EXPECT_EQ(calls, (std::vector<std::string>{"late"}));
+}
+
+// ---------------------------------------------------------------- save data
+
+TEST(SaveStore, RoundTripKeepsEveryKeyAndLeavesNoTemporaryFile) {
+    TempDir dir;
+    game::FileSaveStore store{game::DataFolder(dir.path())};
+    const std::string record = R"({"InventorySaveData":{"wood":3},"note":"line\nbreak \"quoted\" é"})";
+    EXPECT_EQ(store.Load("GameData", "none"), "none");
+    EXPECT_FALSE(store.HasKey("GameData"));
+    ASSERT_TRUE(store.Save("GameData", record));
+    ASSERT_TRUE(store.Save("Other", ""));
+    EXPECT_EQ(store.Load("GameData", "none"), record);
+    EXPECT_EQ(store.Load("Other", "none"), "") << "an empty value is a value";
+    EXPECT_EQ(store.Load("Missing", "none"), "none");
+    ASSERT_TRUE(store.Save("GameData", "v2"));
+    EXPECT_EQ(store.Load("GameData", "none"), "v2");
+    EXPECT_TRUE(store.HasKey("Other"));
+
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"save.json"});
+}
+
+TEST(SaveStore, KeysAreDataNotPaths) {
+    TempDir dir;
+    fs::create_directories(dir.path() / "data");
+    game::FileSaveStore store{game::DataFolder(dir.path() / "data")};
+    ASSERT_TRUE(store.Save("../escaped", "x"));
+    ASSERT_TRUE(store.Save("/tmp/abs", "y"));
+    EXPECT_FALSE(fs::exists(dir.path() / "escaped"));
+    EXPECT_EQ(store.Load("../escaped", ""), "x");
+    EXPECT_EQ(store.Load("/tmp/abs", ""), "y");
+}
+
+TEST(SaveStore, ACorruptFileGivesTheDefaultAndIsMovedAsideBeforeTheNextWrite) {
+    struct Case {
+        const char* name;
+        std::string contents;
+    };
+    const Case cases[] = {
+        {"truncated", R"({"GameData":"{\"wood)"},
+        {"empty", ""},
+        {"not an object", R"(["GameData"])"},
+        {"binary", std::string("\0\xff\xfe", 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path file = dir.path() / "save.json";
+        WriteText(file, c.contents);
+        game::FileSaveStore store{game::DataFolder(dir.path())};
+        eng::ScopedLogCapture log;
+
+        EXPECT_EQ(store.Load("GameData", "new game"), "new game");
+        ASSERT_EQ(WarningCount(log.sink), 1);
+        EXPECT_TRUE(log.sink.Contains(file.string()));
+
+        ASSERT_TRUE(store.Save("GameData", "fresh"));
+        EXPECT_EQ(store.Load("GameData", ""), "fresh");
+        EXPECT_EQ(ReadText(dir.path() / "save.json.corrupt"), c.contents) << "the broken bytes are kept";
+    }
+}
+
+TEST(SaveStore, AValueOfTheWrongTypeGivesTheDefaultWithAWarning) {
+    TempDir dir;
+    WriteText(dir.path() / "save.json", R"({"GameData":{"wood":3},"Other":"ok"})");
+    game::FileSaveStore store{game::DataFolder(dir.path())};
+    eng::ScopedLogCapture log;
+    EXPECT_EQ(store.Load("GameData", "d"), "d");
+    EXPECT_TRUE(log.sink.Contains("GameData"));
+    EXPECT_TRUE(log.sink.Contains((dir.path() / "save.json").string()));
+    EXPECT_EQ(store.Load("Other", "d"), "ok");
+    // A write keeps the keys it does not touch.
+    ASSERT_TRUE(store.Save("GameData", "s"));
+    EXPECT_EQ(store.Load("Other", "d"), "ok");
+}
+
+TEST(SaveStore, AnUnreadableFileIsNeverOverwritten) {
+    TempDir dir;
+    fs::create_directories(dir.path() / "save.json");  // exists, cannot be read as a file
+    game::FileSaveStore store{game::DataFolder(dir.path())};
+    eng::ScopedLogCapture log;
+    EXPECT_EQ(store.Load("GameData", "d"), "d");
+    EXPECT_FALSE(store.Save("GameData", "x"));
+    EXPECT_GE(WarningCount(log.sink), 2);
+    EXPECT_TRUE(fs::is_directory(dir.path() / "save.json"));
+}
+
+TEST(SaveStore, ABadlyEncodedValueIsRefusedNotWritten) {
+    TempDir dir;
+    game::FileSaveStore store{game::DataFolder(dir.path())};
+    ASSERT_TRUE(store.Save("GameData", "kept"));
+    eng::ScopedLogCapture log;
+    EXPECT_FALSE(store.Save("GameData", std::string("\xff\xfe", 2)));
+    EXPECT_EQ(WarningCount(log.sink), 1);
+    EXPECT_EQ(store.Load("GameData", ""), "kept");
+}
