@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <tweeny.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +47,13 @@ namespace {
 constexpr int kCount = 64000;
 constexpr float kFrame = 1.0f / 60;
 
+// Five runs each; the ratios use the fastest, the figure least disturbed by
+// whatever else the machine is doing.
+void Settings(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
+
 void PerTween(benchmark::State& state, long allocs) {
     const double n = static_cast<double>(state.iterations()) * kCount;
     state.counters["ns_per_tween"] = benchmark::Counter(n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -77,7 +85,7 @@ void BM_Create_Stackstead(benchmark::State& state) {
     }
     PerTween(state, allocs);
 }
-BENCHMARK(BM_Create_Stackstead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Create_Stackstead)->Apply(Settings);
 
 void BM_Create_Tweeny(benchmark::State& state) {
     std::vector<tweeny::tween<float>> tweens;
@@ -94,7 +102,7 @@ void BM_Create_Tweeny(benchmark::State& state) {
     }
     PerTween(state, allocs);
 }
-BENCHMARK(BM_Create_Tweeny)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Create_Tweeny)->Apply(Settings);
 
 void BM_Update_Stackstead(benchmark::State& state) {
     eng::World world;
@@ -110,7 +118,7 @@ void BM_Update_Stackstead(benchmark::State& state) {
     benchmark::DoNotOptimize(values.data());
     PerTween(state, allocs);
 }
-BENCHMARK(BM_Update_Stackstead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Update_Stackstead)->Apply(Settings);
 
 void BM_Update_Tweeny(benchmark::State& state) {
     std::vector<tweeny::tween<float>> tweens;
@@ -128,7 +136,7 @@ void BM_Update_Tweeny(benchmark::State& state) {
     }
     PerTween(state, allocs);
 }
-BENCHMARK(BM_Update_Tweeny)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Update_Tweeny)->Apply(Settings);
 
 // Prints the usual table, then how many times faster ours is on each figure.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -137,7 +145,12 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             auto it = r.counters.find("ns_per_tween");
-            if (it != r.counters.end()) ns[r.benchmark_name()] = it->second.value * 1e9;  // seconds per tween
+            if (it == r.counters.end()) continue;
+            std::string name = r.benchmark_name();
+            const std::string minSuffix = "_min";
+            if (name.size() > minSuffix.size() &&
+                name.compare(name.size() - minSuffix.size(), minSuffix.size(), minSuffix) == 0)
+                ns[name.substr(0, name.find('/'))] = it->second.value * 1e9;  // seconds per tween
         }
     }
     void Finalize() override {
@@ -146,8 +159,8 @@ public:
             std::string base = std::string("BM_") + what + "_";
             auto ours = ns.find(base + "Stackstead"), theirs = ns.find(base + "Tweeny");
             if (ours == ns.end() || theirs == ns.end()) continue;
-            std::printf("%s: ours %.2f ns/tween, tweeny %.2f ns/tween, tweeny/ours = %.2fx\n", what, ours->second,
-                        theirs->second, theirs->second / ours->second);
+            std::printf("%s (fastest of 5): ours %.2f ns/tween, tweeny %.2f ns/tween, tweeny/ours = %.2fx\n", what,
+                        ours->second, theirs->second, theirs->second / ours->second);
         }
     }
     std::map<std::string, double> ns;

@@ -146,6 +146,7 @@ inline float EaseValue(Ease ease, float t) {
     // whatever rounding the curve's formula carries.
     if (t <= 0) return 0;
     if (t >= 1) return 1;
+    if (ease == Ease::OutQuad) return t * (2 - t);  // the default, without the dispatch
     return ease_detail::Evaluate(ease, t);
 }
 

@@ -144,18 +144,13 @@ Tween& Tween::SetDelay(float seconds) {
     return *this;
 }
 Tween& Tween::SetLoops(int legs, LoopType type) {
-    if (TweenSystem* s = Live()) {
-        tween_detail::Slot& slot = s->SlotAt(index_);
-        slot.loops = legs < 0 ? -1 : (legs == 0 ? 1 : legs);
-        slot.loopType = type;
-    }
+    if (TweenSystem* s = Live()) s->SetLoops(index_, legs, type);
     return *this;
 }
 Tween& Tween::SetRelative(bool relative) {
     if (TweenSystem* s = Live()) {
         tween_detail::Slot& slot = s->SlotAt(index_);
-        slot.flags = static_cast<uint8_t>(relative ? (slot.flags | tween_detail::kRelative)
-                                                   : (slot.flags & ~tween_detail::kRelative));
+        slot.flags = relative ? (slot.flags | tween_detail::kRelative) : (slot.flags & ~tween_detail::kRelative);
     }
     return *this;
 }

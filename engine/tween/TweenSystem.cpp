@@ -16,6 +16,7 @@ using tween_detail::kRealTime;
 using tween_detail::kRelative;
 using tween_detail::kStarted;
 using tween_detail::kWatch;
+using tween_detail::kYoyo;
 using tween_detail::Slot;
 using Motion = tween_detail::Extra::Motion;
 
@@ -160,13 +161,12 @@ uint32_t TweenSystem::Create(TweenKind kind, Transform* transform, const Object*
     Slot& s = SlotAt(index);
     s.startAt = world_->time.timeExact;
     s.duration = duration > 0 ? duration : 0;
+    s.invDuration = duration > 0 ? 1 / duration : 0;
     s.loops = 1;
     s.kind = kind;
     s.ease = IsMotionKind(kind) ? Ease::Linear : kDefaultEase;
-    s.loopType = LoopType::Restart;
     s.flags = kAlive;
-    Extra& x = ExtraAt(index);
-    x.delay = 0;
+    Extra& x = ExtraAt(index);  // its delay and watch were reset when the slot was freed
     switch (kind) {
         case TweenKind::Float:
             s.f[5] = to.f[0];
@@ -188,7 +188,6 @@ uint32_t TweenSystem::Create(TweenKind kind, Transform* transform, const Object*
                 s.f[4 + c] = to.f[c];
             break;
     }
-    x.watch = nullptr;
     if (transform) s.flags |= kWatch;  // its object's destruction mark
     if (!transform && target) {
         if (auto* c = dynamic_cast<const Component*>(target)) {
@@ -282,12 +281,18 @@ void TweenSystem::SetDelay(uint32_t index, float seconds) {
     x.delay = d;
 }
 
+void TweenSystem::SetLoops(uint32_t index, int legs, LoopType type) {
+    Slot& s = SlotAt(index);
+    s.loops = static_cast<int16_t>(legs < 0 ? -1 : std::clamp(legs, 1, 32767));
+    s.flags = type == LoopType::Yoyo ? (s.flags | kYoyo) : (s.flags & ~kYoyo);
+}
+
 void TweenSystem::SetRealTime(uint32_t index, bool realTime) {
     Slot& s = SlotAt(index);
     if (((s.flags & kRealTime) != 0) == realTime) return;
     // Keep the time already run (or still to wait), on the other clock.
     double ran = Now(s) - s.startAt;
-    s.flags = static_cast<uint8_t>(realTime ? (s.flags | kRealTime) : (s.flags & ~kRealTime));
+    s.flags = realTime ? (s.flags | kRealTime) : (s.flags & ~kRealTime);
     s.startAt = Now(s) - ran;
 }
 
@@ -295,13 +300,13 @@ void TweenSystem::SetOnUpdate(uint32_t index, std::function<void()> fn) {
     Slot& s = SlotAt(index);
     Extra& x = ExtraAt(index);
     x.onUpdate = std::move(fn);
-    s.flags = static_cast<uint8_t>(x.onUpdate ? (s.flags | kHasUpdate) : (s.flags & ~kHasUpdate));
+    s.flags = x.onUpdate ? (s.flags | kHasUpdate) : (s.flags & ~kHasUpdate);
 }
 
 void TweenSystem::Finish(uint32_t index, Slot& s) {
     const uint32_t generation = s.generation;
     float e = 1;
-    if (s.loopType == LoopType::Yoyo && s.loops > 0 && s.loops % 2 == 0) e = 0;
+    if ((s.flags & kYoyo) && s.loops > 0 && s.loops % 2 == 0) e = 0;
     Apply(index, s, e);
     if (s.generation != generation) return;  // its setter ended it
     Extra& x = ExtraAt(index);
@@ -339,7 +344,7 @@ int TweenSystem::CompleteAll(const void* key) {
     // Completions may change the list; the tweens are taken as they were at the call.
     std::vector<std::pair<uint32_t, uint32_t>> found;
     for (uint32_t node = it->second; node != kNoLink; node = ExtraAt(node >> 1).next[node & 1])
-        if ((node & 1) == 0) found.emplace_back(node >> 1, SlotAt(node >> 1).generation);
+        if ((node & 1) == 0) found.emplace_back(node >> 1, static_cast<uint32_t>(SlotAt(node >> 1).generation));
     // The list runs newest first; complete in the order they were made.
     int n = 0;
     for (auto f = found.rbegin(); f != found.rend(); ++f)
@@ -398,19 +403,24 @@ void TweenSystem::Update() {
                 Finish(index, s);
                 continue;
             }
-            p = static_cast<float>(t / d);  // d > 0 here
+            p = static_cast<float>(t * s.invDuration);  // d > 0 here
         } else if (s.loops > 0 && t + kTimeTolerance >= d * s.loops) {
             Finish(index, s);
             continue;
         } else if (d > 0) {
-            double legs = std::max(0.0, t) / d;
+            double legs = std::max(0.0, t) * s.invDuration;
             double leg = std::floor(legs);
             p = static_cast<float>(legs - leg);
-            if (s.loopType == LoopType::Yoyo && (static_cast<int64_t>(leg) & 1)) p = 1 - p;
+            if ((s.flags & kYoyo) && (static_cast<int64_t>(leg) & 1)) p = 1 - p;
         } else {
             p = 1;
         }
-        Apply(index, s, EaseValue(s.ease, p));
+        const float e = EaseValue(s.ease, p);
+        if (s.kind == TweenKind::Float) {  // the most common kind, without the call
+            s.setFloat(s.bytes, LerpExact(s.f[4], s.f[5], e));
+        } else {
+            Apply(index, s, e);
+        }
         if ((s.flags & kHasUpdate) && s.generation == generation) ExtraAt(index).onUpdate();
     }
     updating_ = false;
@@ -418,6 +428,7 @@ void TweenSystem::Update() {
 }
 
 void TweenSystem::Compact() {
+    const size_t firstFreed = free_.size();
     size_t w = 0;
     for (size_t r = 0; r < active_.size(); ++r) {
         uint32_t index = active_[r];
@@ -434,8 +445,12 @@ void TweenSystem::Compact() {
         s.transform = nullptr;
         x.onComplete = nullptr;
         x.onUpdate = nullptr;
+        x.watch = nullptr;
+        x.delay = 0;
         free_.push_back(index);
     }
+    // Reused lowest first, so a burst of new tweens fills memory in address order.
+    std::reverse(free_.begin() + static_cast<std::ptrdiff_t>(firstFreed), free_.end());
     active_.resize(w);
     dead_ = 0;
 }
@@ -585,8 +600,7 @@ void TweenSystem::Apply(uint32_t index, Slot& s, float e) {
     TweenValue v;
     switch (s.kind) {
         case TweenKind::Float:
-            v.f[0] = LerpExact(s.f[4], s.f[5], e);
-            s.setter(s.bytes, v);
+            s.setFloat(s.bytes, LerpExact(s.f[4], s.f[5], e));
             return;
         case TweenKind::Int: {
             const int32_t a = s.i[4], b = s.i[6];

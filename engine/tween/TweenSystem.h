@@ -118,18 +118,19 @@ constexpr uint32_t kNoLink = 0xffffffffu;
 constexpr size_t kInlineBytes = 16;
 
 using ValueCall = void (*)(void* storage, TweenValue& value);
+using FloatCall = void (*)(void* storage, float value);  // float setters: the value in a register
 using Destroy = void (*)(void* storage);
 
 // Puts a callable into 16 bytes of storage (a lambda with up to two captured
 // pointers fits, so making a tween allocates nothing), or on the heap when it is
 // larger, and gives the function that calls it through `Run` and the one that
 // destroys it (null when there is nothing to do).
-template <class Run, class F>
-void Place(unsigned char* storage, F&& f, ValueCall& call, Destroy& destroy) {
+template <class Run, class Call, class F>
+void Place(unsigned char* storage, F&& f, Call& call, Destroy& destroy) {
     using D = std::decay_t<F>;
     if constexpr (sizeof(D) <= kInlineBytes && alignof(D) <= 8) {
         ::new (static_cast<void*>(storage)) D(std::forward<F>(f));
-        call = [](void* s, TweenValue& v) { Run{}(*std::launder(static_cast<D*>(s)), v); };
+        call = [](void* s, typename Run::Arg v) { Run{}(*std::launder(static_cast<D*>(s)), v); };
         if constexpr (std::is_trivially_destructible_v<D>)
             destroy = nullptr;
         else
@@ -137,7 +138,7 @@ void Place(unsigned char* storage, F&& f, ValueCall& call, Destroy& destroy) {
     } else {
         D* p = new D(std::forward<F>(f));
         std::memcpy(storage, &p, sizeof p);
-        call = [](void* s, TweenValue& v) {
+        call = [](void* s, typename Run::Arg v) {
             D* q;
             std::memcpy(&q, s, sizeof q);
             Run{}(*q, v);
@@ -152,13 +153,22 @@ void Place(unsigned char* storage, F&& f, ValueCall& call, Destroy& destroy) {
 
 template <class T>
 struct SetRun {
+    using Arg = TweenValue&;
     template <class D>
     void operator()(D& fn, TweenValue& v) const {
         fn(TweenTraits<T>::Read(v));
     }
 };
+struct SetFloatRun {
+    using Arg = float;
+    template <class D>
+    void operator()(D& fn, float v) const {
+        fn(v);
+    }
+};
 template <class T>
 struct GetRun {
+    using Arg = TweenValue&;
     template <class D>
     void operator()(D& fn, TweenValue& v) const {
         TweenTraits<T>::Write(v, static_cast<T>(fn()));
@@ -172,6 +182,7 @@ enum SlotFlag : uint8_t {
     kRelative = 8,
     kHasUpdate = 16,  // Extra::onUpdate is set
     kWatch = 32,      // the transform's object, or Extra::watch: its destruction mark ends the tween
+    kYoyo = 64,
 };
 
 // What the update reads every frame: one cache line.
@@ -184,39 +195,42 @@ enum SlotFlag : uint8_t {
 struct alignas(64) Slot {
     double startAt = 0;  // on the tween's own clock: creation plus delay
     float duration = 0;
-    int32_t loops = 1;  // legs to play; -1 plays for ever
-    uint32_t generation = 1;
+    float invDuration = 0;     // 0 for a zero duration
+    uint32_t generation : 24;  // handles compare it; wraps after 16 million reuses of one slot
+    uint32_t flags : 8;
+    int16_t loops = 1;  // legs to play; -1 plays for ever
     TweenKind kind = TweenKind::Float;
     Ease ease = kDefaultEase;
-    LoopType loopType = LoopType::Restart;
-    uint8_t flags = 0;
     union {
         Transform* transform;
-        ValueCall setter;
+        ValueCall setter;    // value tweens but float
+        FloatCall setFloat;  // float tweens
     };
     union {
         float f[8];
         int32_t i[8];
         alignas(8) unsigned char bytes[32];
     };
-    Slot() : transform(nullptr), f{} {}
+    Slot() : generation(1), flags(0), transform(nullptr), f{} {}
 };
+static_assert(sizeof(Slot) == 64, "the update reads one cache line per tween");
 
-// What only making, starting and ending a tween need (and the rarer kinds).
+// What only making, starting and ending a tween need (and the rarer kinds). Making
+// a tween touches the first cache line only; the rest is reset when the slot is freed.
 struct Extra {
     Destroy setterDestroy = nullptr;
     ValueCall getter = nullptr;
     Destroy getterDestroy = nullptr;
     alignas(8) unsigned char getterBytes[kInlineBytes];
-    std::function<void()> onComplete;
-    std::function<void()> onUpdate;
-    float delay = 0;
-    bool watchIsComponent = false;
-    const void* watch = nullptr;
     // Links into the per-target lists: [0] the target, [1] an extra owner.
     const void* key[2] = {nullptr, nullptr};
     uint32_t prev[2] = {kNoLink, kNoLink};
     uint32_t next[2] = {kNoLink, kNoLink};
+    const void* watch = nullptr;
+    bool watchIsComponent = false;
+    float delay = 0;
+    std::function<void()> onComplete;
+    std::function<void()> onUpdate;
     TweenValue from{}, to{};  // Vec3 and Color tweens
     // Shakes and punches; kept with the slot once made, so reuse allocates nothing.
     struct Motion {
@@ -272,7 +286,11 @@ public:
     void BindValue(uint32_t index, Get&& get, Set&& set) {
         tween_detail::Slot& s = SlotAt(index);
         tween_detail::Extra& x = ExtraAt(index);
-        tween_detail::Place<tween_detail::SetRun<T>>(s.bytes, std::forward<Set>(set), s.setter, x.setterDestroy);
+        if constexpr (std::is_same_v<T, float>)
+            tween_detail::Place<tween_detail::SetFloatRun>(s.bytes, std::forward<Set>(set), s.setFloat,
+                                                           x.setterDestroy);
+        else
+            tween_detail::Place<tween_detail::SetRun<T>>(s.bytes, std::forward<Set>(set), s.setter, x.setterDestroy);
         tween_detail::Place<tween_detail::GetRun<T>>(x.getterBytes, std::forward<Get>(get), x.getter, x.getterDestroy);
     }
     tween_detail::Slot& SlotAt(uint32_t index) { return hot_[index >> kChunkShift][index & kChunkMask]; }
@@ -287,6 +305,7 @@ public:
     bool Kill(uint32_t index, uint32_t generation);
     bool Complete(uint32_t index, uint32_t generation);
     void SetDelay(uint32_t index, float seconds);
+    void SetLoops(uint32_t index, int legs, LoopType type);
     void SetRealTime(uint32_t index, bool realTime);
     void SetOnUpdate(uint32_t index, std::function<void()> fn);
 
