@@ -13,6 +13,7 @@
 namespace eng {
 
 class World;
+class ComponentRegistry;
 
 class Template {
 public:
@@ -23,14 +24,17 @@ public:
     // kept inactive).
     GameObject* root() const { return root_.get(); }
     bool rootActive() const { return rootActive_; }
+    // The registry its components were made with (copies use it too).
+    const ComponentRegistry& registry() const { return *registry_; }
 
 private:
-    friend class SceneFile;
+    friend class SceneLoader;
     std::string name_;
     std::string file_;
     std::shared_ptr<World> world_;
     Ref<GameObject> root_;
     bool rootActive_ = true;
+    const ComponentRegistry* registry_ = nullptr;
 };
 
 }  // namespace eng

@@ -1,0 +1,547 @@
+#include "engine/scene/SceneLoader.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/core/World.h"
+#include "engine/scene/Instantiate.h"
+
+namespace eng {
+
+namespace {
+
+bool IsSafeName(const std::string& name) {
+    // Template names become file names: no separators, no "..", nothing hidden.
+    if (name.empty() || name.size() > 128 || name[0] == '.') return false;
+    for (char ch : name)
+        if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-' || ch == ' ' || ch == '.'))
+            return false;
+    return name.find("..") == std::string::npos;
+}
+
+std::string Stem(const std::string& file) {
+    size_t slash = file.find_last_of("/\\");
+    std::string base = slash == std::string::npos ? file : file.substr(slash + 1);
+    size_t dot = base.rfind('.');
+    return dot == std::string::npos ? base : base.substr(0, dot);
+}
+
+const std::set<std::string>& ObjectKeys() {
+    static const std::set<std::string> keys = {"name",     "id",       "tag",   "layer",      "static",   "active",
+                                               "position", "rotation", "scale", "components", "children", "template"};
+    return keys;
+}
+
+}  // namespace
+
+// One scene or template being built: pass one makes every object and component,
+// pass two writes the field values, so that references may point anywhere in the file.
+struct SceneLoader::Build {
+    SceneLoader& loader;
+    World& world;
+    std::string file;
+    std::string templateName;  // empty for a scene
+    std::unordered_map<std::string, GameObject*> paths;
+    std::set<std::string> ambiguous;
+    std::unordered_map<std::string, GameObject*> ids;
+    struct Pending {
+        Component* component;
+        const ClassInfo* info;
+        const Json* node;
+        std::string where;  // object path and class, for messages
+    };
+    std::vector<Pending> pending;
+    std::string error;
+
+    std::string Where(const std::string& objectPath) const {
+        std::string w = file + ": ";
+        if (!templateName.empty()) w += "template \"" + templateName + "\", ";
+        return w + "object \"" + objectPath + "\"";
+    }
+    bool Fail(const std::string& objectPath, const std::string& message) {
+        if (error.empty()) error = Where(objectPath) + ": " + message;
+        return false;
+    }
+
+    void AddPath(const std::string& path, GameObject* go) {
+        auto [it, fresh] = paths.emplace(path, go);
+        if (!fresh && it->second != go) ambiguous.insert(path);
+    }
+    void AddTreePaths(const std::string& path, GameObject& go) {
+        AddPath(path, &go);
+        for (Transform* c : go.transform.children())
+            AddTreePaths(path + "/" + c->gameObject().name, c->gameObject());
+    }
+
+    GameObject* Resolve(const Json& ref, std::string& err) {
+        if (ref.is_string()) {
+            std::string p = ref.get<std::string>();
+            if (ambiguous.count(p)) {
+                err = "the path \"" + p + "\" names more than one object";
+                return nullptr;
+            }
+            auto it = paths.find(p);
+            if (it == paths.end()) {
+                err = "no object at \"" + p + "\" in this file";
+                return nullptr;
+            }
+            return it->second;
+        }
+        if (ref.is_object() && ref.size() == 1 && ref.contains("path")) return Resolve(ref["path"], err);
+        if (ref.is_object() && ref.size() == 1 && ref.contains("id") && ref["id"].is_string()) {
+            auto it = ids.find(ref["id"].get<std::string>());
+            if (it == ids.end()) {
+                err = "no object with id \"" + ref["id"].get<std::string>() + "\" in this file";
+                return nullptr;
+            }
+            return it->second;
+        }
+        err = "a reference is an object path, {\"path\": ...} or {\"id\": ...}, got " + ref.dump();
+        return nullptr;
+    }
+
+    FieldContext Context() {
+        FieldContext c;
+        c.registry = loader.registry_;
+        c.resolveObject = [this](const Json& ref, std::string& err) { return Resolve(ref, err); };
+        c.resolveTemplate = [this](const std::string& name, std::string& err) { return loader.GetTemplate(name, err); };
+        return c;
+    }
+
+    // Pass one.
+    GameObject* Make(const Json& node, Transform* parent, const std::string& parentPath, bool templateRoot,
+                     const std::string& at) {
+        if (!node.is_object()) {
+            Fail(parentPath.empty() ? at : parentPath + "/" + at,
+                 "expected an object, got " + scene_detail::TypeName(node));
+            return nullptr;
+        }
+        std::string name = "GameObject";
+        TemplateRef instanceOf;
+        if (node.contains("template")) {
+            const Json& t = node["template"];
+            if (!t.is_string()) {
+                Fail(parentPath.empty() ? at : parentPath + "/" + at, "field \"template\": expected a template name");
+                return nullptr;
+            }
+            std::string err;
+            for (size_t i = 0; i < loader.buildStack_.size(); ++i)
+                if (loader.buildStack_[i] == t.get<std::string>()) {
+                    std::string chain;
+                    for (size_t k = i; k < loader.buildStack_.size(); ++k)
+                        chain += loader.buildStack_[k] + " -> ";
+                    Fail(parentPath.empty() ? at : parentPath + "/" + at,
+                         "field \"template\": the template contains itself (" + chain + t.get<std::string>() + ")");
+                    return nullptr;
+                }
+            instanceOf = loader.GetTemplate(t.get<std::string>(), err);
+            if (!instanceOf) {
+                Fail(parentPath.empty() ? at : parentPath + "/" + at, "field \"template\": " + err);
+                return nullptr;
+            }
+            name = instanceOf->root() ? instanceOf->root()->name : t.get<std::string>();
+        }
+        if (node.contains("name")) {
+            if (!node["name"].is_string()) {
+                Fail(parentPath.empty() ? at : parentPath + "/" + at, "field \"name\": expected a string");
+                return nullptr;
+            }
+            name = node["name"].get<std::string>();
+        }
+        std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        for (auto it = node.begin(); it != node.end(); ++it)
+            if (!ObjectKeys().count(it.key())) {
+                Fail(path, "unknown field \"" + it.key() + "\"");
+                return nullptr;
+            }
+
+        GameObject* go = nullptr;
+        if (instanceOf) {
+            CopyOptions options;
+            options.parent = parent;
+            options.rootActive = instanceOf->rootActive() ? 1 : 0;
+            std::string err;
+            go = CopyObjectTree(world, *instanceOf->root(), options, instanceOf->registry(), err);
+            if (!go) {
+                Fail(path, "field \"template\": " + err);
+                return nullptr;
+            }
+            go->name = name;
+            AddTreePaths(path, *go);
+        } else {
+            go = world.CreateObject(name, parent);
+            AddPath(path, go);
+        }
+        if (templateRoot) go->SetActive(false);  // prototypes never wake
+
+        if (node.contains("id")) {
+            if (!node["id"].is_string()) return Fail(path, "field \"id\": expected a string"), nullptr;
+            if (!ids.emplace(node["id"].get<std::string>(), go).second)
+                return Fail(path, "field \"id\": the id \"" + node["id"].get<std::string>() + "\" is used twice"),
+                       nullptr;
+        }
+        if (node.contains("tag")) {
+            if (!node["tag"].is_string()) return Fail(path, "field \"tag\": expected a string"), nullptr;
+            go->tag = node["tag"].get<std::string>();
+        }
+        if (node.contains("layer")) {
+            const Json& l = node["layer"];
+            int layer = -1;
+            if (l.is_string()) layer = world.layers.NameToLayer(l.get<std::string>());
+            if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) layer = l.get<int>();
+            if (layer < 0) return Fail(path, "field \"layer\": unknown layer " + l.dump()), nullptr;
+            go->layer = layer;
+        }
+        FieldContext c = Context();
+        bool flag = false;
+        if (node.contains("static")) {
+            if (!scene_detail::ReadBool(flag, node["static"], c))
+                return Fail(path, "field \"static\": " + c.error), nullptr;
+            go->isStatic = flag;
+        }
+        if (node.contains("position")) {
+            Vec3 p;
+            if (!scene_detail::ReadVec3(p, node["position"], c))
+                return Fail(path, "field \"position\": " + c.error), nullptr;
+            go->transform.SetLocalPosition(p);
+        }
+        if (node.contains("rotation")) {
+            Quat q;
+            if (!scene_detail::ReadQuat(q, node["rotation"], c))
+                return Fail(path, "field \"rotation\": " + c.error), nullptr;
+            go->transform.SetLocalRotation(q);
+        }
+        if (node.contains("scale")) {
+            Vec3 s;
+            if (!scene_detail::ReadVec3(s, node["scale"], c)) return Fail(path, "field \"scale\": " + c.error), nullptr;
+            go->transform.SetLocalScale(s);
+        }
+        bool active = templateRoot ? true : go->activeSelf();
+        if (node.contains("active")) {
+            if (!scene_detail::ReadBool(active, node["active"], c))
+                return Fail(path, "field \"active\": " + c.error), nullptr;
+        }
+        if (templateRoot) {
+            rootActive = active;
+        } else if (active != go->activeSelf()) {
+            go->SetActive(active);
+        }
+
+        if (node.contains("components")) {
+            const Json& list = node["components"];
+            if (!list.is_array()) return Fail(path, "field \"components\": expected a list"), nullptr;
+            std::set<Component*> claimed;
+            for (size_t i = 0; i < list.size(); ++i) {
+                const Json& entry = list[i];
+                std::string at = "components[" + std::to_string(i) + "]";
+                if (!entry.is_object() || !entry.contains("class") || !entry["class"].is_string())
+                    return Fail(path, at + ": expected {\"class\": \"Name\", fields...}"), nullptr;
+                std::string cls = entry["class"].get<std::string>();
+                const ClassInfo* info = loader.registry_->FindClass(cls);
+                if (!info || !info->isComponent)
+                    return Fail(path, at + ": unknown component class \"" + cls + "\""), nullptr;
+                Component* comp = nullptr;
+                if (instanceOf) {
+                    // A template instance names the template's own components to change them.
+                    for (Component* existing : loader.registry_->GetComponents(*go, cls))
+                        if (!claimed.count(existing) && loader.registry_->ClassOf(*existing) == info) {
+                            comp = existing;
+                            break;
+                        }
+                }
+                if (!comp) {
+                    std::string err;
+                    comp = loader.registry_->AddComponent(*go, cls, err);
+                    if (!comp) return Fail(path, at + ": " + err), nullptr;
+                }
+                claimed.insert(comp);
+                if (entry.contains("enabled")) {
+                    bool enabled = true;
+                    if (!scene_detail::ReadBool(enabled, entry["enabled"], c))
+                        return Fail(path, "component " + cls + ", field \"enabled\": " + c.error), nullptr;
+                    comp->SetEnabled(enabled);
+                }
+                pending.push_back({comp, info, &entry, path});
+            }
+        }
+        if (node.contains("children")) {
+            const Json& list = node["children"];
+            if (!list.is_array()) return Fail(path, "field \"children\": expected a list"), nullptr;
+            for (size_t i = 0; i < list.size(); ++i)
+                if (!Make(list[i], &go->transform, path, false, "children[" + std::to_string(i) + "]")) return nullptr;
+        }
+        return go;
+    }
+
+    // Pass two.
+    bool WriteFields() {
+        for (const Pending& p : pending) {
+            void* target = p.info->cast(p.component);
+            for (auto it = p.node->begin(); it != p.node->end(); ++it) {
+                if (it.key() == "class" || it.key() == "enabled") continue;
+                const FieldInfo* f = p.info->FindField(it.key());
+                std::string where = "component " + p.info->name + ", field \"" + it.key() + "\"";
+                if (!f) return Fail(p.where, "component " + p.info->name + ": unknown field \"" + it.key() + "\"");
+                FieldContext c = Context();
+                if (!f->write(target, it.value(), c)) {
+                    bool joined = !c.error.empty() && (c.error[0] == '[' || c.error[0] == '.');
+                    return Fail(p.where, where + (joined ? "" : ": ") + c.error);
+                }
+            }
+        }
+        return true;
+    }
+
+    bool rootActive = true;
+};
+
+SceneLoader::SceneLoader(std::string assetRoot, const ComponentRegistry& registry)
+    : assetRoot_(std::move(assetRoot)), registry_(&registry), templateWorld_(std::make_shared<World>()) {}
+
+SceneLoader::~SceneLoader() = default;
+
+std::string SceneLoader::FullPath(const std::string& file) const {
+    if (!file.empty() && file[0] == '/') return file;
+    return assetRoot_.empty() ? file : assetRoot_ + "/" + file;
+}
+
+bool SceneLoader::ParseJson(const std::string& text, const std::string& file, Json& out, std::string& error) {
+    try {
+        out = Json::parse(text);
+        return true;
+    } catch (const Json::parse_error& e) {
+        size_t byte = std::min(static_cast<size_t>(e.byte), text.size());
+        size_t line = 1;
+        // nlohmann counts the byte it stopped at from 1.
+        for (size_t i = 0; i + 1 < byte; ++i)
+            if (text[i] == '\n') ++line;
+        std::string what = e.what();
+        size_t colon = what.find(": ");
+        error = file + ": line " + std::to_string(line) +
+                ": invalid JSON: " + (colon == std::string::npos ? what : what.substr(colon + 2));
+        return false;
+    }
+}
+
+bool SceneLoader::ReadJson(const std::string& file, Json& out, std::string& error) const {
+    std::ifstream in(FullPath(file), std::ios::binary);
+    if (!in) {
+        error = file + ": cannot be read";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ParseJson(ss.str(), file, out, error);
+}
+
+bool SceneLoader::RegisterScene(World& world, const std::string& file, std::string& error, std::string* nameOut) {
+    Json doc;
+    if (!ReadJson(file, doc, error)) return false;
+    std::string name = Stem(file);
+    if (doc.is_object() && doc.contains("name")) {
+        if (!doc["name"].is_string()) {
+            error = file + ": field \"name\": expected a string";
+            return false;
+        }
+        name = doc["name"].get<std::string>();
+    }
+    world.RegisterScene(name, [this, file](World& w, std::string& err) { return BuildSceneFile(w, file, err); });
+    if (nameOut) *nameOut = name;
+    return true;
+}
+
+bool SceneLoader::BuildSceneFile(World& world, const std::string& file, std::string& error) {
+    Json doc;
+    if (!ReadJson(file, doc, error)) return false;
+    return BuildScene(world, doc, file, error);
+}
+
+bool SceneLoader::BuildScene(World& world, const Json& doc, const std::string& file, std::string& error) {
+    if (!doc.is_object()) {
+        error = file + ": expected a scene object {\"objects\": [...]}";
+        return false;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "name" && it.key() != "layers" && it.key() != "templates" && it.key() != "objects") {
+            error = file + ": unknown field \"" + it.key() + "\"";
+            return false;
+        }
+    if (doc.contains("layers")) {
+        const Json& layers = doc["layers"];
+        if (!layers.is_object()) {
+            error = file + ": field \"layers\": expected {\"Name\": number}";
+            return false;
+        }
+        for (auto it = layers.begin(); it != layers.end(); ++it) {
+            const Json& n = it.value();
+            if (!n.is_number_integer() || n.get<int>() < 0 || n.get<int>() >= 32) {
+                error = file + ": field \"layers\": layer \"" + it.key() + "\" needs a number from 0 to 31";
+                return false;
+            }
+            int number = n.get<int>();
+            const std::string& current = world.layers.LayerToName(number);
+            int existing = world.layers.NameToLayer(it.key());
+            if ((!current.empty() && current != it.key()) || (existing >= 0 && existing != number)) {
+                error =
+                    file + ": field \"layers\": layer \"" + it.key() + "\" cannot be " + std::to_string(number) +
+                    (current.empty() || current == it.key() ? " (the name is layer " + std::to_string(existing) + ")"
+                                                            : " (that is \"" + current + "\")");
+                return false;
+            }
+            world.layers.Set(number, it.key());
+        }
+    }
+    if (doc.contains("templates")) {
+        const Json& ts = doc["templates"];
+        if (!ts.is_object()) {
+            error = file + ": field \"templates\": expected {\"Name\": object}";
+            return false;
+        }
+        for (auto it = ts.begin(); it != ts.end(); ++it) {
+            auto existing = sceneTemplates_.find(it.key());
+            if (existing != sceneTemplates_.end() && existing->second.node != it.value()) {
+                // A changed definition replaces the built one.
+                templates_.erase(it.key());
+            }
+            sceneTemplates_[it.key()] = {it.value(), file};
+        }
+    }
+    Build build{*this, world, file, {}, {}, {}, {}, {}, {}};
+    if (doc.contains("objects")) {
+        const Json& objects = doc["objects"];
+        if (!objects.is_array()) {
+            error = file + ": field \"objects\": expected a list";
+            return false;
+        }
+        for (size_t i = 0; i < objects.size(); ++i)
+            if (!build.Make(objects[i], nullptr, "", false, "objects[" + std::to_string(i) + "]")) {
+                error = build.error;
+                return false;
+            }
+    }
+    if (!build.WriteFields()) {
+        error = build.error;
+        return false;
+    }
+    return true;
+}
+
+TemplateRef SceneLoader::GetTemplate(const std::string& name, std::string& error) {
+    auto found = templates_.find(name);
+    if (found != templates_.end()) {
+        // One being built is handed out as it is: a field may name its own template
+        // (an enemy that spawns its kind); containing it is caught by the builder.
+        if (found->second.building || found->second.value->root()) return TemplateRef(found->second.value);
+        templates_.erase(found);
+    }
+    auto declared = sceneTemplates_.find(name);
+    if (declared != sceneTemplates_.end()) {
+        TemplateSource source = declared->second;
+        auto t = BuildTemplate(name, source.node, source.file, error);
+        return t ? TemplateRef(t) : TemplateRef();
+    }
+    if (!IsSafeName(name)) {
+        error = "\"" + name + "\" is not a valid template name";
+        return TemplateRef();
+    }
+    std::string file = "templates/" + name + ".json";
+    Json node;
+    if (!ReadJson(file, node, error)) {
+        if (error == file + ": cannot be read") error = "unknown template \"" + name + "\" (no " + file + ")";
+        return TemplateRef();
+    }
+    auto t = BuildTemplate(name, node, file, error);
+    return t ? TemplateRef(t) : TemplateRef();
+}
+
+std::shared_ptr<Template> SceneLoader::BuildTemplate(const std::string& name, const Json& node, const std::string& file,
+                                                     std::string& error) {
+    auto t = std::make_shared<Template>();
+    t->name_ = name;
+    t->file_ = file;
+    t->world_ = templateWorld_;
+    t->registry_ = registry_;
+    templates_[name] = {t, true};
+    buildStack_.push_back(name);
+    bool outermost = buildStack_.size() == 1;
+    if (outermost) builtInRun_.clear();
+    builtInRun_.push_back(name);
+
+    World& tw = *templateWorld_;
+    tw.BeginBatch();
+    Build build{*this, tw, file, name, {}, {}, {}, {}, {}, {}};
+    GameObject* root = build.Make(node, nullptr, "", true, "template");
+    bool ok = root && build.WriteFields();
+    buildStack_.pop_back();
+    if (!ok) {
+        error = build.error;
+        if (outermost) {
+            tw.DiscardBatch();
+            for (const auto& n : builtInRun_)
+                templates_.erase(n);
+            builtInRun_.clear();
+        } else {
+            tw.EndBatch();
+        }
+        return nullptr;
+    }
+    t->root_ = Ref<GameObject>(root);
+    t->rootActive_ = build.rootActive;
+    templates_[name].building = false;
+    tw.EndBatch();
+    return t;
+}
+
+// ---------------------------------------------------------------- writing
+
+Json SceneLoader::WriteObject(const GameObject& go) const {
+    Json out = Json::object();
+    out["name"] = go.name;
+    if (go.tag != "Untagged") out["tag"] = go.tag;
+    if (go.layer != 0) out["layer"] = go.world().layers.LayerToName(go.layer);
+    if (go.isStatic) out["static"] = true;
+    if (!go.activeSelf()) out["active"] = false;
+    FieldContext c;
+    c.registry = registry_;
+    out["position"] = scene_detail::ToJson(go.transform.localPosition(), c);
+    out["rotation"] = scene_detail::ToJson(go.transform.localRotation(), c);
+    out["scale"] = scene_detail::ToJson(go.transform.localScale(), c);
+    Json components = Json::array();
+    for (const auto& comp : go.components()) {
+        if (comp->isDestroyed()) continue;
+        const ClassInfo* info = registry_->ClassOf(*comp);
+        if (!info) continue;  // code-only components are not part of the file
+        Json e = Json::object();
+        e["class"] = info->name;
+        if (!comp->enabled()) e["enabled"] = false;
+        const void* self = info->castConst(comp.get());
+        for (const FieldInfo& f : info->fields)
+            e[f.name] = f.read(self, c);
+        components.push_back(std::move(e));
+    }
+    if (!components.empty()) out["components"] = std::move(components);
+    Json children = Json::array();
+    for (Transform* child : go.transform.children())
+        if (!child->gameObject().isDestroyed()) children.push_back(WriteObject(child->gameObject()));
+    if (!children.empty()) out["children"] = std::move(children);
+    return out;
+}
+
+Json SceneLoader::WriteScene(const World& world) const {
+    Json out = Json::object();
+    const LayerTable defaults;
+    Json layers = Json::object();
+    for (int i = 0; i < 32; ++i)
+        if (world.layers.LayerToName(i) != defaults.LayerToName(i) && !world.layers.LayerToName(i).empty())
+            layers[world.layers.LayerToName(i)] = i;
+    if (!layers.empty()) out["layers"] = std::move(layers);
+    Json objects = Json::array();
+    for (Transform* r : world.roots())
+        if (!r->gameObject().isDestroyed()) objects.push_back(WriteObject(r->gameObject()));
+    out["objects"] = std::move(objects);
+    return out;
+}
+
+}  // namespace eng
