@@ -78,6 +78,32 @@ Vec3 Quat::EulerAngles() const {
     return {Repeat360(x * kRad2Deg), Repeat360(y * kRad2Deg), Repeat360(z * kRad2Deg)};
 }
 
+Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float maxSpeed, float deltaTime) {
+    if (deltaTime <= 0) return current;
+    smoothTime = std::max(0.0001f, smoothTime);
+    float omega = 2.0f / smoothTime;
+    float x = omega * deltaTime;
+    // A close fit of exp(-x) that stays stable for large steps.
+    float exp = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    Vec3 change = current - target;
+    Vec3 originalTarget = target;
+    if (maxSpeed >= 0) {
+        float maxChange = maxSpeed * smoothTime;
+        float len = change.Length();
+        if (len > maxChange && len > 0) change = change * (maxChange / len);
+    }
+    target = current - change;
+    Vec3 temp = (velocity + change * omega) * deltaTime;
+    velocity = (velocity - temp * omega) * exp;
+    Vec3 output = target + (change + temp) * exp;
+    // Never overshoot the target.
+    if (Vec3::Dot(originalTarget - current, output - originalTarget) > 0) {
+        output = originalTarget;
+        velocity = (output - originalTarget) / deltaTime;
+    }
+    return output;
+}
+
 Mat4 Mat4::TRS(Vec3 t, Quat q, Vec3 s) {
     Mat4 r;
     float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;

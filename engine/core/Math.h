@@ -186,6 +186,10 @@ inline float Repeat360(float deg) {
     if (r >= 360.0f) r -= 360.0f;
     return r;
 }
+// Critically damped approach of `target`, reaching it in about `smoothTime`
+// seconds; `velocity` carries the state between calls. maxSpeed < 0: no limit.
+Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float maxSpeed, float deltaTime);
+
 inline bool Approximately(float a, float b, float eps = 1e-5f) {
     return std::fabs(a - b) <= eps * std::max(1.0f, std::max(std::fabs(a), std::fabs(b)));
 }

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "FlowFixture.h"
+#include "engine/core/Log.h"
+#include "game/flow/GameManager.h"
+
+using flowtest::Shell;
+using Strings = std::vector<std::string>;
+
+namespace {
+// Reports other than the two analytics services' are not what these tests are about.
+Strings Analytics(Strings all) {
+    Strings out;
+    for (auto& s : all)
+        if (s.rfind("analytics:", 0) == 0 || s.rfind("publisher:", 0) == 0) out.push_back(s);
+    return out;
+}
+}  // namespace
+
+TEST(GameManager, ReportsFollowTheLevelLifecycle) {
+    Shell shell;
+    shell.Step();
+    EXPECT_EQ(Analytics(shell.Reports()), (Strings{"analytics:Initialize", "publisher:GameStart"}));
+    shell.Touch();
+    shell.Touch();  // only the first touch starts the level
+    EXPECT_EQ(Analytics(shell.Reports()),
+              (Strings{"publisher:LevelStart:1:0", "analytics:Progression:Start:LevelStarted"}));
+    EXPECT_EQ(shell.gm().attemptNum, 1);
+    EXPECT_EQ(shell.Shown(), "GameUI");
+
+    // Two waves won in a row after one start: attempts 1, then 0.
+    shell.gm().level = 1;
+    shell.gm().EndLevel(true);
+    shell.gm().level = 2;
+    shell.gm().EndLevel(true);
+    EXPECT_EQ(Analytics(shell.Reports()),
+              (Strings{"publisher:LevelComplete:1:1", "analytics:Progression:Complete:LevelFinished",
+                       "publisher:LevelComplete:2:0", "analytics:Progression:Complete:LevelFinished"}));
+
+    shell.gm().EndLevel(false);
+    EXPECT_EQ(Analytics(shell.Reports()), (Strings{"publisher:LevelFail:2:0", "analytics:Progression:Fail:LevelFail",
+                                                   "analytics:Progression:Undefined:LevelRestart"}));
+}
+
+TEST(GameManager, TheIntroTourBlocksTheLevelStart) {
+    Shell shell;
+    shell.Step();
+    shell.gm().onboardActive = true;
+    shell.Touch();
+    EXPECT_FALSE(shell.gm().levelStarted());
+    EXPECT_EQ(shell.Shown(), "MainMenu");
+    shell.gm().onboardActive = false;
+    shell.Touch();
+    EXPECT_TRUE(shell.gm().levelStarted());
+}
+
+TEST(GameManager, DefeatShowsTheLoseScreenASecondLaterAndPlaysTheSoundAtOnce) {
+    Shell shell;
+    shell.Step();
+    shell.Touch();
+    shell.gm().EndLevel(false);
+    EXPECT_EQ(shell.audio->Count(eng::RecordingAudioBackend::Entry::Kind::Started), 1);
+    shell.Step(49);  // 0.98 s
+    EXPECT_EQ(shell.Shown(), "GameUI");
+    shell.Step(2);
+    EXPECT_EQ(shell.Shown(), "LoseScreen");
+}
+
+TEST(GameManager, PauseResumeAndRestart) {
+    Shell shell;
+    shell.Step();
+    shell.Touch();
+    shell.gm().Pause();
+    EXPECT_EQ(shell.world.time.timeScale, 0);
+    EXPECT_TRUE(shell.gm().isGamePaused);
+    EXPECT_EQ(shell.Shown(), "PauseMenu");
+    shell.gm().Resume();
+    EXPECT_EQ(shell.world.time.timeScale, 1);
+    EXPECT_EQ(shell.Shown(), "GameUI");
+    shell.gm().PauseWithoutCanvasChange();
+    EXPECT_EQ(shell.Shown(), "GameUI");
+
+    game::GameManager* first = &shell.gm();
+    shell.Reports();
+    eng::ScopedLogCapture log;
+    shell.gm().RestartLevel();
+    EXPECT_TRUE(log.sink.Contains("Restarting"));
+    EXPECT_EQ(shell.world.time.timeScale, 1);
+    EXPECT_TRUE(shell.gm().isGamePaused);  // restart does not touch the pause flag
+    EXPECT_EQ(Analytics(shell.Reports()), (Strings{"publisher:LevelRestart:0:1"}));
+    EXPECT_EQ(shell.Shown(), "LoadingScreen");
+    shell.Step(3);
+    EXPECT_EQ(shell.builds, 2);
+    // The survivors kept their state; the reloaded copies are gone.
+    EXPECT_EQ(&shell.gm(), first);
+    EXPECT_EQ(shell.gm().attemptNum, 1);
+    EXPECT_EQ(shell.world.FindObjectsOfType<game::GameManager>().size(), 1u);
+    EXPECT_EQ(shell.world.FindObjectsOfType<game::CanvasManager>().size(), 1u);
+    EXPECT_EQ(shell.Shown(), "MainMenu");
+    // The first touch in the reloaded scene starts the level again.
+    shell.Touch();
+    EXPECT_EQ(shell.gm().attemptNum, 2);
+}
+
+TEST(GameManager, LoadByIndexPastTheLastSceneFinishes) {
+    Shell shell;
+    eng::ScopedLogCapture log;
+    shell.gm().LoadLevelByIndex(1);
+    EXPECT_TRUE(shell.gm().allLevelsFinished);
+    EXPECT_TRUE(log.sink.Contains("All levels finished!"));
+    shell.gm().LoadLevelByIndex(0);  // "scenes/Main.json" names the Main level
+    shell.Step(3);
+    EXPECT_EQ(shell.builds, 2);
+    EXPECT_EQ(shell.Shown(), "MainMenu");  // no canvas change around this load
+}
+
+TEST(GameManager, TheHapticSwitchDrivesItsIconsAndTheImpulses) {
+    Shell shell;
+    auto& gm = shell.gm();
+    for (auto* icon : {&gm.hapticOnMain, &gm.hapticOffMain, &gm.hapticOnPause, &gm.hapticOffPause})
+        *icon = shell.world.CreateObject("Icon");
+    shell.Step();
+    auto& haptics = shell.services.services.haptics;
+    haptics.Success();
+    EXPECT_TRUE(haptics.TakeImpulses().empty());  // off by default
+    gm.ToggleHapticOnOff();
+    EXPECT_TRUE(gm.hapticOnMain->activeSelf() && gm.hapticOnPause->activeSelf());
+    EXPECT_FALSE(gm.hapticOffMain->activeSelf() || gm.hapticOffPause->activeSelf());
+    haptics.Success();
+    EXPECT_EQ(haptics.TakeImpulses().size(), 1u);
+    gm.ToggleHapticOnOff();
+    EXPECT_FALSE(gm.hapticOn);
+    EXPECT_FALSE(gm.hapticOnMain->activeSelf() || gm.hapticOnPause->activeSelf());
+    EXPECT_TRUE(gm.hapticOffMain->activeSelf() && gm.hapticOffPause->activeSelf());
+}
