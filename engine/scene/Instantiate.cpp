@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/scene/SceneRegistryLink.h"
 #include "engine/scene/Template.h"
 
 namespace eng {
@@ -102,7 +103,8 @@ GameObject* FromTemplate(World& world, const TemplateRef& t, CopyOptions options
 
 GameObject* FromObject(const GameObject& original, const CopyOptions& options) {
     std::string error;
-    GameObject* copy = CopyObjectTree(original.world(), original, options, ComponentRegistry::Global(), error);
+    GameObject* copy =
+        CopyObjectTree(original.world(), original, options, SceneRegistryLink::Of(original.world()), error);
     if (!copy) Log::Error("Instantiate: " + error);
     return copy;
 }

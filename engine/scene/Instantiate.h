@@ -22,7 +22,8 @@ class World;
 
 // `position` and `rotation` are world values; without them the root keeps the
 // original's local transform under `parent`. Failures return nullptr and log an
-// error naming the original.
+// error naming the original. Copies of live objects use the registry their
+// world's scene was built with (the global one otherwise).
 GameObject* Instantiate(World& world, const TemplateRef& original, Vec3 position, Quat rotation,
                         Transform* parent = nullptr);
 GameObject* Instantiate(World& world, const TemplateRef& original, Transform* parent = nullptr);

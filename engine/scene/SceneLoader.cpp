@@ -7,6 +7,7 @@
 
 #include "engine/core/World.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/scene/SceneRegistryLink.h"
 
 namespace eng {
 
@@ -359,6 +360,7 @@ bool SceneLoader::BuildSceneFile(World& world, const std::string& file, std::str
 }
 
 bool SceneLoader::BuildScene(World& world, const Json& doc, const std::string& file, std::string& error) {
+    SceneRegistryLink::Set(world, *registry_);
     if (!doc.is_object()) {
         error = file + ": expected a scene object {\"objects\": [...]}";
         return false;

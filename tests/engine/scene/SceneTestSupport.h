@@ -17,6 +17,8 @@ struct SceneFixture {
     eng::ComponentRegistry registry;
     eng::SceneLoader loader{STACKSTEAD_SOURCE_DIR "/assets/test", (RegisterTestClasses(registry), registry)};
     eng::World world;
+    SceneFixture() { registry.InstallBindingInvoker(); }
+    ~SceneFixture() { eng::SetBindingInvoker(nullptr); }
 
     // Builds `text` as a scene named "Test" through the world's scene loading.
     bool LoadText(const std::string& text, std::string& error, const std::string& file = "test.json") {

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "SceneTestSupport.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Template.h"
+
+using namespace eng;
+using namespace scenetest;
+
+TEST(Template, CopiesPointInsideTheCopyAndWakeOnceWired) {
+    SceneFixture f;
+    std::string error;
+    ASSERT_TRUE(f.LoadText(R"({"objects": [{"name": "Holder", "position": [10, 0, 0]}]})", error)) << error;
+    TemplateRef arrow = f.loader.GetTemplate("Arrow", error);
+    ASSERT_TRUE(arrow) << error;
+
+    GameObject* a = Instantiate(f.world, arrow, Vec3(3, 0, 0), Quat::Euler(0, 90, 0));
+    GameObject* b = Instantiate(f.world, arrow, Vec3(1, 2, 3), Quat(), &f.At("Holder")->transform);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->tag, "Projectile");
+    EXPECT_EQ(a->transform.position(), Vec3(3, 0, 0));
+    EXPECT_NEAR(a->transform.eulerAngles().y, 90, 1e-3);
+    EXPECT_EQ(b->transform.parent(), &f.At("Holder")->transform);
+    EXPECT_EQ(b->transform.position(), Vec3(1, 2, 3));
+
+    for (GameObject* copy : {a, b}) {
+        auto* link = copy->GetComponent<Link>();
+        GameObject* tip = &copy->transform.GetChild(0)->gameObject();
+        EXPECT_EQ(link->target.get(), tip);
+        EXPECT_EQ(link->shop.get(), copy->GetComponent<Shop>());
+        EXPECT_EQ(copy->GetComponent<Shop>()->level, 2);
+        ASSERT_EQ(link->onClick.bindings.size(), 1u);
+        EXPECT_EQ(link->onClick.bindings[0].target.get(), tip);
+        EXPECT_TRUE(link->wiredAtAwake);
+        EXPECT_EQ(tip->transform.localPosition(), Vec3(0, 0, 0.5f));
+    }
+    a->GetComponent<Link>()->onClick.Invoke();
+    EXPECT_EQ(a->transform.GetChild(0)->gameObject().GetComponent<Receiver>()->count, 1);
+    EXPECT_EQ(b->transform.GetChild(0)->gameObject().GetComponent<Receiver>()->count, 0);
+
+    // The prototype never wakes and never shows up in the world's searches.
+    EXPECT_FALSE(arrow->root()->GetComponent<Link>()->isAwake());
+    EXPECT_EQ(f.world.FindObjectsOfType<Link>(true).size(), 2u);
+
+    // Templates outlive scene loads.
+    ASSERT_TRUE(f.LoadText(R"({"objects": []})", error)) << error;
+    EXPECT_NE(Instantiate(f.world, arrow), nullptr);
+}
+
+TEST(Template, CopyingALiveObjectKeepsOutsideReferences) {
+    SceneFixture f;
+    std::string error;
+    ASSERT_TRUE(f.LoadText(R"({"objects": [
+        {"name": "Gate", "components": [{"class": "Receiver"}]},
+        {"name": "Tower", "components": [
+            {"class": "Link", "target": "Gate", "stops": ["Tower/Flag", "Gate", "Tower"],
+             "onClick": [{"target": "Gate", "component": "Receiver", "method": "Add", "argument": 5}]},
+            {"class": "Wall", "enabled": false, "health": 9}],
+         "children": [{"name": "Flag", "active": false, "components": [{"class": "Shop", "title": "Flag shop"}]}]}
+    ]})",
+                           error))
+        << error;
+    GameObject* tower = f.At("Tower");
+    GameObject* gate = f.At("Gate");
+    tower->GetComponent<Link>()->onClick.AddListener([] {});
+    GameObject* copy = Instantiate(*tower, Vec3(5, 0, 0), Quat());
+    ASSERT_NE(copy, nullptr);
+    auto* link = copy->GetComponent<Link>();
+    GameObject* flag = &copy->transform.GetChild(0)->gameObject();
+    EXPECT_EQ(link->target.get(), gate);
+    ASSERT_EQ(link->stops.size(), 3u);
+    EXPECT_EQ(link->stops[0].get(), flag);
+    EXPECT_EQ(link->stops[1].get(), gate);
+    EXPECT_EQ(link->stops[2].get(), copy);
+    EXPECT_EQ(link->onClick.bindings[0].target.get(), gate);
+    EXPECT_EQ(link->onClick.listenerCount(), 0u);  // code listeners belong to the original
+    EXPECT_FALSE(copy->GetComponent<Wall>()->enabled());
+    EXPECT_EQ(copy->GetComponent<Wall>()->health, 9);
+    EXPECT_FALSE(flag->activeSelf());
+    EXPECT_EQ(flag->GetComponent<Shop>()->title, "Flag shop");
+}
+
+TEST(Template, InstancesInAFileChangeTheTemplatesComponents) {
+    SceneFixture f;
+    std::string error;
+    ASSERT_TRUE(f.LoadText(R"({
+        "templates": {"Spawner": {"name": "Spawner", "active": false, "components": [{"class": "Link", "spawn": "Spawner"}]}},
+        "objects": [
+            {"template": "Arrow", "name": "A1", "position": [1, 2, 3],
+             "components": [{"class": "Shop", "level": 7}, {"class": "Receiver", "count": 4}]},
+            {"name": "Aim", "components": [{"class": "Link", "target": "A1/Tip"}]},
+            {"template": "Spawner"}
+        ]})",
+                           error))
+        << error;
+    GameObject* a1 = f.At("A1");
+    ASSERT_NE(a1, nullptr);
+    EXPECT_EQ(a1->transform.position(), Vec3(1, 2, 3));
+    EXPECT_EQ(a1->GetComponents<Shop>().size(), 1u);
+    EXPECT_EQ(a1->GetComponent<Shop>()->level, 7);
+    EXPECT_EQ(a1->GetComponent<Receiver>()->count, 4);
+    EXPECT_EQ(f.At("Aim")->GetComponent<Link>()->target.get(), f.At("A1/Tip"));
+    // A template may name itself in a field (it is not contained in itself).
+    GameObject* spawner = f.At("Spawner");
+    ASSERT_NE(spawner, nullptr);
+    EXPECT_FALSE(spawner->activeSelf());
+    EXPECT_EQ(spawner->GetComponent<Link>()->spawn.name(), "Spawner");
+}
+
+namespace {
+class Unregistered : public Component {};
+}  // namespace
+
+TEST(Template, ACopyThatCannotBeMadeLeavesNothing) {
+    SceneFixture f;
+    GameObject* root = f.world.CreateObject("Root");
+    f.world.CreateObject("Child", &root->transform)->AddComponent<Unregistered>();
+    size_t before = f.world.objectCount();
+    ScopedLogCapture log;
+    EXPECT_EQ(Instantiate(*root), nullptr);
+    EXPECT_EQ(f.world.objectCount(), before);
+    EXPECT_TRUE(log.sink.Contains("\"Root/Child\" has a component of an unregistered class"));
+    EXPECT_EQ(Instantiate(f.world, TemplateRef()), nullptr);
+    EXPECT_TRUE(log.sink.Contains("Instantiate: no template is set"));
+}
