@@ -384,6 +384,19 @@ void TweenSystem::Update() {
         if (k + kPrefetchAhead < n) __builtin_prefetch(&SlotAt(active_[k + kPrefetchAhead]));
         Slot& s = SlotAt(index);
         const uint8_t flags = s.flags;
+        // The bulk of a frame: a started float tween of one leg, nothing to check or
+        // call back, in the middle of its leg.
+        if ((flags & (kAlive | kStarted | kWatch | kHasUpdate)) == (kAlive | kStarted) && s.kind == TweenKind::Float &&
+            s.loops == 1) {
+            // In float from here: the margin keeps every tween within a rounding
+            // error of its end for the exact test below.
+            const float t = static_cast<float>(((flags & kRealTime) ? realNow : gameNow) - s.startAt);
+            if (t * 1.00001f + 2e-6f < s.duration) {
+                const float e = EaseValue(s.ease, t * s.invDuration);
+                s.setFloat(s.bytes, LerpExact(s.f[4], s.f[5], e));
+                continue;
+            }
+        }
         if (!(flags & kAlive)) continue;
         if ((flags & kWatch) && TargetGone(index, s)) {
             MarkDead(index, s);
