@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/physics/Collider.h"
+
+namespace eng {
+
+enum class CapsuleAxis { X = 0, Y = 1, Z = 2 };
+
+// `height` is end to end, caps included; a height below twice the radius leaves a
+// sphere. The height follows the scale along the axis, the radius the larger of
+// the other two.
+class CapsuleCollider : public Collider {
+public:
+    Vec3 center{};
+    float radius = 0.5f;
+    float height = 2;
+    CapsuleAxis direction = CapsuleAxis::Y;
+
+    LocalShape localShape() const override {
+        LocalShape s;
+        s.kind = ShapeKind::Capsule;
+        s.center = center;
+        s.radius = radius;
+        s.height = height;
+        s.axis = static_cast<int>(direction);
+        return s;
+    }
+};
+
+}  // namespace eng

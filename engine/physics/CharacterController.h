@@ -1,0 +1,52 @@
+#pragma once
+// A walking capsule, upright along the object's Y axis. Move slides it along the
+// solid colliders of other objects; it has no gravity of its own, and surfaces
+// under it no steeper than slopeLimit never push it (the game keeps it on the
+// ground, e.g. with a ray cast down), so the ground never blocks a walk.
+
+#include <cstdint>
+
+#include "engine/physics/Collider.h"
+
+namespace eng {
+
+enum CollisionFlags : uint8_t {
+    kCollidedNone = 0,
+    kCollidedSides = 1,
+    kCollidedAbove = 2,
+    kCollidedBelow = 4,
+};
+
+class CharacterController : public Collider {
+public:
+    Vec3 center{};
+    float radius = 0.5f;
+    float height = 2;
+    float slopeLimit = 45;    // degrees
+    float skinWidth = 0.02f;  // contacts this close count as touching
+
+    // Moves by `motion` (world units), sliding along what it meets; returns the
+    // CollisionFlags of the contacts on the way.
+    uint8_t Move(Vec3 motion);
+
+    bool isGrounded() const { return (collisionFlags_ & kCollidedBelow) != 0; }
+    uint8_t collisionFlags() const { return collisionFlags_; }
+    // The last move divided by the frame's delta time.
+    Vec3 velocity() const { return velocity_; }
+
+    LocalShape localShape() const override {
+        LocalShape s;
+        s.kind = ShapeKind::Capsule;
+        s.axis = 1;
+        s.center = center;
+        s.radius = radius;
+        s.height = height;
+        return s;
+    }
+
+private:
+    uint8_t collisionFlags_ = kCollidedNone;
+    Vec3 velocity_{};
+};
+
+}  // namespace eng

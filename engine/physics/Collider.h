@@ -1,0 +1,42 @@
+#pragma once
+// The base of every collision shape attached to a scene object. A collider takes
+// part in trigger reports, queries and character movement while it is enabled and
+// its object is active; it is placed by its object's world transform (scale
+// included) and filtered by its object's layer.
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/physics/Shapes.h"
+
+namespace eng {
+
+class Physics;
+class Rigidbody;
+
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+
+    // The world-space box around the shape as the transform stands now.
+    Aabb bounds() const;
+    // The point of bounds() nearest to `point` (the point itself when inside).
+    Vec3 ClosestPointOnBounds(Vec3 point) const;
+    // The point of the shape itself nearest to `point`.
+    Vec3 ClosestPoint(Vec3 point) const;
+    WorldShape worldShape() const;
+    virtual LocalShape localShape() const = 0;
+
+    Rigidbody* attachedRigidbody() const;
+    bool CompareTag(const std::string& tag) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class Physics;
+    Physics* physics_ = nullptr;
+    int slot_ = -1;  // the physics record while enabled
+};
+
+}  // namespace eng

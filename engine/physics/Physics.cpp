@@ -1,0 +1,464 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace eng {
+
+namespace {
+
+// Whether the segment origin + t dir, t in [0, maxT], meets the box.
+bool RayHitsBox(const Aabb& b, Vec3 o, Vec3 d, float maxT) {
+    float t0 = 0, t1 = maxT;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (o[i] < b.min[i] || o[i] > b.max[i]) return false;
+            continue;
+        }
+        float inv = 1.0f / d[i];
+        float a = (b.min[i] - o[i]) * inv, c = (b.max[i] - o[i]) * inv;
+        if (a > c) std::swap(a, c);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, c);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+int CheckedLayer(const GameObject& go) {
+    if (go.layer >= 0 && go.layer < 32) return go.layer;
+    Log::Warning("Collider on " + go.path() + ": layer " + std::to_string(go.layer) +
+                 " is outside 0..31; it is treated as layer 0");
+    return 0;
+}
+
+}  // namespace
+
+Physics::Physics(World& world) : world_(&world) {}
+
+Physics::~Physics() {
+    // Colliders outlive their physics only while the world is torn down; they must
+    // not call back into it then.
+    for (Record& r : records_)
+        if (r.alive) {
+            r.collider->physics_ = nullptr;
+            r.collider->slot_ = -1;
+        }
+    for (Rigidbody* b : bodies_) {
+        b->physics_ = nullptr;
+        b->index_ = -1;
+    }
+}
+
+Physics& Physics::Of(World& world) { return world.EnsureSubsystem<Physics>(world); }
+
+// ---------------------------------------------------------------- records
+
+void Physics::Add(Collider& c) {
+    if (c.slot_ >= 0) return;
+    uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(records_.size());
+        records_.emplace_back();
+        queryStamp_.push_back(0);
+    }
+    Record& r = records_[slot];
+    r.collider = &c;
+    r.object = &c.gameObject();
+    r.transform = &c.transform();
+    r.alive = true;
+    r.cells = {};
+    r.layer = CheckedLayer(*r.object);
+    r.trigger = c.isTrigger;
+    r.isStatic = r.object->isStatic;
+    r.pairs.clear();
+    c.physics_ = this;
+    c.slot_ = static_cast<int>(slot);
+    ++liveCount_;
+    Refresh(slot, true);
+}
+
+void Physics::Remove(Collider& c) {
+    if (c.slot_ < 0 || c.physics_ != this) return;
+    uint32_t slot = static_cast<uint32_t>(c.slot_);
+    c.slot_ = -1;
+    c.physics_ = nullptr;
+    Record& r = records_[slot];
+    r.alive = false;
+    ++r.gen;
+    --liveCount_;
+    grid_.Remove(slot, r.cells);
+    r.cells = {};
+    pendingRemoval_.push_back(slot);
+    // Reports being delivered walk the pair lists; they are cut after the delivery.
+    if (!delivering_) Purge();
+}
+
+void Physics::Purge() {
+    for (uint32_t slot : pendingRemoval_) {
+        Record& r = records_[slot];
+        for (uint32_t pid : r.pairs) {
+            Pair& p = pairs_[pid];
+            auto& list = records_[p.a == slot ? p.b : p.a].pairs;
+            auto it = std::find(list.begin(), list.end(), pid);
+            if (it != list.end()) {
+                *it = list.back();
+                list.pop_back();
+            }
+            FreePair(pid);
+        }
+        r.pairs.clear();
+        r.collider = nullptr;
+        r.object = nullptr;
+        r.transform = nullptr;
+        freeSlots_.push_back(slot);
+    }
+    pendingRemoval_.clear();
+}
+
+void Physics::Refresh(uint32_t slot, bool force) {
+    Record& r = records_[slot];
+    const Mat4& m = r.transform->localToWorld();
+    uint32_t version = r.transform->version();  // after the matrix: reading it may move the version on
+    LocalShape local = r.collider->localShape();
+    bool moved = force || version != r.version || !(local == r.local);
+    bool trigger = r.collider->isTrigger;
+    bool isStatic = r.object->isStatic;
+    int layer = r.object->layer == r.layer ? r.layer : CheckedLayer(*r.object);
+    bool changed = trigger != r.trigger || isStatic != r.isStatic || layer != r.layer;
+    if (!moved && !changed) return;
+    if (moved) {
+        r.version = version;
+        r.local = local;
+        r.shape = MakeWorldShape(local, m);
+        SpatialGrid::Range cells = grid_.RangeOf(r.shape.bounds);
+        grid_.Move(slot, r.cells, cells);
+        r.cells = cells;
+    }
+    r.trigger = trigger;
+    r.isStatic = isStatic;
+    r.layer = layer;
+    if (!r.dirty) {
+        r.dirty = true;
+        dirty_.push_back(slot);
+    }
+}
+
+void Physics::SyncTransforms() {
+    if (!delivering_) Purge();
+    for (uint32_t slot = 0; slot < records_.size(); ++slot) {
+        Record& r = records_[slot];
+        if (!r.alive) continue;
+        // Marked for destruction: gone for physics now, though it is deleted only at
+        // the end of the frame.
+        if (r.collider->isDestroyed() || r.object->isDestroyed()) {
+            Remove(*r.collider);
+            continue;
+        }
+        Refresh(slot, false);
+    }
+}
+
+void Physics::SetCellSize(float size) {
+    grid_.Reset(size);
+    for (uint32_t slot = 0; slot < records_.size(); ++slot) {
+        Record& r = records_[slot];
+        if (!r.alive) continue;
+        r.cells = grid_.RangeOf(r.shape.bounds);
+        grid_.Insert(slot, r.cells);
+    }
+}
+
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) {
+        Log::Warning("IgnoreLayerCollision: layers must be 0..31, got " + std::to_string(a) + " and " +
+                     std::to_string(b));
+        return;
+    }
+    uint32_t bitA = uint32_t{1} << a, bitB = uint32_t{1} << b;
+    if (ignore) {
+        ignoreLayers_[a] |= bitB;
+        ignoreLayers_[b] |= bitA;
+    } else {
+        ignoreLayers_[a] &= ~bitB;
+        ignoreLayers_[b] &= ~bitA;
+    }
+    // Every pair may have changed its mind.
+    for (uint32_t slot = 0; slot < records_.size(); ++slot)
+        if (records_[slot].alive && !records_[slot].dirty) {
+            records_[slot].dirty = true;
+            dirty_.push_back(slot);
+        }
+}
+
+bool Physics::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) return false;
+    return (ignoreLayers_[a] >> b) & 1u;
+}
+
+// ---------------------------------------------------------------- pairs
+
+bool Physics::MayPair(const Record& a, const Record& b) const {
+    return a.object != b.object && (a.trigger || b.trigger) && !(a.isStatic && b.isStatic) &&
+           !((ignoreLayers_[a.layer] >> b.layer) & 1u);
+}
+
+uint32_t Physics::NewPair(uint32_t a, uint32_t b) {
+    uint32_t pid;
+    if (!freePairs_.empty()) {
+        pid = freePairs_.back();
+        freePairs_.pop_back();
+    } else {
+        pid = static_cast<uint32_t>(pairs_.size());
+        pairs_.emplace_back();
+    }
+    Pair& p = pairs_[pid];
+    p.a = a;
+    p.b = b;
+    p.genA = records_[a].gen;
+    p.genB = records_[b].gen;
+    p.state = PairState::Enter;
+    records_[a].pairs.push_back(pid);
+    records_[b].pairs.push_back(pid);
+    ++pairCount_;
+    return pid;
+}
+
+void Physics::Unlink(uint32_t pid) {
+    const Pair& p = pairs_[pid];
+    for (uint32_t side : {p.a, p.b}) {
+        auto& list = records_[side].pairs;
+        auto it = std::find(list.begin(), list.end(), pid);
+        if (it != list.end()) {
+            *it = list.back();
+            list.pop_back();
+        }
+    }
+}
+
+void Physics::FreePair(uint32_t pid) {
+    Pair& p = pairs_[pid];
+    if (p.state == PairState::Free) return;
+    if (p.state != PairState::Exit) --pairCount_;
+    p.state = PairState::Free;
+    freePairs_.push_back(pid);
+}
+
+void Physics::UpdatePairs(uint32_t i) {
+    Record& a = records_[i];
+    if (++markStamp_ == 0) {
+        for (Record& r : records_)
+            r.mark = 0;
+        markStamp_ = 1;
+    }
+    const uint32_t mark = markStamp_;
+    const size_t known = a.pairs.size();
+    for (size_t k = 0; k < known; ++k) {
+        const Pair& p = pairs_[a.pairs[k]];
+        Record& other = records_[p.a == i ? p.b : p.a];
+        other.mark = mark;
+        other.markedPair = a.pairs[k];
+    }
+    // Both sides moved: the lower slot, which went first, has settled the pair.
+    ForEachNear(a.shape.bounds, [&](uint32_t j) {
+        Record& b = records_[j];
+        if (j == i || (b.dirty && j < i) || !MayPair(a, b) || !ShapesOverlap(a.shape, b.shape)) return;
+        if (b.mark == mark) {
+            pairs_[b.markedPair].confirmed = stepId_;
+        } else {
+            uint32_t pid = NewPair(i, j);
+            pairs_[pid].confirmed = stepId_;
+            enters_.push_back(pid);
+        }
+    });
+    for (size_t k = 0; k < known; ++k) {
+        uint32_t pid = a.pairs[k];
+        Pair& p = pairs_[pid];
+        uint32_t o = p.a == i ? p.b : p.a;
+        if (records_[o].dirty && o < i) continue;
+        if (p.confirmed != stepId_) {
+            p.state = PairState::Exit;
+            --pairCount_;
+            exits_.push_back(pid);
+        }
+    }
+}
+
+bool Physics::Live(uint32_t slot, uint32_t gen) const {
+    const Record& r = records_[slot];
+    return r.alive && r.gen == gen && !r.collider->isDestroyed() && !r.object->isDestroyed();
+}
+
+void Physics::DeliverSide(uint32_t self, uint32_t selfGen, uint32_t other, uint32_t otherGen, Report kind) {
+    GameObject* go = records_[self].object;
+    // Handlers may add components (the list grows; the new ones wait for the next
+    // report) or end either side (checked before every call).
+    const size_t count = go->components().size();
+    for (size_t i = 0; i < count; ++i) {
+        if (!Live(self, selfGen) || !Live(other, otherGen)) return;
+        Component* c = go->components()[i].get();
+        if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
+        Collider& oc = *records_[other].collider;
+        switch (kind) {
+            case Report::Enter:
+                c->OnTriggerEnter(oc);
+                break;
+            case Report::Stay:
+                c->OnTriggerStay(oc);
+                break;
+            case Report::Exit:
+                c->OnTriggerExit(oc);
+                break;
+        }
+    }
+}
+
+void Physics::Deliver(uint32_t pid, Report kind) {
+    Pair p = pairs_[pid];
+    DeliverSide(p.a, p.genA, p.b, p.genB, kind);
+    DeliverSide(p.b, p.genB, p.a, p.genA, kind);
+}
+
+void Physics::PhysicsStep(World& /*world*/, float fixedDelta) {
+    Purge();
+    IntegrateBodies(fixedDelta);
+    SyncTransforms();
+    ++stepId_;
+    std::sort(dirty_.begin(), dirty_.end());
+    dirty_.erase(std::unique(dirty_.begin(), dirty_.end()), dirty_.end());
+    for (uint32_t slot : dirty_)
+        if (records_[slot].alive) UpdatePairs(slot);
+    for (uint32_t slot : dirty_)
+        records_[slot].dirty = false;
+    dirty_.clear();
+    for (uint32_t pid : exits_)
+        Unlink(pid);
+
+    delivering_ = true;
+    for (uint32_t pid : exits_)
+        Deliver(pid, Report::Exit);
+    for (uint32_t pid : enters_)
+        Deliver(pid, Report::Enter);
+    const size_t pairTotal = pairs_.size();
+    for (uint32_t pid = 0; pid < pairTotal; ++pid)
+        if (pairs_[pid].state == PairState::Stay) Deliver(pid, Report::Stay);
+    delivering_ = false;
+
+    for (uint32_t pid : exits_)
+        FreePair(pid);
+    for (uint32_t pid : enters_)
+        if (pairs_[pid].state == PairState::Enter) pairs_[pid].state = PairState::Stay;
+    exits_.clear();
+    enters_.clear();
+    Purge();
+}
+
+std::vector<std::pair<Collider*, Collider*>> Physics::CurrentPairs() const {
+    std::vector<std::pair<Collider*, Collider*>> out;
+    for (const Pair& p : pairs_)
+        if ((p.state == PairState::Enter || p.state == PairState::Stay) && Live(p.a, p.genA) && Live(p.b, p.genB))
+            out.emplace_back(records_[p.a].collider, records_[p.b].collider);
+    return out;
+}
+
+void Physics::OnComponentDestroyed(Component& component) {
+    if (auto* c = dynamic_cast<Collider*>(&component)) {
+        Remove(*c);
+    } else if (auto* b = dynamic_cast<Rigidbody*>(&component)) {
+        Remove(*b);
+    }
+}
+
+// ---------------------------------------------------------------- bodies
+
+void Physics::Add(Rigidbody& body) {
+    if (body.index_ >= 0) return;
+    body.physics_ = this;
+    body.index_ = static_cast<int>(bodies_.size());
+    bodies_.push_back(&body);
+}
+
+void Physics::Remove(Rigidbody& body) {
+    if (body.index_ < 0 || body.physics_ != this) return;
+    size_t i = static_cast<size_t>(body.index_);
+    bodies_[i] = bodies_.back();
+    bodies_[i]->index_ = static_cast<int>(i);
+    bodies_.pop_back();
+    body.index_ = -1;
+    body.physics_ = nullptr;
+}
+
+void Physics::IntegrateBodies(float dt) {
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody* b = bodies_[i];
+        if (!b->isDestroyed() && !b->gameObject().isDestroyed()) b->Integrate(dt, gravity);
+    }
+}
+
+// ---------------------------------------------------------------- queries
+
+bool Physics::Accepts(const Record& r, LayerMask mask, QueryTriggers triggers) const {
+    return r.alive && ((mask >> r.layer) & 1u) && (!r.trigger || triggers == QueryTriggers::Collide);
+}
+
+bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, LayerMask mask,
+                      QueryTriggers triggers) {
+    Vec3 dir = direction.Normalized();
+    if (dir.SqrLength() == 0 || !(maxDistance >= 0)) return false;
+    SyncTransforms();
+    // A ray is cast a few times a frame at most: a pass over the bounds beats
+    // walking grid cells along an unbounded ray.
+    float best = maxDistance;
+    bool found = false;
+    for (const Record& r : records_) {
+        if (!Accepts(r, mask, triggers) || !RayHitsBox(r.shape.bounds, origin, dir, best)) continue;
+        float distance;
+        Vec3 normal;
+        if (RayShape(r.shape, origin, dir, best, distance, normal) && (!found || distance < best)) {
+            found = true;
+            best = distance;
+            hit.collider = r.collider;
+            hit.distance = distance;
+            hit.normal = normal;
+            hit.point = origin + dir * distance;
+        }
+    }
+    return found;
+}
+
+bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, QueryTriggers triggers) {
+    RaycastHit hit;
+    return Raycast(origin, direction, hit, maxDistance, mask, triggers);
+}
+
+std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, LayerMask mask, QueryTriggers triggers) {
+    std::vector<Collider*> out;
+    if (!(radius >= 0)) return out;
+    SyncTransforms();
+    WorldShape sphere;
+    sphere.kind = ShapeKind::Sphere;
+    sphere.p0 = sphere.p1 = sphere.center = center;
+    sphere.radius = radius;
+    sphere.bounds = {center - Vec3{radius, radius, radius}, center + Vec3{radius, radius, radius}};
+    ForEachNear(sphere.bounds, [&](uint32_t id) {
+        const Record& r = records_[id];
+        if (Accepts(r, mask, triggers) && ShapesOverlap(sphere, r.shape)) out.push_back(r.collider);
+    });
+    return out;
+}
+
+bool Physics::CheckSphere(Vec3 center, float radius, LayerMask mask, QueryTriggers triggers) {
+    return !OverlapSphere(center, radius, mask, triggers).empty();
+}
+
+}  // namespace eng

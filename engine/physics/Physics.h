@@ -1,0 +1,183 @@
+#pragma once
+// The physics of one world: trigger reports, queries, rigid-body motion and the
+// broad phase behind them. Reached as Physics::Of(world); colliders and bodies
+// join it by themselves while they are enabled on active objects.
+//
+// Trigger reports come once per physics step, after every FixedUpdate: enter on
+// the first step a pair overlaps, stay on every later one, exit on the first step
+// it no longer does (leaves are reported first, then entries, then stays). A pair
+// is considered when at least one side is a trigger, the two sit on different
+// objects, they are not both static and their layers collide. Every enabled
+// component of each object hears of it, with the other side's collider. A collider
+// that is disabled, deactivated or destroyed drops its pairs without a report.
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Math.h"
+#include "engine/core/Subsystem.h"
+#include "engine/physics/Shapes.h"
+#include "engine/physics/SpatialGrid.h"
+
+namespace eng {
+
+class Collider;
+class Rigidbody;
+class Transform;
+class World;
+
+constexpr LayerMask kAllLayers = ~LayerMask{0};
+constexpr LayerMask kDefaultRaycastLayers = ~(LayerMask{1} << LayerTable::kIgnoreRaycast);
+
+enum class QueryTriggers { Ignore, Collide };
+
+struct RaycastHit {
+    Vec3 point;
+    Vec3 normal;
+    float distance = 0;
+    Collider* collider = nullptr;
+};
+
+class Physics : public Subsystem {
+public:
+    explicit Physics(World& world);
+    ~Physics() override;
+    static Physics& Of(World& world);
+
+    Vec3 gravity{0, -9.81f, 0};
+
+    // The nearest surface the ray crosses within maxDistance. A collider the ray
+    // starts inside is not hit.
+    bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kNoLimit,
+                 LayerMask mask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Ignore);
+    bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = kNoLimit, LayerMask mask = kDefaultRaycastLayers,
+                 QueryTriggers triggers = QueryTriggers::Ignore);
+    // Every collider of the mask that touches the sphere, in no particular order.
+    std::vector<Collider*> OverlapSphere(Vec3 center, float radius, LayerMask mask = kAllLayers,
+                                         QueryTriggers triggers = QueryTriggers::Collide);
+    // Whether any collider of the mask touches the sphere.
+    bool CheckSphere(Vec3 center, float radius, LayerMask mask = kDefaultRaycastLayers,
+                     QueryTriggers triggers = QueryTriggers::Collide);
+
+    // Layers whose colliders never pair (trigger reports and character movement).
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+
+    // Brings every collider up to its transform. Queries and steps do it
+    // themselves; it is public for callers that read the broad phase directly.
+    void SyncTransforms();
+    // The grid's cell edge: about the size of a typical moving collider.
+    void SetCellSize(float size);
+
+    size_t colliderCount() const { return liveCount_; }
+    size_t pairCount() const { return pairCount_; }
+    // The overlapping pairs as they stood after the last step (for tools and checks).
+    std::vector<std::pair<Collider*, Collider*>> CurrentPairs() const;
+
+    void PhysicsStep(World& world, float fixedDelta) override;
+    void OnComponentDestroyed(Component& component) override;
+
+    static constexpr float kNoLimit = std::numeric_limits<float>::infinity();
+
+    // Called by Collider, Rigidbody and CharacterController.
+    void Add(Collider& c);
+    void Remove(Collider& c);
+    void Add(Rigidbody& body);
+    void Remove(Rigidbody& body);
+    // Solid colliders (not triggers, not on `self`'s object, of a layer that
+    // collides with `layer`) whose bounds touch `box`, as of the last sync.
+    template <class Visit>
+    void ForEachSolidNear(const Aabb& box, const GameObject* self, int layer, Visit&& visit);
+
+private:
+    enum class PairState : uint8_t { Free, Enter, Stay, Exit };
+    struct Pair {
+        uint32_t a = 0, b = 0;
+        uint32_t genA = 0, genB = 0;
+        uint32_t confirmed = 0;  // the step that last saw it overlap
+        PairState state = PairState::Free;
+    };
+    struct Record {
+        Collider* collider = nullptr;
+        GameObject* object = nullptr;
+        Transform* transform = nullptr;
+        uint32_t version = 0;
+        uint32_t gen = 0;
+        uint32_t mark = 0;
+        uint32_t markedPair = 0;
+        LocalShape local;
+        WorldShape shape;
+        SpatialGrid::Range cells;
+        int layer = 0;
+        bool trigger = false;
+        bool isStatic = false;
+        bool alive = false;
+        bool dirty = false;
+        std::vector<uint32_t> pairs;
+    };
+
+    void Purge();
+    void RemoveRecord(uint32_t slot);
+    void Refresh(uint32_t slot, bool force);
+    void UpdatePairs(uint32_t slot);
+    uint32_t NewPair(uint32_t a, uint32_t b);
+    void Unlink(uint32_t pairId);
+    void FreePair(uint32_t pairId);
+    bool MayPair(const Record& a, const Record& b) const;
+    bool Live(uint32_t slot, uint32_t gen) const;
+    enum class Report { Enter, Stay, Exit };
+    void Deliver(uint32_t pairId, Report kind);
+    void DeliverSide(uint32_t self, uint32_t selfGen, uint32_t other, uint32_t otherGen, Report kind);
+    void IntegrateBodies(float dt);
+    template <class Visit>
+    void ForEachNear(const Aabb& box, Visit&& visit);
+    bool Accepts(const Record& r, LayerMask mask, QueryTriggers triggers) const;
+
+    World* world_;
+    SpatialGrid grid_;
+    std::vector<Record> records_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<uint32_t> pendingRemoval_;
+    std::vector<uint32_t> dirty_;
+    std::vector<uint32_t> queryStamp_;
+    uint32_t stamp_ = 0;
+    uint32_t markStamp_ = 0;
+    uint32_t stepId_ = 0;
+    std::vector<Pair> pairs_;
+    std::vector<uint32_t> freePairs_;
+    std::vector<uint32_t> enters_, exits_;
+    size_t pairCount_ = 0;
+    size_t liveCount_ = 0;
+    bool delivering_ = false;
+    uint32_t ignoreLayers_[32] = {};
+    std::vector<Rigidbody*> bodies_;
+};
+
+template <class Visit>
+void Physics::ForEachNear(const Aabb& box, Visit&& visit) {
+    if (++stamp_ == 0) {
+        std::fill(queryStamp_.begin(), queryStamp_.end(), 0);
+        stamp_ = 1;
+    }
+    grid_.Query(grid_.RangeOf(box), [&](uint32_t id) {
+        if (queryStamp_[id] == stamp_) return;
+        queryStamp_[id] = stamp_;
+        const Record& r = records_[id];
+        if (r.alive && r.shape.bounds.Overlaps(box)) visit(id);
+    });
+}
+
+template <class Visit>
+void Physics::ForEachSolidNear(const Aabb& box, const GameObject* self, int layer, Visit&& visit) {
+    ForEachNear(box, [&](uint32_t id) {
+        const Record& r = records_[id];
+        if (r.trigger || r.object == self || GetIgnoreLayerCollision(layer, r.layer)) return;
+        visit(*r.collider, r.shape);
+    });
+}
+
+}  // namespace eng

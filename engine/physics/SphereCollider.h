@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/physics/Collider.h"
+
+namespace eng {
+
+// The radius is scaled by the largest of the object's scale factors.
+class SphereCollider : public Collider {
+public:
+    Vec3 center{};
+    float radius = 0.5f;
+
+    LocalShape localShape() const override {
+        LocalShape s;
+        s.kind = ShapeKind::Sphere;
+        s.center = center;
+        s.radius = radius;
+        return s;
+    }
+};
+
+}  // namespace eng
