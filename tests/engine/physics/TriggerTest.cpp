@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <random>
+
+#include "PhysicsTestUtil.h"
+
+namespace physics_test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string Numbered(std::string prefix, int i) {
+    prefix += std::to_string(i);
+    return prefix;
+}
+
+// A static trigger zone 4 wide at the origin (and a second one, "Zone2", centred at
+// x = 3 so that the two overlap between x = 1 and x = 2), a moving ball of radius
+// 0.5 far away; both objects record what they hear.
+struct Scene {
+    World world;
+    Lines log;
+    GameObject* zone = nullptr;
+    GameObject* zone2 = nullptr;
+    GameObject* ball = nullptr;
+
+    explicit Scene(bool secondZone = false) {
+        zone = MakeBox(world, "Zone", {0, 0, 0}, {4, 4, 4}, true);
+        zone->isStatic = true;
+        zone->AddComponent<Recorder>()->log = &log;
+        if (secondZone) {
+            zone2 = MakeBox(world, "Zone2", {3, 0, 0}, {4, 4, 4}, true);
+            zone2->isStatic = true;
+            zone2->AddComponent<Recorder>()->log = &log;
+        }
+        ball = MakeSphere(world, "Ball", {10, 0, 0}, 0.5f);
+        ball->AddComponent<Recorder>()->log = &log;
+    }
+    void MoveBall(float x) { ball->transform.SetPosition({x, 0, 0}); }
+};
+
+struct Step {
+    std::function<void(Scene&)> act;
+    Lines expected;
+};
+
+struct SequenceCase {
+    const char* name;
+    bool secondZone;
+    std::vector<Step> steps;
+};
+
+const Lines kEnter = {"Ball enter Zone", "Zone enter Ball"};
+const Lines kStay = {"Ball stay Zone", "Zone stay Ball"};
+const Lines kExit = {"Ball exit Zone", "Zone exit Ball"};
+const Lines kNone = {};
+
+void Nothing(Scene&) {}
+
+class TriggerSequence : public ::testing::TestWithParam<SequenceCase> {};
+
+TEST_P(TriggerSequence, ReportsEachStep) {
+    const SequenceCase& c = GetParam();
+    Scene s(c.secondZone);
+    StepOnce(s.world);  // settle the authored fields
+    s.log.clear();
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+        c.steps[i].act(s);
+        EXPECT_EQ(StepAndTake(s.world, s.log), c.steps[i].expected) << c.name << ", step " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, TriggerSequence,
+    ::testing::Values(SequenceCase{"walk in, stand, walk out",
+                                   false,
+                                   {{[](Scene& s) { s.MoveBall(3); }, kNone},
+                                    {[](Scene& s) { s.MoveBall(2.4f); }, kEnter},  // touching the face counts
+                                    {[](Scene& s) { s.MoveBall(1); }, kStay},
+                                    {Nothing, kStay},
+                                    {[](Scene& s) { s.MoveBall(2.6f); }, kExit},
+                                    {Nothing, kNone}}},
+                      SequenceCase{"teleport in and out",
+                                   false,
+                                   {{[](Scene& s) { s.MoveBall(0); }, kEnter},
+                                    {[](Scene& s) { s.MoveBall(100); }, kExit},
+                                    {[](Scene& s) { s.MoveBall(0); }, kEnter}}},
+                      SequenceCase{"deactivated inside: silence, no exit",
+                                   false,
+                                   {{[](Scene& s) { s.MoveBall(0); }, kEnter},
+                                    {[](Scene& s) { s.ball->SetActive(false); }, kNone},
+                                    {[](Scene& s) { s.MoveBall(100); }, kNone}}},
+                      SequenceCase{"reactivated inside: a new enter",
+                                   false,
+                                   {{[](Scene& s) { s.MoveBall(0); }, kEnter},
+                                    {[](Scene& s) { s.ball->SetActive(false); }, kNone},
+                                    {[](Scene& s) { s.ball->SetActive(true); }, kEnter},
+                                    {Nothing, kStay}}},
+                      SequenceCase{"deactivated and reactivated between two steps",
+                                   false,
+                                   {{[](Scene& s) { s.MoveBall(0); }, kEnter},
+                                    {[](Scene& s) {
+                                         s.ball->SetActive(false);
+                                         s.ball->SetActive(true);
+                                     },
+                                     kEnter}}},
+                      SequenceCase{"collider disabled inside, then enabled",
+                                   false,
+                                   {{[](Scene& s) { s.MoveBall(0); }, kEnter},
+                                    {[](Scene& s) { s.ball->GetComponent<Collider>()->SetEnabled(false); }, kNone},
+                                    {[](Scene& s) { s.ball->GetComponent<Collider>()->SetEnabled(true); }, kEnter}}},
+                      SequenceCase{"the zone deactivated while the ball stands in it",
+                                   false,
+                                   {{[](Scene& s) { s.MoveBall(0); }, kEnter},
+                                    {[](Scene& s) { s.zone->SetActive(false); }, kNone},
+                                    {[](Scene& s) { s.zone->SetActive(true); }, kEnter}}},
+                      SequenceCase{"destroyed inside: no exit",
+                                   false,
+                                   {{[](Scene& s) { s.MoveBall(0); }, kEnter},
+                                    {[](Scene& s) { s.world.Destroy(s.ball); }, kNone},
+                                    {Nothing, kNone}}},
+                      SequenceCase{"grows into the zone without moving",
+                                   false,
+                                   {{[](Scene& s) { s.MoveBall(4); }, kNone},
+                                    {[](Scene& s) { s.ball->GetComponent<SphereCollider>()->radius = 2.5f; }, kEnter},
+                                    {[](Scene& s) { s.ball->GetComponent<SphereCollider>()->radius = 1; }, kExit}}},
+                      SequenceCase{
+                          "two triggers overlapping one body",
+                          true,
+                          {{[](Scene& s) { s.MoveBall(1.5f); },
+                            {"Ball enter Zone", "Ball enter Zone2", "Zone enter Ball", "Zone2 enter Ball"}},
+                           {Nothing, {"Ball stay Zone", "Ball stay Zone2", "Zone stay Ball", "Zone2 stay Ball"}},
+                           {[](Scene& s) { s.MoveBall(4); },
+                            {"Ball exit Zone", "Ball stay Zone2", "Zone exit Ball", "Zone2 stay Ball"}},
+                           {[](Scene& s) { s.MoveBall(-1); },
+                            {"Ball enter Zone", "Ball exit Zone2", "Zone enter Ball", "Zone2 exit Ball"}}}}),
+    [](const ::testing::TestParamInfo<SequenceCase>& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+// Pairs the step must never report, whatever their overlap.
+TEST(TriggerFilter, PairsThatAreNeverTested) {
+    struct Case {
+        const char* name;
+        bool aTrigger, bTrigger, aStatic, bStatic;
+        bool ignoreLayers;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"trigger and moving body", true, false, true, false, false, true},
+        {"both triggers, one static", true, true, true, false, false, true},
+        {"both static", true, false, true, true, false, false},
+        {"both static triggers", true, true, true, true, false, false},
+        {"neither a trigger", false, false, false, false, false, false},
+        {"layers that ignore each other", true, false, false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        World world;
+        Lines log;
+        GameObject* a = MakeBox(world, "A", {0, 0, 0}, {2, 2, 2}, c.aTrigger);
+        GameObject* b = MakeBox(world, "B", {0.5f, 0, 0}, {2, 2, 2}, c.bTrigger);
+        a->isStatic = c.aStatic;
+        b->isStatic = c.bStatic;
+        a->layer = 0;
+        b->layer = 7;
+        if (c.ignoreLayers) Physics::Of(world).IgnoreLayerCollision(0, 7);
+        a->AddComponent<Recorder>()->log = &log;
+        StepOnce(world);
+        b->transform.SetPosition({0.25f, 0, 0});  // a move, in case stillness hid something
+        StepOnce(world);
+        EXPECT_EQ(!log.empty(), c.reported) << c.name;
+    }
+}
+
+TEST(TriggerFilter, CollidersOfOneObjectNeverPair) {
+    World world;
+    Lines log;
+    GameObject* go = MakeBox(world, "Self", {0, 0, 0}, {2, 2, 2}, true);
+    go->AddComponent<SphereCollider>()->radius = 1;
+    go->AddComponent<Recorder>()->log = &log;
+    StepOnce(world);
+    StepOnce(world);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST(TriggerDelivery, EveryEnabledComponentOfBothObjectsHearsTheOtherCollider) {
+    World world;
+    Lines log;
+    GameObject* zone = MakeBox(world, "Zone", {0, 0, 0}, {4, 4, 4}, true);
+    GameObject* ball = MakeSphere(world, "Ball", {0, 0, 0}, 0.5f);
+    zone->AddComponent<Recorder>()->log = &log;
+    zone->AddComponent<Recorder>()->log = &log;
+    auto* off = zone->AddComponent<Recorder>();
+    off->log = &log;
+    off->SetEnabled(false);
+    ball->AddComponent<Recorder>()->log = &log;
+
+    struct Other : Component {
+        Collider* seen = nullptr;
+        void OnTriggerEnter(Collider& other) override { seen = &other; }
+    };
+    auto* zoneWitness = zone->AddComponent<Other>();
+    auto* ballWitness = ball->AddComponent<Other>();
+    EXPECT_EQ(StepAndTake(world, log), (Lines{"Ball enter Zone", "Zone enter Ball", "Zone enter Ball"}));
+    EXPECT_EQ(zoneWitness->seen, ball->GetComponent<Collider>());
+    EXPECT_EQ(ballWitness->seen, zone->GetComponent<Collider>());
+}
+
+// A child collider follows its parent's moves without being touched itself.
+TEST(TriggerDelivery, ChildColliderFollowsItsParent) {
+    World world;
+    Lines log;
+    GameObject* zone = MakeBox(world, "Zone", {0, 0, 0}, {2, 2, 2}, true);
+    zone->isStatic = true;
+    zone->AddComponent<Recorder>()->log = &log;
+    GameObject* holder = world.CreateObject("Holder");
+    holder->transform.SetPosition({10, 0, 0});
+    GameObject* blade = MakeSphere(world, "Blade", {10, 0, 0}, 0.25f);
+    blade->transform.SetParent(&holder->transform);
+    EXPECT_EQ(StepAndTake(world, log), Lines{});
+    holder->transform.SetPosition({0, 0, 0});
+    EXPECT_EQ(StepAndTake(world, log), Lines{"Zone enter Blade"});
+}
+
+// Handlers that change the world in the middle of the reports.
+TEST(TriggerDelivery, HandlersMayDestroyDeactivateAndCreate) {
+    struct Reactor : Component {
+        std::function<void(Collider&)> onEnter;
+        void OnTriggerEnter(Collider& other) override {
+            if (onEnter) onEnter(other);
+        }
+    };
+    World world;
+    Lines log;
+    GameObject* zone = MakeBox(world, "Zone", {0, 0, 0}, {4, 4, 4}, true);
+    zone->isStatic = true;
+    auto* reactor = zone->AddComponent<Reactor>();
+    zone->AddComponent<Recorder>()->log = &log;
+
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < 4; ++i) {
+        balls.push_back(MakeSphere(world, Numbered("Ball", i), {0, 0, 0}, 0.5f));
+        balls.back()->AddComponent<Recorder>()->log = &log;
+    }
+    // The zone's first component ends whatever enters: the zone's recorder, which
+    // comes after it, must not hear of that ball any more, nor the ball itself.
+    int created = 0;
+    reactor->onEnter = [&](Collider& other) {
+        GameObject& go = other.gameObject();
+        if (go.name == "Ball0") world.Destroy(&go);
+        if (go.name == "Ball1") go.SetActive(false);
+        if (go.name == "Ball2") other.SetEnabled(false);
+        if (go.name == "Ball3") {
+            world.Destroy(zone->GetComponent<Recorder>());
+            GameObject* fresh = MakeSphere(world, Numbered("Fresh", created++), {0, 0, 0}, 0.5f);
+            fresh->AddComponent<Recorder>()->log = &log;
+        }
+    };
+    EXPECT_EQ(StepAndTake(world, log), Lines{"Ball3 enter Zone"});
+    // The fresh ball joins from the next step; nobody else is left but Ball3.
+    EXPECT_EQ(StepAndTake(world, log), (Lines{"Ball3 stay Zone", "Fresh0 enter Zone"}));
+    EXPECT_EQ(StepAndTake(world, log), (Lines{"Ball3 stay Zone", "Fresh0 stay Zone"}));
+}
+
+// The incremental pair bookkeeping against a plain all-pairs test, over random
+// moves of boxes, spheres and capsules in every orientation, some of them triggers,
+// some static, some growing.
+TEST(TriggerBroadPhase, MatchesAllPairsOverRandomMoves) {
+    World world;
+    Physics& physics = Physics::Of(world);
+    physics.SetCellSize(3);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> pos(-12, 12), unit(0, 1), angle(0, 360);
+    std::vector<Collider*> colliders;
+    for (int i = 0; i < 150; ++i) {
+        GameObject* go = world.CreateObject(Numbered("C", i));
+        go->transform.SetPosition({pos(rng), pos(rng) * 0.3f, pos(rng)});
+        go->transform.SetEulerAngles({angle(rng), angle(rng), angle(rng)});
+        go->isStatic = i % 7 == 0;
+        Collider* c;
+        switch (i % 3) {
+            case 0: {
+                auto* b = go->AddComponent<BoxCollider>();
+                b->size = {0.5f + 3 * unit(rng), 0.5f + 3 * unit(rng), 0.5f + 3 * unit(rng)};
+                c = b;
+                break;
+            }
+            case 1: {
+                auto* s = go->AddComponent<SphereCollider>();
+                s->radius = 0.3f + 1.5f * unit(rng);
+                c = s;
+                break;
+            }
+            default: {
+                auto* k = go->AddComponent<CapsuleCollider>();
+                k->radius = 0.3f + unit(rng);
+                k->height = 1 + 3 * unit(rng);
+                k->direction = static_cast<CapsuleAxis>(i % 2 == 0 ? 0 : 2);
+                c = k;
+                break;
+            }
+        }
+        c->isTrigger = i % 2 == 0;
+        if (i == 10) go->transform.SetLocalScale({2, 0.5f, 1});
+        colliders.push_back(c);
+    }
+    // A ground far larger than the cells.
+    GameObject* ground = MakeBox(world, "Ground", {0, -5, 0}, {200, 1, 200}, true);
+    colliders.push_back(ground->GetComponent<Collider>());
+
+    auto key = [](Collider* a, Collider* b) {
+        return a->InstanceId() < b->InstanceId() ? std::make_pair(a, b) : std::make_pair(b, a);
+    };
+    for (int step = 0; step < 40; ++step) {
+        for (Collider* c : colliders) {
+            if (unit(rng) > 0.3f || &c->gameObject() == ground) continue;
+            Transform& t = c->transform();
+            if (unit(rng) < 0.1f)
+                t.SetPosition({pos(rng), pos(rng) * 0.3f, pos(rng)});  // a jump
+            else
+                t.Translate({unit(rng) - 0.5f, (unit(rng) - 0.5f) * 0.3f, unit(rng) - 0.5f});
+            if (unit(rng) < 0.05f)
+                if (auto* s = dynamic_cast<SphereCollider*>(c)) s->radius = 0.3f + 1.5f * unit(rng);
+        }
+        if (step == 20) ground->transform.SetPosition({0, -4.5f, 0});
+        StepOnce(world);
+        std::vector<std::pair<Collider*, Collider*>> expected;
+        for (size_t i = 0; i < colliders.size(); ++i)
+            for (size_t j = i + 1; j < colliders.size(); ++j) {
+                Collider* a = colliders[i];
+                Collider* b = colliders[j];
+                if (!a->isTrigger && !b->isTrigger) continue;
+                if (a->gameObject().isStatic && b->gameObject().isStatic) continue;
+                if (ShapesOverlap(a->worldShape(), b->worldShape())) expected.push_back(key(a, b));
+            }
+        std::vector<std::pair<Collider*, Collider*>> actual;
+        for (auto [a, b] : physics.CurrentPairs())
+            actual.push_back(key(a, b));
+        std::sort(expected.begin(), expected.end());
+        std::sort(actual.begin(), actual.end());
+        ASSERT_EQ(actual, expected) << "step " << step;
+        EXPECT_EQ(physics.pairCount(), expected.size());
+    }
+    EXPECT_GT(physics.pairCount(), 20u);  // the scene really has overlaps to track
+}
+
+}  // namespace
+}  // namespace physics_test
