@@ -1,7 +1,10 @@
 #include "engine/scene/ComponentRegistry.h"
 
+#include <cxxabi.h>
+
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/World.h"
 
@@ -67,6 +70,14 @@ std::string TypeName(const Json& j) {
         default:
             return "an unsupported value";
     }
+}
+
+std::string ReadableTypeName(std::type_index type) {
+    int status = 0;
+    char* plain = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && plain ? plain : type.name();
+    std::free(plain);
+    return out;
 }
 
 bool Fail(FieldContext& c, std::string message) {
@@ -243,7 +254,7 @@ bool ReadColor(Color& v, const Json& j, FieldContext& c) {
 
 bool ReadEnum(std::type_index type, int& v, const Json& j, FieldContext& c) {
     const EnumInfo* info = c.registry ? c.registry->FindEnum(type) : nullptr;
-    if (!info) return Fail(c, std::string("the enum type ") + type.name() + " is not registered");
+    if (!info) return Fail(c, "the enum type " + ReadableTypeName(type) + " is not registered");
     if (!j.is_string())
         return Fail(c, "expected a " + info->name + " name (" + info->NameList() + "), got " + TypeName(j));
     std::string n = j.get<std::string>();
@@ -429,7 +440,7 @@ const ClassInfo* RecordInfo(std::type_index type, const FieldContext& c) {
 }
 
 bool MissingRecord(std::type_index type, FieldContext& c) {
-    return Fail(c, std::string("the record type ") + type.name() + " is not registered");
+    return Fail(c, "the record type " + ReadableTypeName(type) + " is not registered");
 }
 
 }  // namespace scene_detail

@@ -214,6 +214,8 @@ template <class>
 constexpr bool kAlwaysFalse = false;
 
 std::string TypeName(const Json& j);
+// The C++ name of a type, for messages about types nobody registered.
+std::string ReadableTypeName(std::type_index type);
 bool Fail(FieldContext& c, std::string message);
 bool Prefix(FieldContext& c, const std::string& where);  // prepends, returns false
 

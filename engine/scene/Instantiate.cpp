@@ -14,11 +14,12 @@ namespace {
 bool CheckCopyable(const GameObject& go, const ComponentRegistry& registry, std::string& error) {
     for (const auto& c : go.components()) {
         if (c->isDestroyed()) continue;
-        const ClassInfo* info = registry.ClassOf(*c);
+        const Component& comp = *c;
+        const ClassInfo* info = registry.ClassOf(comp);
         if (!info || !info->add) {
-            error =
-                "\"" + go.path() + "\" has a component of " +
-                (info ? "the abstract class " + info->name : std::string("an unregistered class ") + typeid(*c).name());
+            error = "\"" + go.path() + "\" has a component of " +
+                    (info ? "the abstract class " + info->name
+                          : "the unregistered class " + scene_detail::ReadableTypeName(typeid(comp)));
             return false;
         }
     }

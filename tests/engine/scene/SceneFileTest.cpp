@@ -129,6 +129,9 @@ TEST(SceneFile, LiveFieldsReadAndWriteByName) {
     EXPECT_EQ(f.registry.ReadField(*wall, "height"), Json(3.5));
     ASSERT_TRUE(f.registry.CallMethod(*wall, "Hit", nullptr, error)) << error;
     EXPECT_EQ(static_cast<Wall*>(wall)->health, 6);
+    // A property goes through its setter.
+    ASSERT_TRUE(f.registry.WriteField(*wall, "thickness", -2, error)) << error;
+    EXPECT_EQ(f.registry.ReadField(*wall, "thickness"), Json(0.0));
 }
 
 TEST(SceneFile, BadFilesNameTheFileObjectAndField) {

@@ -120,7 +120,8 @@ TEST(Template, ACopyThatCannotBeMadeLeavesNothing) {
     ScopedLogCapture log;
     EXPECT_EQ(Instantiate(*root), nullptr);
     EXPECT_EQ(f.world.objectCount(), before);
-    EXPECT_TRUE(log.sink.Contains("\"Root/Child\" has a component of an unregistered class"));
+    EXPECT_TRUE(log.sink.Contains(
+        "\"Root/Child\" has a component of the unregistered class (anonymous namespace)::Unregistered"));
     EXPECT_EQ(Instantiate(f.world, TemplateRef()), nullptr);
     EXPECT_TRUE(log.sink.Contains("Instantiate: no template is set"));
 }

@@ -75,6 +75,11 @@ public:
 class Wall : public Damageable {
 public:
     float height = 2;
+    float thickness() const { return thickness_; }
+    void SetThickness(float t) { thickness_ = t < 0 ? 0 : t; }
+
+private:
+    float thickness_ = 1;
 };
 
 inline void RegisterTestClasses(eng::ComponentRegistry& reg) {
@@ -114,7 +119,10 @@ inline void RegisterTestClasses(eng::ComponentRegistry& reg) {
         .Method("Say", &Receiver::Say)
         .Method("Pick", &Receiver::Pick);
     reg.Class<Damageable>("Damageable").Field("health", &Damageable::health).Method("Hit", &Damageable::Hit);
-    reg.Class<Wall>("Wall").Inherits<Damageable>().Field("height", &Wall::height);
+    reg.Class<Wall>("Wall")
+        .Inherits<Damageable>()
+        .Field("height", &Wall::height)
+        .Property<float>("thickness", &Wall::thickness, &Wall::SetThickness);
 }
 
 }  // namespace scenetest
