@@ -151,6 +151,12 @@ uint32_t TweenSystem::Create(TweenKind kind, Transform* transform, const Object*
     if (!free_.empty()) {
         index = free_.back();
         free_.pop_back();
+        // Tweens come in bursts: have the slots a few ahead on their way meanwhile.
+        if (!free_.empty()) {
+            const uint32_t next = free_[free_.size() > 4 ? free_.size() - 4 : 0];
+            __builtin_prefetch(&SlotAt(next), 1);
+            __builtin_prefetch(&ExtraAt(next), 1);
+        }
     } else {
         if ((size_ & kChunkMask) == 0) {
             hot_.push_back(std::make_unique<Slot[]>(kChunkSize));
