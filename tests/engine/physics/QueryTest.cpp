@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "PhysicsTestUtil.h"
+
+namespace physics_test {
+namespace {
+
+// Two walls across the +X axis (near at x = 5, far at x = 10), a trigger between
+// them and a wall on the "Ignore Raycast" layer in front of everything.
+struct Range : ::testing::Test {
+    World world;
+    Physics& physics = Physics::Of(world);
+    GameObject* nearWall = MakeBox(world, "Near", {5.5f, 0, 0}, {1, 4, 4});
+    GameObject* farWall = MakeBox(world, "Far", {10.5f, 0, 0}, {1, 4, 4});
+    GameObject* trigger = MakeBox(world, "Trigger", {3, 0, 0}, {1, 4, 4}, true);
+    GameObject* ignored = MakeBox(world, "Ignored", {2, 0, 0}, {0.2f, 4, 4});
+    void SetUp() override { ignored->layer = LayerTable::kIgnoreRaycast; }
+};
+
+TEST_F(Range, RayHitsTheNearestColliderOfItsMask) {
+    struct Case {
+        const char* name;
+        Vec3 origin, direction;
+        float maxDistance;
+        LayerMask mask;
+        QueryTriggers triggers;
+        const char* hit;  // nullptr: no hit
+        float distance;
+    };
+    const LayerMask everything = kAllLayers;
+    const Case cases[] = {
+        {"nearest of two, triggers and ignored layer skipped",
+         {0, 0, 0},
+         {1, 0, 0},
+         Physics::kNoLimit,
+         kDefaultRaycastLayers,
+         QueryTriggers::Ignore,
+         "Near",
+         5},
+        {"direction need not be unit",
+         {0, 0, 0},
+         {7, 0, 0},
+         Physics::kNoLimit,
+         kDefaultRaycastLayers,
+         QueryTriggers::Ignore,
+         "Near",
+         5},
+        {"triggers when asked",
+         {0, 0, 0},
+         {1, 0, 0},
+         Physics::kNoLimit,
+         kDefaultRaycastLayers,
+         QueryTriggers::Collide,
+         "Trigger",
+         2.5f},
+        {"every layer", {0, 0, 0}, {1, 0, 0}, Physics::kNoLimit, everything, QueryTriggers::Ignore, "Ignored", 1.9f},
+        {"just short of the wall",
+         {0, 0, 0},
+         {1, 0, 0},
+         4.99f,
+         kDefaultRaycastLayers,
+         QueryTriggers::Ignore,
+         nullptr,
+         0},
+        {"exactly at the wall", {0, 0, 0}, {1, 0, 0}, 5, kDefaultRaycastLayers, QueryTriggers::Ignore, "Near", 5},
+        {"mask without the near wall's layer",
+         {0, 0, 0},
+         {1, 0, 0},
+         Physics::kNoLimit,
+         LayerMask{1} << 9,
+         QueryTriggers::Ignore,
+         nullptr,
+         0},
+        {"pointing away", {0, 0, 0}, {-1, 0, 0}, Physics::kNoLimit, everything, QueryTriggers::Collide, nullptr, 0},
+        {"starting inside the near wall hits the far one",
+         {5.5f, 0, 0},
+         {1, 0, 0},
+         Physics::kNoLimit,
+         kDefaultRaycastLayers,
+         QueryTriggers::Ignore,
+         "Far",
+         4.5f},
+        {"passing over the walls",
+         {0, 2.5f, 0},
+         {1, 0, 0},
+         Physics::kNoLimit,
+         everything,
+         QueryTriggers::Collide,
+         nullptr,
+         0},
+        {"zero direction", {0, 0, 0}, {0, 0, 0}, Physics::kNoLimit, everything, QueryTriggers::Collide, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        bool found = physics.Raycast(c.origin, c.direction, hit, c.maxDistance, c.mask, c.triggers);
+        ASSERT_EQ(found, c.hit != nullptr) << c.name;
+        if (!found) continue;
+        EXPECT_EQ(hit.collider->name(), c.hit) << c.name;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f) << c.name;
+        EXPECT_NEAR(hit.point.x, c.origin.x + c.distance, 1e-4f) << c.name;
+        EXPECT_NEAR(hit.normal.x, -1, 1e-4f) << c.name;
+    }
+}
+
+TEST_F(Range, QueriesSeeTheWorldAsItIsNow) {
+    // Moved, disabled or destroyed since the last step: a query must not lag behind.
+    nearWall->transform.SetPosition({20, 0, 0});
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({0, 0, 0}, {1, 0, 0}, hit));
+    EXPECT_EQ(hit.collider->name(), "Far");
+    farWall->GetComponent<Collider>()->SetEnabled(false);
+    ASSERT_TRUE(physics.Raycast({0, 0, 0}, {1, 0, 0}, hit));
+    EXPECT_EQ(hit.collider->name(), "Near");
+    world.Destroy(nearWall);
+    EXPECT_FALSE(physics.Raycast({0, 0, 0}, {1, 0, 0}));
+    GameObject* fresh = MakeSphere(world, "Fresh", {8, 0, 0}, 1);
+    ASSERT_TRUE(physics.Raycast({0, 0, 0}, {1, 0, 0}, hit));
+    EXPECT_EQ(hit.collider, fresh->GetComponent<Collider>());
+    EXPECT_NEAR(hit.distance, 7, 1e-4f);
+}
+
+TEST(Raycast, RoundedAndTurnedShapes) {
+    struct Case {
+        const char* name;
+        std::function<GameObject*(World&)> make;
+        Vec3 origin, direction;
+        float distance;
+        Vec3 normal;
+    };
+    const Case cases[] = {
+        {"sphere, head on",
+         [](World& w) {
+             return MakeSphere(w, "S", {0, 0, 5}, 1);
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         4,
+         {0, 0, -1}},
+        {"sphere scaled by its largest factor",
+         [](World& w) {
+             GameObject* g = MakeSphere(w, "S", {0, 0, 5}, 1);
+             g->transform.SetLocalScale({1, 3, 1});
+             return g;
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         2,
+         {0, 0, -1}},
+        {"capsule side",
+         [](World& w) {
+             GameObject* g = w.CreateObject("K");
+             g->transform.SetPosition({0, 0, 5});
+             auto* k = g->AddComponent<CapsuleCollider>();
+             k->radius = 0.5f;
+             k->height = 4;
+             return g;
+         },
+         {0, 1, 0},
+         {0, 0, 1},
+         4.5f,
+         {0, 0, -1}},
+        {"capsule cap from above",
+         [](World& w) {
+             GameObject* g = w.CreateObject("K");
+             auto* k = g->AddComponent<CapsuleCollider>();
+             k->radius = 0.5f;
+             k->height = 4;
+             return g;
+         },
+         {0, 10, 0},
+         {0, -1, 0},
+         8,
+         {0, 1, 0}},
+        {"box turned 45 degrees meets the edge",
+         [](World& w) {
+             GameObject* g = MakeBox(w, "B", {0, 0, 5}, {2, 2, 2});
+             g->transform.SetEulerAngles({0, 45, 0});
+             return g;
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         5 - std::sqrt(2.0f),
+         {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        World world;
+        c.make(world);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Of(world).Raycast(c.origin, c.direction, hit)) << c.name;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.name;
+        if (c.normal.SqrLength() > 0) {
+            EXPECT_NEAR(Vec3::Dot(hit.normal, c.normal), 1, 1e-3f) << c.name;
+        }
+    }
+}
+
+TEST(SphereQueries, OverlapAndCheck) {
+    World world;
+    Physics& physics = Physics::Of(world);
+    MakeBox(world, "Rock", {3, 0, 0}, {1, 1, 1});
+    MakeSphere(world, "Stone", {0, 0, 3}, 0.5f);
+    MakeBox(world, "Zone", {-3, 0, 0}, {1, 1, 1}, true);
+    GameObject* enemy = MakeSphere(world, "Enemy", {0, 0, -3}, 0.5f);
+    enemy->layer = 7;
+    MakeBox(world, "Turned", {5, 0, 5}, {1, 1, 6})->transform.SetEulerAngles({0, 45, 0});
+
+    auto names = [](std::vector<Collider*> found) {
+        std::vector<std::string> out;
+        for (Collider* c : found)
+            out.push_back(c->name());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    using N = std::vector<std::string>;
+    EXPECT_EQ(names(physics.OverlapSphere({0, 0, 0}, 2.6f)), (N{"Enemy", "Rock", "Stone", "Zone"}));
+    EXPECT_EQ(names(physics.OverlapSphere({0, 0, 0}, 2.6f, kAllLayers, QueryTriggers::Ignore)),
+              (N{"Enemy", "Rock", "Stone"}));
+    EXPECT_EQ(names(physics.OverlapSphere({0, 0, 0}, 2.6f, world.layers.GetMask({"Enemy"}))), N{"Enemy"});
+    EXPECT_EQ(names(physics.OverlapSphere({0, 0, 0}, 2.6f, kAllLayers & ~world.layers.GetMask({"Enemy"}))),
+              (N{"Rock", "Stone", "Zone"}));
+    EXPECT_EQ(names(physics.OverlapSphere({0, 0, 0}, 2.4f)), N{});
+    // The corner region of a box: inside its bounds but outside the box.
+    EXPECT_EQ(names(physics.OverlapSphere({4.2f, 0, 1.2f}, 0.5f)), N{});
+    EXPECT_EQ(names(physics.OverlapSphere({5, 0, 5}, 0.1f)), N{"Turned"});
+    // Inside the turned box's bounds, beside its long side.
+    EXPECT_EQ(names(physics.OverlapSphere({7.2f, 0, 2.8f}, 0.3f)), N{});
+    EXPECT_EQ(names(physics.OverlapSphere({7.2f, 0, 7.2f}, 0.3f)), N{"Turned"});
+
+    EXPECT_TRUE(physics.CheckSphere({2.6f, 0, 0}, 0.2f));
+    EXPECT_FALSE(physics.CheckSphere({2.4f, 0, 0}, 0.05f));
+    EXPECT_FALSE(physics.CheckSphere({3, 0, 0}, 1, LayerMask{1} << 9));
+    EXPECT_FALSE(physics.CheckSphere({0, 0, 0}, -1));
+}
+
+TEST(ColliderBounds, WorldBoundsAndNearestPoint) {
+    World world;
+    GameObject* g = MakeBox(world, "B", {10, 0, 0}, {2, 2, 2});
+    g->transform.SetLocalScale({2, 1, 1});
+    auto* box = g->GetComponent<BoxCollider>();
+    box->center = {0.5f, 0, 0};  // scaled too: one unit along world X
+    Aabb b = box->bounds();
+    EXPECT_NEAR(b.min.x, 9, 1e-5f);
+    EXPECT_NEAR(b.max.x, 13, 1e-5f);
+    EXPECT_NEAR(b.max.y, 1, 1e-5f);
+    Vec3 p = box->ClosestPointOnBounds({0, 5, 0});
+    EXPECT_NEAR(p.x, 9, 1e-5f);
+    EXPECT_NEAR(p.y, 1, 1e-5f);
+    EXPECT_EQ(box->ClosestPointOnBounds({11, 0.5f, 0}), (Vec3{11, 0.5f, 0}));
+}
+
+}  // namespace
+}  // namespace physics_test
