@@ -72,6 +72,17 @@ std::string TypeName(const Json& j) {
     }
 }
 
+double ShortFloat(float v) {
+    if (!std::isfinite(v)) return static_cast<double>(v);
+    char buffer[32];
+    for (int digits = 6; digits < 9; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(v));
+        if (std::strtof(buffer, nullptr) == v) return std::strtod(buffer, nullptr);
+    }
+    std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(v));
+    return std::strtod(buffer, nullptr);
+}
+
 std::string ReadableTypeName(std::type_index type) {
     int status = 0;
     char* plain = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
@@ -416,7 +427,7 @@ Json WriteEvent(const Event& v, const FieldContext& c) {
                 e["argument"] = b.argument.i;
                 break;
             case BindingArgument::Kind::Float:
-                e["argument"] = b.argument.f;
+                e["argument"] = ShortFloat(b.argument.f);
                 break;
             case BindingArgument::Kind::String:
             case BindingArgument::Kind::Enum:

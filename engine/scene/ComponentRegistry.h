@@ -214,6 +214,9 @@ template <class>
 constexpr bool kAlwaysFalse = false;
 
 std::string TypeName(const Json& j);
+// The shortest decimal that reads back as the same float, so that 0.1f is written
+// as 0.1 and not as 0.10000000149011612.
+double ShortFloat(float v);
 // The C++ name of a type, for messages about types nobody registered.
 std::string ReadableTypeName(std::type_index type);
 bool Fail(FieldContext& c, std::string message);
@@ -263,18 +266,20 @@ void Copy(T& d, const T& s, FieldContext& c);
 
 template <class T>
 Json ToJson(const T& v, FieldContext& c) {
-    if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
+    if constexpr (std::is_same_v<T, float>) {
+        return Json(ShortFloat(v));
+    } else if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
         return Json(v);
     } else if constexpr (std::is_enum_v<T>) {
         return WriteEnum(typeid(T), static_cast<int>(v), c);
     } else if constexpr (std::is_same_v<T, Vec2>) {
-        return Json::array({v.x, v.y});
+        return Json::array({ShortFloat(v.x), ShortFloat(v.y)});
     } else if constexpr (std::is_same_v<T, Vec3>) {
-        return Json::array({v.x, v.y, v.z});
+        return Json::array({ShortFloat(v.x), ShortFloat(v.y), ShortFloat(v.z)});
     } else if constexpr (std::is_same_v<T, Quat>) {
-        return Json::array({v.x, v.y, v.z, v.w});
+        return Json::array({ShortFloat(v.x), ShortFloat(v.y), ShortFloat(v.z), ShortFloat(v.w)});
     } else if constexpr (std::is_same_v<T, Color>) {
-        return Json::array({v.r, v.g, v.b, v.a});
+        return Json::array({ShortFloat(v.r), ShortFloat(v.g), ShortFloat(v.b), ShortFloat(v.a)});
     } else if constexpr (std::is_same_v<T, TemplateRef>) {
         return v ? Json(v.name()) : Json();
     } else if constexpr (std::is_same_v<T, Event>) {
@@ -400,6 +405,9 @@ bool FromJson(T& v, const Json& j, FieldContext& c) {
                     E entry{};
                     if (!FromJson<K>(entry.first, pair[0], c) || !FromJson<V>(entry.second, pair[1], c))
                         return Prefix(c, "[" + std::to_string(i) + "]");
+                    for (const auto& seen : out)
+                        if (seen.first == entry.first)
+                            return Fail(c, "[" + std::to_string(i) + "]: the key " + pair[0].dump() + " appears twice");
                     out.push_back(std::move(entry));
                 }
             } else {

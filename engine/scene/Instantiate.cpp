@@ -75,7 +75,13 @@ GameObject* CopyObjectTree(World& world, const GameObject& original, const CopyO
     context.remap = &copier.map;
     for (auto& [copy, source] : copier.components)
         registry.CopyFields(*copy, *source, context);
-    if (options.parent) root->transform.SetParent(options.parent, false);
+    if (options.parent) {
+        root->transform.SetParent(options.parent, false);
+    } else if (!options.place && original.transform.parent()) {
+        // A copy of a child, made at the top, stays where the original is seen.
+        root->transform.SetPosition(original.transform.position());
+        root->transform.SetRotation(original.transform.rotation());
+    }
     if (options.place) {
         root->transform.SetPosition(options.position);
         root->transform.SetRotation(options.rotation);

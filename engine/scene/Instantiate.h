@@ -21,7 +21,8 @@ namespace eng {
 class World;
 
 // `position` and `rotation` are world values; without them the root keeps the
-// original's local transform under `parent`. Failures return nullptr and log an
+// original's local transform under `parent`, or with no parent the original's
+// world position and rotation. Failures return nullptr and log an
 // error naming the original. Copies of live objects use the registry their
 // world's scene was built with (the global one otherwise).
 GameObject* Instantiate(World& world, const TemplateRef& original, Vec3 position, Quat rotation,

@@ -299,7 +299,9 @@ struct SceneLoader::Build {
 };
 
 SceneLoader::SceneLoader(std::string assetRoot, const ComponentRegistry& registry)
-    : assetRoot_(std::move(assetRoot)), registry_(&registry), templateWorld_(std::make_shared<World>()) {}
+    : assetRoot_(std::move(assetRoot)), registry_(&registry), templateWorld_(std::make_shared<World>()) {
+    registry.InstallBindingInvoker();
+}
 
 SceneLoader::~SceneLoader() = default;
 
@@ -309,8 +311,26 @@ std::string SceneLoader::FullPath(const std::string& file) const {
 }
 
 bool SceneLoader::ParseJson(const std::string& text, const std::string& file, Json& out, std::string& error) {
+    // A key given twice would silently lose one of its values.
+    std::vector<std::set<std::string>> keys;
+    std::string duplicate;
+    auto watch = [&](int, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start) {
+            keys.emplace_back();
+        } else if (event == Json::parse_event_t::object_end) {
+            if (!keys.empty()) keys.pop_back();
+        } else if (event == Json::parse_event_t::key && !keys.empty()) {
+            if (!keys.back().insert(parsed.get<std::string>()).second && duplicate.empty())
+                duplicate = parsed.get<std::string>();
+        }
+        return true;
+    };
     try {
-        out = Json::parse(text);
+        out = Json::parse(text, watch);
+        if (!duplicate.empty()) {
+            error = file + ": the key \"" + duplicate + "\" appears twice in one object";
+            return false;
+        }
         return true;
     } catch (const Json::parse_error& e) {
         size_t byte = std::min(static_cast<size_t>(e.byte), text.size());

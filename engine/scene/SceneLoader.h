@@ -36,7 +36,8 @@ class World;
 
 class SceneLoader {
 public:
-    // `assetRoot` holds scenes/ and templates/; file names are relative to it.
+    // `assetRoot` holds scenes/ and templates/; file names are relative to it. The
+    // registry's binding invoker is installed, so events loaded here call its methods.
     explicit SceneLoader(std::string assetRoot, const ComponentRegistry& registry = ComponentRegistry::Global());
     ~SceneLoader();
     SceneLoader(const SceneLoader&) = delete;

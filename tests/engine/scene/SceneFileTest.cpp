@@ -82,6 +82,7 @@ TEST(SceneFile, AcceptsTheOtherValueForms) {
         {"offset", R"({"y": 2})", "[0, 2, 0]"},
         {"level", "3.0", "3"},
         {"price", "4", "4"},
+        {"price", "0.1", "0.1"},
         {"prices", R"([["Gold", 1], ["Wood", 2]])", R"({"Gold": 1, "Wood": 2})"},
         {"prices", "{}", "{}"},
         {"waves", R"([{"enemy": "Imp"}])", R"([{"enemy": "Imp", "count": 1, "delay": 0, "drop": "Wood"}])"},
@@ -95,6 +96,8 @@ TEST(SceneFile, AcceptsTheOtherValueForms) {
         ExpectSubset(Json::parse(c.readBack), f.registry.ReadField(*shop, c.field),
                      std::string(c.field) + " " + c.value);
     }
+    // Floats are written in their shortest form.
+    EXPECT_EQ(f.registry.ReadField(*shop, "price").dump(), "0.1");
 }
 
 TEST(SceneFile, LiveFieldsReadAndWriteByName) {
@@ -142,6 +145,9 @@ TEST(SceneFile, BadFilesNameTheFileObjectAndField) {
     const Case cases[] = {
         {"{\n \"objects\": [\n  {\"name\": \"A\",}\n ]\n}", "bad.json: line 3: invalid JSON"},
         {R"({"objects": [], "extra": 1})", "bad.json: unknown field \"extra\""},
+        {R"({"objects": [{"name": "S", "name": "T"}]})", "bad.json: the key \"name\" appears twice in one object"},
+        {R"({"objects": [{"name": "S", "components": [{"class": "Shop", "prices": [["Wood", 1], ["Wood", 2]]}]}]})",
+         "bad.json: object \"S\": component Shop, field \"prices\"[1]: the key \"Wood\" appears twice"},
         {R"({"objects": [{"name": "V", "children": [{"name": "S", "components": [{"class": "Shopp"}]}]}]})",
          "bad.json: object \"V/S\": components[0]: unknown component class \"Shopp\""},
         {R"({"objects": [{"name": "S", "components": [{"class": "Shop", "prise": 1}]}]})",

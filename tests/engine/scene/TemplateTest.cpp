@@ -79,6 +79,13 @@ TEST(Template, CopyingALiveObjectKeepsOutsideReferences) {
     EXPECT_EQ(copy->GetComponent<Wall>()->health, 9);
     EXPECT_FALSE(flag->activeSelf());
     EXPECT_EQ(flag->GetComponent<Shop>()->title, "Flag shop");
+
+    // A child copied to the top stays where the original is seen.
+    tower->transform.SetPosition(Vec3(0, 0, 8));
+    GameObject* flagCopy = Instantiate(*f.At("Tower/Flag"));
+    ASSERT_NE(flagCopy, nullptr);
+    EXPECT_EQ(flagCopy->transform.parent(), nullptr);
+    EXPECT_EQ(flagCopy->transform.position(), Vec3(0, 0, 8));
 }
 
 TEST(Template, InstancesInAFileChangeTheTemplatesComponents) {
@@ -101,6 +108,7 @@ TEST(Template, InstancesInAFileChangeTheTemplatesComponents) {
     EXPECT_EQ(a1->GetComponent<Shop>()->level, 7);
     EXPECT_EQ(a1->GetComponent<Receiver>()->count, 4);
     EXPECT_EQ(f.At("Aim")->GetComponent<Link>()->target.get(), f.At("A1/Tip"));
+    EXPECT_TRUE(f.At("Aim")->GetComponent<Link>()->wiredAtAwake);  // woken only once the file is wired
     // A template may name itself in a field (it is not contained in itself).
     GameObject* spawner = f.At("Spawner");
     ASSERT_NE(spawner, nullptr);
