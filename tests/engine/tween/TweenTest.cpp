@@ -201,6 +201,19 @@ TEST_F(TweenTest, YoyoLegsAndEndlessLoops) {
     EXPECT_NEAR(lastPeak - prevPeak, 0.8f, 1e-3f);
     EXPECT_TRUE(pulse.IsPlaying());
     EXPECT_EQ(completions, 0);
+    // Completing an endless tween lands on its end value.
+    pulse.Complete();
+    EXPECT_EQ(t.localScale(), (Vec3{2.4f, 2.4f, 2.4f}));
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(TweenTest, AZeroDurationTweenLandsAtItsFirstUpdate) {
+    int completions = 0;
+    Tween::Scale(t, 0.0f, 0).OnComplete([&] { ++completions; });
+    EXPECT_EQ(t.localScale(), Vec3::One());  // not before the tween phase
+    world.Step(1.0f / 60);
+    EXPECT_EQ(t.localScale(), Vec3::Zero());
+    EXPECT_EQ(completions, 1);
 }
 
 TEST_F(TweenTest, CountedLoopsEndWhereTheirLastLegEnds) {
@@ -290,6 +303,20 @@ TEST_F(TweenTest, TimeScaleZeroHoldsGameTimeTweensButNotRealTimeOnes) {
     world.Step(0.25f);
     EXPECT_FLOAT_EQ(game, 0.375f);
     EXPECT_EQ(real, 1.0f);
+}
+
+TEST_F(TweenTest, ARealTimeDelayRunsOnWhileTheGameIsPaused) {
+    float v = 0;
+    world.time.timeScale = 0;
+    Tween::To(
+        world, nullptr, [&] { return v; }, [&](float x) { v = x; }, 1.0f, 0.5f)
+        .SetEase(Ease::Linear)
+        .SetDelay(0.5f)
+        .SetRealTime();
+    Advance(world, 0.75f);
+    EXPECT_FLOAT_EQ(v, 0.5f);
+    Advance(world, 0.25f);
+    EXPECT_EQ(v, 1.0f);
 }
 
 TEST_F(TweenTest, TheTimeScaleItselfCanBeTweened) {
@@ -516,6 +543,22 @@ TEST_F(TweenTest, ATweenDiesSilentlyWithItsTarget) {
         EXPECT_FALSE(fill.IsPlaying());
         EXPECT_FALSE(linked.IsPlaying());
     }
+}
+
+TEST_F(TweenTest, ACompletionThatDestroysTheTargetSilencesItsOtherTweensAtOnce) {
+    // Two legs of one flight end in the same frame; the first one's completion
+    // destroys the piece, so the second must not report an arrival of it.
+    std::vector<std::string> log;
+    Tween::Move(t, {1, 0, 0}, 0.25f).OnComplete([&] {
+        log.push_back("first");
+        world.Destroy(go);
+    });
+    Tween second = Tween::Scale(t, 2.0f, 0.25f).OnComplete([&] { log.push_back("second"); });
+    world.Step(0.25f);
+    EXPECT_EQ(log, (std::vector<std::string>{"first"}));
+    EXPECT_FALSE(second.IsPlaying());
+    world.Step(0.25f);
+    EXPECT_EQ(log.size(), 1u);
 }
 
 TEST_F(TweenTest, HandlesOutliveTheirWorld) {
