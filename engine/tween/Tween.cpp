@@ -117,6 +117,12 @@ int Tween::KillAll(const Transform& target) {
         n += s->KillAll(static_cast<const void*>(&target));
     return n;
 }
+int Tween::KillAll(const GameObject& target) {
+    return KillAll(static_cast<const Object&>(target)) + KillAll(target.transform);
+}
+int Tween::CompleteAll(const GameObject& target) {
+    return CompleteAll(static_cast<const Object&>(target)) + CompleteAll(target.transform);
+}
 int Tween::CompleteAll(const Object& target) {
     int n = 0;
     // A completion may make or end a world; walk a copy.

@@ -40,6 +40,7 @@
 
 namespace eng {
 
+class GameObject;
 class Object;
 class Transform;
 class World;
@@ -87,10 +88,13 @@ public:
     // The world's time scale.
     static Tween TimeScaleTo(World& world, float to, float duration);
 
-    // By target. Each returns how many tweens it ended.
+    // By target. Each returns how many tweens it ended. A scene object's calls also
+    // reach the tweens of its transform.
     static int KillAll(const Object& target);
+    static int KillAll(const GameObject& target);
     static int KillAll(const Transform& target);
     static int CompleteAll(const Object& target);
+    static int CompleteAll(const GameObject& target);
     static int CompleteAll(const Transform& target);
 
     // Options.

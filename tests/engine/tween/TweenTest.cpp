@@ -432,6 +432,11 @@ TEST_F(TweenTest, KillAllAndCompleteAllReachEveryTweenOfTheTargetOnly) {
     EXPECT_EQ(t.localScale(), (Vec3{2, 2, 2}));
     EXPECT_EQ(Tween::CompleteAll(*owner), 1);
     EXPECT_EQ(fill, 1.0f);
+    // Asked by scene object, the tweens of its transform are included.
+    Tween::Scale(t, 5.0f, 1);
+    Tween::To(
+        world, go, [&] { return fill; }, [&](float v) { fill = v; }, 3.0f, 1);
+    EXPECT_EQ(Tween::KillAll(*go), 2);
     Advance(world, 1);
     EXPECT_EQ(done, (std::vector<std::string>{"move", "scale", "fill", "other"}));
 }
