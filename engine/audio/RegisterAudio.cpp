@@ -1,5 +1,6 @@
 #include "engine/audio/RegisterAudio.h"
 
+#include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -12,6 +13,9 @@ void RegisterAudioComponents(ComponentRegistry& reg) {
         .Field("mute", &AudioSource::mute)
         .Field("loop", &AudioSource::loop)
         .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Property<std::string>(
+            "clip", [](const AudioSource& s) { return ClipName(s.clip); },
+            [](AudioSource& s, const std::string& name) { s.clip = AudioClipLibrary::Global().Get(name); })
         .Method("Play", &AudioSource::Play)
         .Method("Stop", &AudioSource::Stop);
 }

@@ -16,13 +16,31 @@ class World;
 
 // The per-frame lists a class joins: those whose step it (or a base between it and
 // Component) overrides. An override changes the type of &T::Update away from
-// void (Component::*)(), which is what we test.
+// void (Component::*)(), which is what we test. A step overridden as protected or
+// private cannot be named from here; such a class joins the list to be safe (an
+// unneeded entry costs one empty call a frame).
+template <class T>
+constexpr bool InheritsUpdate() {
+    if constexpr (requires { &T::Update; }) return std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    return false;
+}
+template <class T>
+constexpr bool InheritsLateUpdate() {
+    if constexpr (requires { &T::LateUpdate; }) return std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    return false;
+}
+template <class T>
+constexpr bool InheritsFixedUpdate() {
+    if constexpr (requires { &T::FixedUpdate; })
+        return std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    return false;
+}
 template <class T>
 constexpr uint8_t HooksOf() {
     uint8_t h = 0;
-    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) h |= kHookUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) h |= kHookLateUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) h |= kHookFixedUpdate;
+    if constexpr (!InheritsUpdate<T>()) h |= kHookUpdate;
+    if constexpr (!InheritsLateUpdate<T>()) h |= kHookLateUpdate;
+    if constexpr (!InheritsFixedUpdate<T>()) h |= kHookFixedUpdate;
     return h;
 }
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/core/Object.h"
+#include "game/core/Singleton.h"
+
+namespace game {
+
+// The host object of a camera; pulses the tap-to-start hint for as long as it lives.
+class CameraSingleton : public Singleton<CameraSingleton> {
+public:
+    eng::Ref<eng::GameObject> taptostart;
+
+protected:
+    void Start() override;
+};
+
+}  // namespace game

@@ -1,0 +1,96 @@
+#include "game/player/PlayerMovement.h"
+
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
+#include "game/defence/EnemySpawner.h"
+#include "game/player/CameraFollow.h"
+#include "game/player/Joystick.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kRun = "Run";
+constexpr const char* kRunSpeed = "RunSpeed";
+}  // namespace
+
+void PlayerMovement::Awake() { world().time.targetFrameRate = 60; }
+
+void PlayerMovement::Start() {
+    eng::Transform* first = transform().childCount() > 0 ? transform().GetChild(0) : nullptr;
+    if (!animator && first) animator = first->gameObject().GetComponent<eng::Animator>();
+    if (!cc) cc = gameObject().GetComponent<eng::CharacterController>();
+    if (!playerMesh && first) playerMesh = &first->gameObject();
+    if (!cameraFollow)
+        if (eng::GameObject* camera = world().FindWithTag("MainCamera"))
+            cameraFollow = camera->GetComponent<CameraFollow>();
+}
+
+void PlayerMovement::OnEnable() {
+    // The camera survives scene loads while the player and the spawner are new, so
+    // every fresh player wires them together again.
+    cameraFollow = world().FindObjectOfType<CameraFollow>();
+    CameraFollow* camera = cameraFollow.get();
+    if (!camera) return;
+    camera->playerMovement = this;
+    camera->target = &gameObject();
+    if (eng::GameObject* area = world().FindWithTag("Enemy/Area"))
+        if (EnemySpawner* spawner = area->GetComponent<EnemySpawner>()) {
+            camera->enemySpawner = spawner;
+            spawner->goEnemyComingUI = camera->goEnemyComingUI;
+            spawner->cameraFollow = camera;
+            spawner->winPs = camera->waveParticles;
+        }
+    if (eng::GameObject* spot = world().FindWithTag("PlayerWavePosition")) camera->teleportLocation = spot;
+    camera->inWaveMode = false;
+    camera->trackingWave = false;
+}
+
+void PlayerMovement::Update() {
+    eng::Animator* anim = animator.get();
+    if (anim) anim->SetBool(kRun, false);
+    motion = {};
+    if (isTeleporting) return;
+    eng::Vec2 in = Joystick::input;
+    world().time.targetFrameRate = 60;
+    // Only the mesh child ever turns, so forward and right are the level's own axes.
+    motion = transform().forward() * in.y + transform().right() * in.x;
+    if (anim) {
+        if (Joystick::IsMoving()) anim->SetBool(kRun, true);
+        anim->SetFloat(kRunSpeed, 1);
+    }
+    // Speed grows with the square of the deflection: half deflection walks at a
+    // quarter of full speed.
+    motion = motion * (Joystick::RadiusF() * speed);
+    if (eng::CharacterController* controller = cc.get()) controller->Move(motion * time().deltaTime);
+    isFingerDown = in.SqrLength() > 9.9999994e-11f;
+    if (isFingerDown) {
+        rotationY = std::atan2(in.x, in.y);
+        if (eng::GameObject* mesh = playerMesh.get())
+            mesh->transform.SetLocalRotation(eng::Quat::Euler(0, rotationY * 57.29578f, 0));
+    }
+}
+
+void PlayerMovement::FixedUpdate() {
+    eng::Vec3 origin = transform().position() + eng::Vec3{0, 2, 0};
+    eng::RaycastHit hit;
+    if (eng::Physics::Of(world()).Raycast(origin, {0, -1, 0}, hit, 5.0f))
+        transform().SetPosition(hit.point + eng::Vec3{0, offsetY, 0});
+}
+
+void PlayerMovement::Teleport(eng::Vec3 pos) {
+    if (isTeleporting) return;
+    isTeleporting = true;
+    transform().root().SetPosition(pos);
+    if (CameraFollow* camera = cameraFollow.get()) camera->transform().SetPosition(pos + camera->offset);
+    StartRoutine(EndTeleport());
+}
+
+eng::Routine PlayerMovement::EndTeleport() {
+    co_await eng::WaitSeconds{0.1f};
+    isTeleporting = false;
+}
+
+}  // namespace game
