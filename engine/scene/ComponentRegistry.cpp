@@ -365,6 +365,10 @@ bool ReadTemplate(TemplateRef& v, const Json& j, FieldContext& c) {
 }
 
 bool ReadEvent(Event& v, const Json& j, FieldContext& c) {
+    if (j.is_null()) {
+        v.bindings.clear();
+        return true;
+    }
     const Json* list = &j;
     if (j.is_object()) {
         if (!j.contains("bindings") || j.size() != 1)
@@ -611,12 +615,13 @@ bool ComponentRegistry::WriteField(Component& component, std::string_view field,
     c.registry = this;
     const World& world = component.world();
     c.resolveObject = [&world](const Json& ref, std::string& err) -> GameObject* {
-        if (!ref.is_string()) {
+        const Json& path = ref.is_object() && ref.size() == 1 && ref.contains("path") ? ref["path"] : ref;
+        if (!path.is_string()) {
             err = "a live reference is an object path";
             return nullptr;
         }
-        GameObject* go = ResolvePath(world, ref.get<std::string>());
-        if (!go) err = "no object at \"" + ref.get<std::string>() + "\"";
+        GameObject* go = ResolvePath(world, path.get<std::string>());
+        if (!go) err = "no object at \"" + path.get<std::string>() + "\"";
         return go;
     };
     c.resolveTemplate = templateLookup;

@@ -40,6 +40,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/scene/TemplateRef.h"
@@ -425,11 +426,13 @@ bool FromJson(T& v, const Json& j, FieldContext& c) {
         const ClassInfo* info = RecordInfo(typeid(T), c);
         if (!info) return MissingRecord(typeid(T), c);
         if (!j.is_object()) return Fail(c, "expected an object (" + info->name + "), got " + TypeName(j));
+        T out = v;  // a record changes whole or not at all
         for (auto it = j.begin(); it != j.end(); ++it) {
             const FieldInfo* f = info->FindField(it.key());
             if (!f) return Fail(c, "unknown field \"" + it.key() + "\" in " + info->name);
-            if (!f->write(&v, it.value(), c)) return Prefix(c, "." + it.key());
+            if (!f->write(&out, it.value(), c)) return Prefix(c, "." + it.key());
         }
+        v = std::move(out);
         return true;
     } else {
         static_assert(kAlwaysFalse<T>, "this field type cannot be serialised");
@@ -587,7 +590,11 @@ public:
     ClassBuilder& Inherits() {
         static_assert(std::is_base_of_v<B, T>);
         const ClassInfo* base = registry_->byType_.count(typeid(B)) ? registry_->byType_.at(typeid(B)) : nullptr;
-        if (!base) return *this;
+        if (!base) {
+            Log::Error(info_->name + " inherits from a class that is not registered yet: " +
+                       scene_detail::ReadableTypeName(typeid(B)));
+            return *this;
+        }
         for (const FieldInfo& bf : base->fields) {
             FieldInfo f;
             f.name = bf.name;

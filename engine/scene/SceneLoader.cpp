@@ -150,6 +150,10 @@ struct SceneLoader::Build {
                 return nullptr;
             }
             name = node["name"].get<std::string>();
+            if (name.find('/') != std::string::npos) {
+                Fail(parentPath.empty() ? name : parentPath + "/" + name, "field \"name\": a name cannot contain '/'");
+                return nullptr;
+            }
         }
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         for (auto it = node.begin(); it != node.end(); ++it)
@@ -219,7 +223,7 @@ struct SceneLoader::Build {
             if (!scene_detail::ReadVec3(s, node["scale"], c)) return Fail(path, "field \"scale\": " + c.error), nullptr;
             go->transform.SetLocalScale(s);
         }
-        bool active = templateRoot ? true : go->activeSelf();
+        bool active = templateRoot ? (instanceOf ? instanceOf->rootActive() : true) : go->activeSelf();
         if (node.contains("active")) {
             if (!scene_detail::ReadBool(active, node["active"], c))
                 return Fail(path, "field \"active\": " + c.error), nullptr;

@@ -111,6 +111,12 @@ TEST(SceneFile, LiveFieldsReadAndWriteByName) {
     EXPECT_EQ(f.registry.ReadField(*link, "target"), Json("Village/Gate"));
     ASSERT_TRUE(f.registry.WriteField(*link, "target", "Village", error)) << error;
     EXPECT_EQ(static_cast<Link*>(link)->target.get(), f.At("Village"));
+    // What a read gives, a write takes.
+    Json shopRef = f.registry.ReadField(*link, "shop");
+    EXPECT_EQ(shopRef, Json::parse(R"({"path": "Village", "component": "Shop"})"));
+    ASSERT_TRUE(f.registry.WriteField(*link, "shop", shopRef, error)) << error;
+    ASSERT_TRUE(f.registry.WriteField(*link, "onClick", nullptr, error)) << error;
+    EXPECT_TRUE(static_cast<Link*>(link)->onClick.bindings.empty());
 
     // A failed write names the field and changes nothing.
     Component* shop = f.registry.GetComponent(*f.At("Village"), "Shop");
@@ -153,6 +159,8 @@ TEST(SceneFile, BadFilesNameTheFileObjectAndField) {
         {R"({"objects": [{"name": "S", "components": [{"class": "Shop", "prise": 1}]}]})",
          "bad.json: object \"S\": component Shop: unknown field \"prise\""},
         {R"({"objects": [{"name": "S", "colour": 1}]})", "bad.json: object \"S\": unknown field \"colour\""},
+        {R"({"objects": [{"name": "V", "children": [{"name": "A/B"}]}]})",
+         "bad.json: object \"V/A/B\": field \"name\": a name cannot contain '/'"},
         {R"({"objects": [{"name": "S", "components": [{"class": "Shop", "currency": "Silver"}]}]})",
          "bad.json: object \"S\": component Shop, field \"currency\": unknown Resource value \"Silver\" (expected one "
          "of: Wood, Stone, Gold)"},

@@ -92,7 +92,8 @@ TEST(Template, InstancesInAFileChangeTheTemplatesComponents) {
     SceneFixture f;
     std::string error;
     ASSERT_TRUE(f.LoadText(R"({
-        "templates": {"Spawner": {"name": "Spawner", "active": false, "components": [{"class": "Link", "spawn": "Spawner"}]}},
+        "templates": {"Spawner": {"name": "Spawner", "active": false, "components": [{"class": "Link", "spawn": "Spawner"}]},
+                      "SpawnerVariant": {"template": "Spawner", "components": [{"class": "Shop"}]}},
         "objects": [
             {"template": "Arrow", "name": "A1", "position": [1, 2, 3],
              "components": [{"class": "Shop", "level": 7}, {"class": "Receiver", "count": 4}]},
@@ -114,6 +115,11 @@ TEST(Template, InstancesInAFileChangeTheTemplatesComponents) {
     ASSERT_NE(spawner, nullptr);
     EXPECT_FALSE(spawner->activeSelf());
     EXPECT_EQ(spawner->GetComponent<Link>()->spawn.name(), "Spawner");
+    // A template made of another keeps its root's flag unless it says otherwise.
+    TemplateRef variant = f.loader.GetTemplate("SpawnerVariant", error);
+    ASSERT_TRUE(variant) << error;
+    EXPECT_FALSE(variant->rootActive());
+    EXPECT_FALSE(Instantiate(f.world, variant)->activeSelf());
 }
 
 namespace {
