@@ -421,23 +421,7 @@ Json WriteEvent(const Event& v, const FieldContext& c) {
         e["target"] = WriteObjectRef(b.target.get(), c);
         e["component"] = b.componentClass;
         e["method"] = b.method;
-        switch (b.argument.kind) {
-            case BindingArgument::Kind::None:
-                break;
-            case BindingArgument::Kind::Bool:
-                e["argument"] = b.argument.b;
-                break;
-            case BindingArgument::Kind::Int:
-                e["argument"] = b.argument.i;
-                break;
-            case BindingArgument::Kind::Float:
-                e["argument"] = ShortFloat(b.argument.f);
-                break;
-            case BindingArgument::Kind::String:
-            case BindingArgument::Kind::Enum:
-                e["argument"] = b.argument.s;
-                break;
-        }
+        if (b.argument.kind != BindingArgument::Kind::None) e["argument"] = WriteArgument(b.argument);
         out.push_back(std::move(e));
     }
     return out;
@@ -448,6 +432,52 @@ void CopyEvent(Event& d, const Event& s, const FieldContext& c) {
     d.bindings = s.bindings;
     for (Binding& b : d.bindings)
         if (Object* mapped = Remap(b.target.get(), c)) b.target = Ref<GameObject>(static_cast<GameObject*>(mapped));
+}
+
+bool ReadArgument(BindingArgument& v, const Json& j, FieldContext& c) {
+    using Kind = BindingArgument::Kind;
+    BindingArgument out;
+    if (j.is_null()) {
+        out.kind = Kind::None;
+    } else if (j.is_boolean()) {
+        out.kind = Kind::Bool;
+        out.b = j.get<bool>();
+    } else if (j.is_number_integer() || j.is_number_unsigned()) {
+        long long x = 0;
+        if (!ReadInt(x, j, c)) return false;
+        if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
+            return Fail(c, "the number is out of range");
+        out.kind = Kind::Int;
+        out.i = static_cast<int>(x);
+    } else if (j.is_number_float()) {
+        out.kind = Kind::Float;
+        out.f = j.get<float>();
+    } else if (j.is_string()) {
+        // An enum argument is its name; the method it reaches tells which enum.
+        out.kind = Kind::String;
+        out.s = j.get<std::string>();
+    } else {
+        return Fail(c, "expected an argument (true/false, a number, a string or null), got " + TypeName(j));
+    }
+    v = std::move(out);
+    return true;
+}
+
+Json WriteArgument(const BindingArgument& a) {
+    switch (a.kind) {
+        case BindingArgument::Kind::None:
+            return Json();
+        case BindingArgument::Kind::Bool:
+            return Json(a.b);
+        case BindingArgument::Kind::Int:
+            return Json(a.i);
+        case BindingArgument::Kind::Float:
+            return Json(ShortFloat(a.f));
+        case BindingArgument::Kind::String:
+        case BindingArgument::Kind::Enum:
+            break;
+    }
+    return Json(a.s);
 }
 
 const ClassInfo* RecordInfo(std::type_index type, const FieldContext& c) {
@@ -694,51 +724,73 @@ bool ComponentRegistry::CallMethod(Component& component, std::string_view method
     return true;
 }
 
-bool ComponentRegistry::Invoke(const Binding& binding, std::string& error) const {
+namespace {
+// Fits a binding's argument to the method: integers for floats, enum names for
+// enums (a name wins over a stale number, names are what files carry).
+bool FitArgument(const ComponentRegistry& reg, const MethodInfo& m, BindingArgument& arg, std::string& error) {
     using Kind = BindingArgument::Kind;
+    if (arg.kind == m.argument && arg.kind != Kind::Enum) return true;
+    if (m.argument == Kind::Float && arg.kind == Kind::Int) {
+        arg.f = static_cast<float>(arg.i);
+    } else if (m.argument == Kind::Enum && (arg.kind == Kind::String || (arg.kind == Kind::Enum && !arg.s.empty()))) {
+        const EnumInfo* e = reg.FindEnum(m.enumType);
+        if (!e || !e->ValueOf(arg.s, arg.i)) {
+            error = "\"" + arg.s + "\" is no value of " + (e ? e->name : std::string("the method's enum"));
+            return false;
+        }
+    } else if (arg.kind != m.argument) {
+        error = "the argument does not fit the method";
+        return false;
+    }
+    arg.kind = m.argument;
+    return true;
+}
+}  // namespace
+
+bool ComponentRegistry::Invoke(const Binding& binding, std::string& error) const {
     GameObject* target = binding.target.get();
     if (!target) {
         error = "the target object is gone";
         return false;
     }
-    const ClassInfo* info = FindClass(binding.componentClass);
-    if (!info || !info->isComponent) {
-        error = "unknown component class \"" + binding.componentClass + "\"";
-        return false;
-    }
-    const MethodInfo* m = info->FindMethod(binding.method);
-    if (!m) {
-        error = binding.componentClass + " has no bindable method \"" + binding.method + "\"";
-        return false;
-    }
-    Component* comp = GetComponent(*target, binding.componentClass);
-    if (!comp) {
-        error = "\"" + target->path() + "\" has no " + binding.componentClass;
-        return false;
+    const ClassInfo* info = nullptr;
+    const MethodInfo* m = nullptr;
+    Component* comp = nullptr;
+    if (binding.componentClass.empty()) {
+        // No class named (animation events): the first component of the target with the method.
+        for (const auto& c : target->components()) {
+            if (c->isDestroyed()) continue;
+            const ClassInfo* ci = InfoFor(*this, *c, classes_);
+            if (const MethodInfo* found = ci ? ci->FindMethod(binding.method) : nullptr) {
+                info = ci;
+                m = found;
+                comp = c.get();
+                break;
+            }
+        }
+        if (!comp) {
+            error = "no component of \"" + target->path() + "\" has a bindable method \"" + binding.method + "\"";
+            return false;
+        }
+    } else {
+        info = FindClass(binding.componentClass);
+        if (!info || !info->isComponent) {
+            error = "unknown component class \"" + binding.componentClass + "\"";
+            return false;
+        }
+        m = info->FindMethod(binding.method);
+        if (!m) {
+            error = binding.componentClass + " has no bindable method \"" + binding.method + "\"";
+            return false;
+        }
+        comp = GetComponent(*target, binding.componentClass);
+        if (!comp) {
+            error = "\"" + target->path() + "\" has no " + binding.componentClass;
+            return false;
+        }
     }
     BindingArgument arg = binding.argument;
-    if (arg.kind != m->argument) {
-        if (m->argument == Kind::Float && arg.kind == Kind::Int) {
-            arg.f = static_cast<float>(arg.i);
-        } else if (m->argument == Kind::Enum && arg.kind == Kind::String) {
-            const EnumInfo* e = FindEnum(m->enumType);
-            if (!e || !e->ValueOf(arg.s, arg.i)) {
-                error = "\"" + arg.s + "\" is no value of the method's enum";
-                return false;
-            }
-        } else {
-            error = "the argument does not fit the method";
-            return false;
-        }
-        arg.kind = m->argument;
-    } else if (arg.kind == Kind::Enum && !arg.s.empty()) {
-        // A name wins over a stale number: names are what files carry.
-        const EnumInfo* e = FindEnum(m->enumType);
-        if (!e || !e->ValueOf(arg.s, arg.i)) {
-            error = "\"" + arg.s + "\" is no value of the method's enum";
-            return false;
-        }
-    }
+    if (!FitArgument(*this, *m, arg, error)) return false;
     m->call(info->cast(comp), arg);
     return true;
 }

@@ -19,8 +19,9 @@
 //
 // Field types: bool, integers, floats, std::string, registered enums (by name),
 // Vec2, Vec3, Quat, Color, std::vector<T>, OrderedMap<K, V> (key order kept),
-// registered records, Ref<GameObject>, Ref<AnyComponentOrInterface>, TemplateRef
-// and Event, nested freely. Fields a file leaves out keep the C++ defaults.
+// registered records, Ref<GameObject>, Ref<AnyComponentOrInterface>, TemplateRef,
+// Event and BindingArgument (a method argument given by its JSON type; an enum
+// argument is its name), nested freely. Fields a file leaves out keep the C++ defaults.
 //
 // Methods take no argument or one bool, integer, float, string or registered enum;
 // a return value is ignored. InstallBindingInvoker() makes Event::Invoke call them.
@@ -167,6 +168,7 @@ public:
     // The argument a JSON value gives a method (a name for an enum, nothing for null).
     bool MakeArgument(const MethodInfo& method, const Json& value, BindingArgument& out, std::string& error) const;
     // Carries out a binding: the target's component of the class, then the method.
+    // With no class named, the first component of the target that has the method.
     bool Invoke(const Binding& binding, std::string& error) const;
     // Event::Invoke goes through this registry from now on; it must outlive its use.
     void InstallBindingInvoker() const;
@@ -241,6 +243,8 @@ Component* ReadComponentRef(const Json& j, FieldContext& c, bool& ok, const std:
 Json WriteComponentRef(const Component* component, const FieldContext& c);
 Object* Remap(const Object* source, const FieldContext& c);
 bool ReadTemplate(TemplateRef& v, const Json& j, FieldContext& c);
+bool ReadArgument(BindingArgument& v, const Json& j, FieldContext& c);
+Json WriteArgument(const BindingArgument& v);
 bool ReadEvent(Event& v, const Json& j, FieldContext& c);
 Json WriteEvent(const Event& v, const FieldContext& c);
 void CopyEvent(Event& d, const Event& s, const FieldContext& c);
@@ -285,6 +289,8 @@ Json ToJson(const T& v, FieldContext& c) {
         return v ? Json(v.name()) : Json();
     } else if constexpr (std::is_same_v<T, Event>) {
         return WriteEvent(v, c);
+    } else if constexpr (std::is_same_v<T, BindingArgument>) {
+        return WriteArgument(v);
     } else if constexpr (IsRef<T>::value) {
         using Target = typename IsRef<T>::Target;
         if constexpr (std::is_same_v<Target, GameObject>) {
@@ -369,6 +375,8 @@ bool FromJson(T& v, const Json& j, FieldContext& c) {
         return ReadTemplate(v, j, c);
     } else if constexpr (std::is_same_v<T, Event>) {
         return ReadEvent(v, j, c);
+    } else if constexpr (std::is_same_v<T, BindingArgument>) {
+        return ReadArgument(v, j, c);
     } else if constexpr (IsRef<T>::value) {
         using Target = typename IsRef<T>::Target;
         bool ok = true;
@@ -469,7 +477,7 @@ void Copy(T& d, const T& s, FieldContext& c) {
         }
     } else if constexpr (std::is_class_v<T> && !std::is_same_v<T, std::string> && !std::is_same_v<T, Vec2> &&
                          !std::is_same_v<T, Vec3> && !std::is_same_v<T, Quat> && !std::is_same_v<T, Color> &&
-                         !std::is_same_v<T, TemplateRef>) {
+                         !std::is_same_v<T, TemplateRef> && !std::is_same_v<T, BindingArgument>) {
         const ClassInfo* info = RecordInfo(typeid(T), c);
         if (!info) {
             d = s;

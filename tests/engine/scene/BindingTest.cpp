@@ -86,3 +86,42 @@ TEST(Binding, FailuresAreReportedNotCrashes) {
     t->GetComponent<Link>()->onClick.Invoke();
     EXPECT_TRUE(log.sink.Contains("Binding T Receiver.Add: \"T\" has no Receiver"));
 }
+
+namespace {
+// Like an animation clip's events: a method name and an argument, no class.
+struct Cue {
+    std::string function;
+    BindingArgument argument;
+};
+class Timeline : public Component {
+public:
+    std::vector<Cue> cues;
+};
+}  // namespace
+
+TEST(Binding, BindingsWithoutAClassFindTheMethodOnTheTarget) {
+    SceneFixture f;
+    f.registry.Record<Cue>("Cue").Field("function", &Cue::function).Field("argument", &Cue::argument);
+    f.registry.Class<Timeline>("Timeline").Field("cues", &Timeline::cues);
+    std::string error;
+    ASSERT_TRUE(f.LoadText(R"({"objects": [{"name": "Hero", "components": [{"class": "Timeline", "cues": [
+        {"function": "Ping"}, {"function": "Pick", "argument": "Gold"}, {"function": "Scale", "argument": 0.5},
+        {"function": "Scale", "argument": 2}, {"function": "Say", "argument": "hi"}, {"function": "Jump"}]},
+        {"class": "Receiver"}]}]})",
+                           error))
+        << error;
+    GameObject* hero = f.At("Hero");
+    ScopedLogCapture log;
+    for (const Cue& cue : hero->GetComponent<Timeline>()->cues) {
+        Binding b;
+        b.target = Ref<GameObject>(hero);
+        b.method = cue.function;
+        b.argument = cue.argument;
+        InvokeBinding(b);
+    }
+    EXPECT_EQ(hero->GetComponent<Receiver>()->calls,
+              (std::vector<std::string>{"Ping", "Pick 2", "Scale 0.500000", "Scale 2.000000", "Say hi"}));
+    EXPECT_TRUE(log.sink.Contains("no component of \"Hero\" has a bindable method \"Jump\""));
+    EXPECT_EQ(f.registry.ReadField(*hero->GetComponent<Timeline>(), "cues")[1],
+              Json::parse(R"({"function": "Pick", "argument": "Gold"})"));
+}
