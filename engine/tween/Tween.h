@@ -78,7 +78,8 @@ public:
 
     // Any value through a getter and a setter: T is float, int, Vec2, Vec3 or Color.
     // `target` (may be null) bounds the tween's lifetime and is what KillAll and
-    // CompleteAll find it by. An int tween writes every integer it passes, in order.
+    // CompleteAll find it by. An int tween writes every integer it passes, in order
+    // (up to 4096 in one frame; a frame that passes more writes only where it lands).
     template <class T, class Get, class Set>
     static Tween To(World& world, const Object* target, Get&& get, Set&& set, T to, float duration);
     template <class T, class Get, class Set>

@@ -28,6 +28,8 @@ constexpr double kTimeTolerance = 1e-6;
 // Slots are read in creation order, which is mostly address order after reuse;
 // fetching a few ahead hides the memory latency where the hardware would not.
 constexpr size_t kPrefetchAhead = 8;
+// The most integers one update of an integer tween writes one by one.
+constexpr int64_t kMaxIntegerSteps = 4096;
 
 std::vector<TweenSystem*>& Registry() {
     static std::vector<TweenSystem*> systems;
@@ -626,7 +628,11 @@ void TweenSystem::Apply(uint32_t index, Slot& s, float e) {
             int32_t target = b;
             if (e != 1) target = static_cast<int32_t>(std::lround(a + (static_cast<double>(b) - a) * e));
             const uint32_t generation = s.generation;
-            // Every integer on the way, in order, even when a frame skips some.
+            // Every integer on the way, in order, even when a frame skips some; but a
+            // frame that passes thousands (a huge range) jumps to its value instead of
+            // stalling the game in the setter.
+            const int64_t gap = static_cast<int64_t>(target) - s.i[5];
+            if (gap > kMaxIntegerSteps || gap < -kMaxIntegerSteps) s.i[5] = target - (gap > 0 ? 1 : -1);
             while (s.i[5] != target) {
                 s.i[5] += s.i[5] < target ? 1 : -1;
                 v.i[0] = s.i[5];

@@ -365,6 +365,21 @@ TEST_F(TweenTest, IntegerTweensWriteEveryIntegerOnTheWayInOrder) {
 
 // ---------------------------------------------------------------- kill and complete
 
+TEST_F(TweenTest, AHugeIntegerRangeDoesNotStallTheFrame) {
+    int value = 0;
+    long writes = 0;
+    Tween::To(
+        world, nullptr, [&] { return value; },
+        [&](int v) {
+            value = v;
+            ++writes;
+        },
+        2000000000, 1);
+    Advance(world, 1);
+    EXPECT_EQ(value, 2000000000);
+    EXPECT_LE(writes, 4 * 4096);
+}
+
 TEST_F(TweenTest, KillStopsWithoutCompletionAndCompleteJumpsToTheEndWithIt) {
     struct Case {
         const char* name;
