@@ -22,8 +22,9 @@
 //   start value after an even number of yoyo legs), then OnUpdate, then OnComplete.
 //   Kill ends it where it stands without its completion. Complete jumps to the final
 //   value and runs the completion (an endless tween jumps to its end value).
-// - A tween of a destroyed target (or of a destroyed LinkTo owner) ends silently:
-//   no value written, no callback.
+// - A tween of a destroyed target (or of a destroyed LinkTo owner) ends silently
+//   from the moment the target is marked for destruction: no value written, no
+//   callback.
 // - Callbacks may start, kill and complete any tweens, including their own and those
 //   of the same target. Tweens started during the update begin in the next frame.
 // - Shakes and punches act on local values and end exactly at the value they

@@ -10,6 +10,7 @@ namespace eng {
 
 using tween_detail::Extra;
 using tween_detail::kAlive;
+using tween_detail::kFinishing;
 using tween_detail::kHasUpdate;
 using tween_detail::kNoLink;
 using tween_detail::kRealTime;
@@ -273,6 +274,7 @@ bool TweenSystem::Kill(uint32_t index, uint32_t generation) {
 bool TweenSystem::Complete(uint32_t index, uint32_t generation) {
     if (!IsAlive(index, generation)) return false;
     Slot& s = SlotAt(index);
+    if (s.flags & kFinishing) return false;
     if (TargetGone(index, s)) {
         MarkDead(index, s);
         return false;
@@ -313,6 +315,7 @@ void TweenSystem::SetOnUpdate(uint32_t index, std::function<void()> fn) {
 
 void TweenSystem::Finish(uint32_t index, Slot& s) {
     const uint32_t generation = s.generation;
+    s.flags |= kFinishing;
     float e = 1;
     if ((s.flags & kYoyo) && s.loops > 0 && s.loops % 2 == 0) e = 0;
     Apply(index, s, e);

@@ -183,6 +183,7 @@ enum SlotFlag : uint8_t {
     kHasUpdate = 16,  // Extra::onUpdate is set
     kWatch = 32,      // the transform's object, or Extra::watch: its destruction mark ends the tween
     kYoyo = 64,
+    kFinishing = 128,  // writing its final value and callbacks: a Complete from there does nothing
 };
 
 // What the update reads every frame: one cache line.

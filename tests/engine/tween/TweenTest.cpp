@@ -500,10 +500,25 @@ TEST_F(TweenTest, CallbacksMayEndTheirOwnTweenAndSameTargetTweens) {
         ++bCompletions;
         EXPECT_EQ(Tween::CompleteAll(b->transform), 0);
     });
+    // An update callback (and a setter) that complete their own tween.
+    float fill = 0;
+    int fillCompletions = 0;
+    Tween fillTween;
+    fillTween = Tween::To(
+                    world, nullptr, [&] { return fill; },
+                    [&](float v) {
+                        fill = v;
+                        fillTween.Complete();
+                    },
+                    1.0f, 1)
+                    .OnUpdate([&] { fillTween.Complete(); })
+                    .OnComplete([&] { ++fillCompletions; });
     world.Step(0.25f);
     world.Step(0.25f);
     EXPECT_EQ(updates, 1);
     EXPECT_EQ(completions, 0);
+    EXPECT_EQ(fill, 1.0f);
+    EXPECT_EQ(fillCompletions, 1);
     EXPECT_FALSE(self.IsPlaying());
     EXPECT_FALSE(sibling.IsPlaying());
     EXPECT_EQ(bCompletions, 1);
