@@ -1,5 +1,6 @@
 #include "engine/scene/SceneLoader.h"
 
+#include <cctype>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -417,6 +418,8 @@ bool SceneLoader::BuildScene(World& world, const Json& doc, const std::string& f
                 return false;
             }
             world.layers.Set(number, it.key());
+            // Templates are built in a world of their own and name layers too.
+            templateWorld_->layers.Set(number, it.key());
         }
     }
     if (doc.contains("templates")) {

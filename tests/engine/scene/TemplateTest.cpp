@@ -92,8 +92,9 @@ TEST(Template, InstancesInAFileChangeTheTemplatesComponents) {
     SceneFixture f;
     std::string error;
     ASSERT_TRUE(f.LoadText(R"({
+        "layers": {"Walls": 12},
         "templates": {"Spawner": {"name": "Spawner", "active": false, "components": [{"class": "Link", "spawn": "Spawner"}]},
-                      "SpawnerVariant": {"template": "Spawner", "components": [{"class": "Shop"}]}},
+                      "SpawnerVariant": {"template": "Spawner", "layer": "Walls", "components": [{"class": "Shop"}]}},
         "objects": [
             {"template": "Arrow", "name": "A1", "position": [1, 2, 3],
              "components": [{"class": "Shop", "level": 7}, {"class": "Receiver", "count": 4}]},
@@ -119,7 +120,9 @@ TEST(Template, InstancesInAFileChangeTheTemplatesComponents) {
     TemplateRef variant = f.loader.GetTemplate("SpawnerVariant", error);
     ASSERT_TRUE(variant) << error;
     EXPECT_FALSE(variant->rootActive());
-    EXPECT_FALSE(Instantiate(f.world, variant)->activeSelf());
+    GameObject* v = Instantiate(f.world, variant);
+    EXPECT_FALSE(v->activeSelf());
+    EXPECT_EQ(v->layer, 12);  // layers the scene names hold in its templates too
 }
 
 namespace {
