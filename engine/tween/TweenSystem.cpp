@@ -392,8 +392,9 @@ void TweenSystem::Update() {
     const size_t n = active_.size();  // tweens made from here on start next frame
     for (size_t k = 0; k < n; ++k) {
         const uint32_t index = active_[k];
-        if (k + kPrefetchAhead < n) __builtin_prefetch(&SlotAt(active_[k + kPrefetchAhead]));
         Slot& s = SlotAt(index);
+        // Slots are mostly in creation order; a prefetch past the chunk's end is harmless.
+        __builtin_prefetch(reinterpret_cast<const char*>(&s) + kPrefetchAhead * sizeof(Slot));
         const uint8_t flags = s.flags;
         // The bulk of a frame: a started float tween of one leg, nothing to check or
         // call back, in the middle of its leg.
