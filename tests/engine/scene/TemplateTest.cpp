@@ -54,7 +54,7 @@ TEST(Template, CopyingALiveObjectKeepsOutsideReferences) {
     ASSERT_TRUE(f.LoadText(R"({"objects": [
         {"name": "Gate", "components": [{"class": "Receiver"}]},
         {"name": "Tower", "components": [
-            {"class": "Link", "target": "Gate", "stops": ["Tower/Flag", "Gate", "Tower"],
+            {"class": "Link", "target": "Gate", "stops": ["Tower/Flag", "Gate", "Tower"], "hittable": "Tower",
              "onClick": [{"target": "Gate", "component": "Receiver", "method": "Add", "argument": 5}]},
             {"class": "Wall", "enabled": false, "health": 9}],
          "children": [{"name": "Flag", "active": false, "components": [{"class": "Shop", "title": "Flag shop"}]}]}
@@ -77,6 +77,9 @@ TEST(Template, CopyingALiveObjectKeepsOutsideReferences) {
     EXPECT_EQ(link->onClick.listenerCount(), 0u);  // code listeners belong to the original
     EXPECT_FALSE(copy->GetComponent<Wall>()->enabled());
     EXPECT_EQ(copy->GetComponent<Wall>()->health, 9);
+    EXPECT_EQ(link->hittable.get(), static_cast<Hittable*>(copy->GetComponent<Wall>()));
+    EXPECT_EQ(f.registry.ReadField(*tower->GetComponent<Link>(), "hittable"),
+              Json::parse(R"({"path": "Tower", "component": "Wall"})"));
     EXPECT_FALSE(flag->activeSelf());
     EXPECT_EQ(flag->GetComponent<Shop>()->title, "Flag shop");
 

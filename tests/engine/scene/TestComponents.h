@@ -20,6 +20,13 @@ struct WaveEntry {
     Resource drop = Resource::Wood;
 };
 
+// An interface a component may implement; fields may refer to it.
+class Hittable {
+public:
+    virtual ~Hittable() = default;
+    virtual void Hit() = 0;
+};
+
 class Shop : public eng::Component {
 public:
     bool open = false;
@@ -42,6 +49,7 @@ class Link : public eng::Component {
 public:
     eng::Ref<eng::GameObject> target;
     eng::Ref<Shop> shop;
+    eng::Ref<Hittable> hittable;
     std::vector<eng::Ref<eng::GameObject>> stops;
     eng::TemplateRef spawn;
     eng::Event onClick;
@@ -66,10 +74,10 @@ public:
 };
 
 // A base registered on its own, so that its fields and methods come with every subclass.
-class Damageable : public eng::Component {
+class Damageable : public eng::Component, public Hittable {
 public:
     int health = 3;
-    virtual void Hit() { --health; }
+    void Hit() override { --health; }
 };
 
 class Wall : public Damageable {
@@ -107,6 +115,7 @@ inline void RegisterTestClasses(eng::ComponentRegistry& reg) {
     reg.Class<Link>("Link")
         .Field("target", &Link::target)
         .Field("shop", &Link::shop)
+        .Field("hittable", &Link::hittable)
         .Field("stops", &Link::stops)
         .Field("spawn", &Link::spawn)
         .Field("onClick", &Link::onClick);
