@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "PlayerTestSupport.h"
+#include "engine/core/Log.h"
+#include "game/core/Services.h"
+#include "game/core/TestSupport.h"
+#include "game/flow/GameManager.h"
+#include "game/player/CameraFollow.h"
+
+namespace {
+
+float Distance(eng::Vec3 a, eng::Vec3 b) { return (a - b).Length(); }
+
+// The field with a follow camera wired by the player's enable step.
+struct Shot : playertest::Field {
+    testing_support::TempDir dir;
+    game::ScopedServices services{dir.path()};
+    game::CameraFollow* camera = nullptr;
+    eng::GameObject* post = nullptr;
+    eng::GameObject* welcome = nullptr;
+
+    Shot() {
+        world.BeginBatch();
+        eng::GameObject* spot = world.CreateObject("Wave Position");
+        spot->tag = "PlayerWavePosition";
+        spot->transform.SetPosition({0, 0, -20});
+        eng::GameObject* spawn = world.CreateObject("Spawn");
+        spawn->tag = "EnemySpawnPoint";
+        spawn->transform.SetPosition({0, 0, -60});
+        post = world.CreateObject("Wave Camera");
+        post->transform.SetPosition({0, 20, -40});
+        post->transform.SetEulerAngles({60, 0, 0});
+        auto* waveCam = post->AddComponent<eng::Camera>();
+        eng::GameObject* cam = world.CreateObject("Main Camera");
+        cam->tag = "MainCamera";
+        cam->AddComponent<eng::Camera>();
+        camera = cam->AddComponent<game::CameraFollow>();
+        camera->offset = {-5, 10, -6};
+        camera->speed = 0.3f;
+        camera->waveCamera = waveCam;
+        welcome = world.CreateObject("Welcome");
+        camera->welcomeUI = welcome;
+        eng::GameObject* p1 = world.CreateObject("Cam 1");
+        p1->transform.SetPosition({-30, 25, -30});
+        eng::GameObject* p2 = world.CreateObject("Cam 2");
+        p2->transform.SetPosition({30, 25, -30});
+        camera->camPos1 = p1;
+        camera->camPos2 = p2;
+        world.CreateObject("GameManager")->AddComponent<game::GameManager>();
+        world.EndBatch();
+        // Enabled again, as a freshly loaded player would be, to wire the camera.
+        movement->SetEnabled(false);
+        movement->SetEnabled(true);
+        world.Step(0.02f);
+    }
+};
+
+}  // namespace
+
+TEST(CameraFollow, SettlesAtTheOffsetWithoutTurning) {
+    Shot s;
+    eng::Quat turn = s.camera->transform().rotation();
+    s.player->transform.SetPosition({8, 0, 3});
+    s.Run(0.3f);
+    eng::Vec3 goal = s.player->transform.position() + s.camera->offset;
+    float halfway = Distance(s.camera->transform().position(), goal);
+    s.Run(1.5f);
+    EXPECT_LT(Distance(s.camera->transform().position(), goal), 0.01f);
+    EXPECT_GT(halfway, 0.1f);  // damped, not a jump
+    EXPECT_EQ(s.camera->transform().rotation(), turn);
+}
+
+TEST(CameraFollow, WaveModeFreezesThePlayerAndFliesToThePost) {
+    Shot s;
+    game::Joystick::input = {1, 0};
+    s.camera->ChangeMode(true);
+    s.Run(2.6f);
+    EXPECT_LT(Distance(s.player->transform.position(), {0, 0.1f, -20}), 0.01f);  // parked, not walking
+    EXPECT_TRUE(s.movement->isTeleporting);
+    EXPECT_LT(Distance(s.camera->transform().position(), s.post->transform.position()), 0.01f);
+    EXPECT_LT(eng::Quat::Angle(s.camera->transform().rotation(), s.post->transform.rotation()), 0.1f);
+
+    s.camera->ChangeMode(false);
+    EXPECT_FALSE(s.movement->isTeleporting);
+    s.Run(2.6f);
+    EXPECT_LT(eng::Quat::Angle(s.camera->transform().rotation(), eng::Quat::Euler(45, 40, 0)), 0.1f);
+    EXPECT_GT(s.player->transform.position().x, 5);  // walking again
+}
+
+TEST(CameraFollow, TheIntroTourTakesFiveAndAHalfSecondsAndBlocksTheStart) {
+    Shot s;
+    s.camera->Onboard();
+    auto* gm = game::GameManager::GetInstance();
+    EXPECT_TRUE(gm->onboardActive);
+    EXPECT_FALSE(s.welcome->activeSelf());
+    EXPECT_LT(Distance(s.camera->transform().position(), {-30, 25, -30}), 1e-3f);
+    s.Run(4.0f);  // 1 s still, 3 s to the middle viewpoint
+    EXPECT_LT(Distance(s.camera->transform().position(), {30, 25, -30}), 0.05f);
+    s.Run(1.4f);
+    EXPECT_TRUE(s.camera->onboarding);
+    s.Run(0.2f);
+    EXPECT_FALSE(s.camera->onboarding);
+    EXPECT_FALSE(gm->onboardActive);
+    EXPECT_TRUE(s.welcome->activeSelf());
+    EXPECT_LT(eng::Quat::Angle(s.camera->transform().rotation(), eng::Quat::Euler(45, 40, 0)), 0.1f);
+}
+
+TEST(CameraFollow, ShakeLogsAndEndsWhereItStarted) {
+    Shot s;
+    s.camera->target = nullptr;  // hold still, so the shake alone moves it
+    eng::Vec3 before = s.camera->transform().position();
+    eng::ScopedLogCapture log;
+    s.camera->CamShake();
+    EXPECT_TRUE(log.sink.Contains("CamShake!"));
+    s.Run(0.4f);
+    EXPECT_LT(Distance(s.camera->transform().position(), before), 0.01f);
+}
