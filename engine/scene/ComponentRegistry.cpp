@@ -246,7 +246,7 @@ bool ReadColor(Color& v, const Json& j, FieldContext& c) {
             return Fail(c, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + s + "\"");
         if (s[0] != '#') return Fail(c, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + s + "\"");
         float ch[4] = {1, 1, 1, 1};
-        for (size_t i = 1, k = 0; i + 1 < s.size() + 1 && k < 4 && i < s.size(); i += 2, ++k) {
+        for (size_t i = 1, k = 0; i + 1 < s.size(); i += 2, ++k) {
             int hi = hex(s[i]), lo = hex(s[i + 1]);
             if (hi < 0 || lo < 0) return Fail(c, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + s + "\"");
             ch[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
