@@ -3,7 +3,11 @@
 #include "engine/anim/RegisterAnim.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/RegisterAudio.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/RegisterRender.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/RegisterUi.h"
@@ -179,8 +183,43 @@ void RegisterGameComponents(eng::ComponentRegistry& reg) {
         .Field("cameraFollow", &EnemySpawner::cameraFollow);
 }
 
+// The physics classes the scenes name.
+void RegisterPhysics(eng::ComponentRegistry& reg) {
+    if (reg.FindClass("BoxCollider")) return;
+    reg.Enum<eng::CapsuleAxis>("CapsuleAxis", {{"X", 0}, {"Y", 1}, {"Z", 2}});
+    reg.Class<eng::Collider>("Collider").Field("isTrigger", &eng::Collider::isTrigger);
+    reg.Class<eng::BoxCollider>("BoxCollider")
+        .Inherits<eng::Collider>()
+        .Field("center", &eng::BoxCollider::center)
+        .Field("size", &eng::BoxCollider::size);
+    reg.Class<eng::SphereCollider>("SphereCollider")
+        .Inherits<eng::Collider>()
+        .Field("center", &eng::SphereCollider::center)
+        .Field("radius", &eng::SphereCollider::radius);
+    reg.Class<eng::CapsuleCollider>("CapsuleCollider")
+        .Inherits<eng::Collider>()
+        .Field("center", &eng::CapsuleCollider::center)
+        .Field("radius", &eng::CapsuleCollider::radius)
+        .Field("height", &eng::CapsuleCollider::height)
+        .Field("direction", &eng::CapsuleCollider::direction);
+    reg.Class<eng::CharacterController>("CharacterController")
+        .Inherits<eng::Collider>()
+        .Field("center", &eng::CharacterController::center)
+        .Field("radius", &eng::CharacterController::radius)
+        .Field("height", &eng::CharacterController::height)
+        .Field("slopeLimit", &eng::CharacterController::slopeLimit)
+        .Field("skinWidth", &eng::CharacterController::skinWidth);
+    reg.Class<eng::Rigidbody>("Rigidbody")
+        .Field("mass", &eng::Rigidbody::mass)
+        .Field("drag", &eng::Rigidbody::drag)
+        .Field("useGravity", &eng::Rigidbody::useGravity)
+        .Field("isKinematic", &eng::Rigidbody::isKinematic)
+        .Field("velocity", &eng::Rigidbody::velocity);
+}
+
 void RegisterAllComponents(eng::ComponentRegistry& reg) {
     if (reg.FindClass("GameManager")) return;
+    RegisterPhysics(reg);
     eng::RegisterUiComponents(reg);
     eng::RegisterRenderComponents(reg);
     eng::RegisterAnimComponents(reg);

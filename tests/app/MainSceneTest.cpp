@@ -1,0 +1,151 @@
+// The village scene as the programs start it: menus, the first touch, walking,
+// pausing and restarting, by touches at screen points.
+
+#include <gtest/gtest.h>
+
+#include "app/common/GameApp.h"
+#include "app/common/TouchScript.h"
+#include "engine/core/Log.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/TestSupport.h"
+#include "game/flow/CanvasManager.h"
+#include "game/flow/GameManager.h"
+#include "game/player/CameraFollow.h"
+
+namespace {
+
+struct Village {
+    testing_support::TempDir data;
+    stackstead::GameApp app;
+    eng::ScopedLogCapture log;
+
+    Village() {
+        stackstead::GameOptions options;
+        options.assets = std::string(STACKSTEAD_SOURCE_DIR) + "/assets";
+        options.dataDir = data.path();
+        std::string error;
+        started = app.Start(options, error);
+        EXPECT_TRUE(started) << error;
+    }
+    bool started = false;
+    eng::World& world() { return app.world(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            app.Frame(1.0f / 60);
+    }
+    void Tap(eng::Vec2 p) {
+        app.fingers().Down(0, p);
+        Frames(1);
+        app.fingers().Up(0);
+        Frames(1);
+    }
+    // The centre of a control, in screen pixels.
+    eng::Vec2 Where(const std::string& path) {
+        eng::GameObject* go = world().Find(path);
+        EXPECT_NE(go, nullptr) << path;
+        return go ? go->GetComponent<eng::RectTransform>()->screenPosition() : eng::Vec2{};
+    }
+    std::string Shown() {
+        std::string shown;
+        for (auto& c : game::CanvasManager::GetInstance()->canvasControllerList)
+            if (c && c->gameObject().activeSelf()) shown += c->gameObject().name;
+        return shown;
+    }
+    eng::Vec3 PlayerAt() { return world().FindWithTag("Player")->transform.position(); }
+};
+
+}  // namespace
+
+TEST(MainScene, StartsOnTheMainMenuAndTheFirstTouchStartsTheLevel) {
+    Village v;
+    ASSERT_TRUE(v.started);
+    v.Frames(2);
+    EXPECT_EQ(v.Shown(), "MainMenu");
+    // The sound switch takes its touch: the level does not start.
+    v.Tap(v.Where("Screens/MainMenu/SoundButton"));
+    EXPECT_EQ(v.Shown(), "MainMenu");
+    EXPECT_FALSE(v.world().Find("Screens/MainMenu/SoundButton/SoundOn"));
+    v.Tap({540, 700});
+    EXPECT_EQ(v.Shown(), "GameUI");
+    EXPECT_TRUE(game::GameManager::GetInstance()->levelStarted());
+}
+
+TEST(MainScene, ADragWalksThePlayerAndTheCameraFollows) {
+    Village v;
+    ASSERT_TRUE(v.started);
+    v.Frames(2);
+    v.Tap({540, 700});
+    eng::Vec3 start = v.PlayerAt();
+    v.app.fingers().Down(0, {540, 700});
+    v.Frames(1);
+    v.app.fingers().MoveTo(0, {540, 1000});  // straight up the screen, past full deflection
+    v.Frames(60);
+    v.app.fingers().Up(0);
+    v.Frames(60);
+    eng::Vec3 moved = v.PlayerAt() - start;
+    EXPECT_NEAR(moved.Length(), 6.0f, 0.3f);   // a second at full speed
+    EXPECT_NEAR(v.PlayerAt().y, 0.1f, 1e-3f);  // on the ground
+    auto* camera = v.world().FindWithTag("MainCamera")->GetComponent<game::CameraFollow>();
+    EXPECT_LT((camera->transform().position() - (v.PlayerAt() + camera->offset)).Length(), 0.2f);
+}
+
+TEST(MainScene, PauseResumeAndRestartByTheirButtons) {
+    Village v;
+    ASSERT_TRUE(v.started);
+    v.Frames(2);
+    v.Tap({540, 700});
+    auto* gm = game::GameManager::GetInstance();
+    v.Tap(v.Where("Screens/GameUI/PauseButton"));
+    EXPECT_EQ(v.Shown(), "PauseMenu");
+    EXPECT_EQ(v.world().time.timeScale, 0);
+    v.Tap(v.Where("Screens/PauseMenu/ResumeButton"));
+    EXPECT_EQ(v.Shown(), "GameUI");
+    EXPECT_EQ(v.world().time.timeScale, 1);
+
+    v.Tap(v.Where("Screens/GameUI/PauseButton"));
+    v.Tap(v.Where("Screens/PauseMenu/RestartButton"));
+    EXPECT_TRUE(v.log.sink.Contains("Restarting"));
+    v.Frames(3);
+    EXPECT_EQ(v.Shown(), "MainMenu");
+    EXPECT_EQ(v.world().time.timeScale, 1);
+    // One of each service, the first, with its state.
+    EXPECT_EQ(game::GameManager::GetInstance(), gm);
+    EXPECT_EQ(gm->attemptNum, 1);
+    EXPECT_EQ(v.world().FindObjectsOfType<game::GameManager>().size(), 1u);
+    EXPECT_EQ(v.world().FindObjectsOfType<game::CameraFollow>().size(), 1u);
+    EXPECT_EQ(v.world().FindObjectsOfType<game::CanvasManager>().size(), 1u);
+    v.Tap({540, 700});
+    EXPECT_EQ(v.Shown(), "GameUI");
+    EXPECT_EQ(gm->attemptNum, 2);
+}
+
+TEST(MainScene, TheIntroTourHoldsTheFirstTouchBack) {
+    Village v;
+    ASSERT_TRUE(v.started);
+    v.Frames(2);
+    auto* camera = v.world().FindWithTag("MainCamera")->GetComponent<game::CameraFollow>();
+    camera->Onboard();
+    v.Tap({540, 700});
+    EXPECT_EQ(v.Shown(), "MainMenu");
+    v.Frames(6 * 60);
+    EXPECT_FALSE(camera->onboarding);
+    EXPECT_TRUE(v.world().Find("Canvas/Welcome"));
+    v.Tap({540, 700});
+    EXPECT_EQ(v.Shown(), "GameUI");
+}
+
+TEST(TouchScript, BadLinesNameTheFileAndTheLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"0.5 down 1", "walk.txt:1: 'down' needs a screen point: x y"},
+        {"0.5 jump", "walk.txt:1: expected down, move or up, got 'jump'"},
+        {"# fine\n1 up\n0.5 up", "walk.txt:3: times must not go backwards"},
+        {"soon up", "walk.txt:1: expected a time in seconds, got 'soon'"},
+        {"1 up now", "walk.txt:1: unexpected 'now'"},
+    };
+    for (auto [text, message] : cases) {
+        stackstead::TouchScript script;
+        std::string error;
+        EXPECT_FALSE(script.Parse(text, "walk.txt", error));
+        EXPECT_EQ(error, message);
+    }
+}
