@@ -32,6 +32,11 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // A collider never listens to reports itself (the physics skips it when
+    // delivering them); put the handlers on a component of its object.
+    void OnTriggerEnter(Collider&) final {}
+    void OnTriggerStay(Collider&) final {}
+    void OnTriggerExit(Collider&) final {}
 
 private:
     friend class Physics;

@@ -46,10 +46,10 @@ Physics::Physics(World& world) : world_(&world) {}
 Physics::~Physics() {
     // Colliders outlive their physics only while the world is torn down; they must
     // not call back into it then.
-    for (Record& r : records_)
-        if (r.alive) {
-            r.collider->physics_ = nullptr;
-            r.collider->slot_ = -1;
+    for (size_t i = 0; i < records_.size(); ++i)
+        if (hot_[i].Is(kAlive)) {
+            records_[i].collider->physics_ = nullptr;
+            records_[i].collider->slot_ = -1;
         }
     for (Rigidbody* b : bodies_) {
         b->physics_ = nullptr;
@@ -70,18 +70,25 @@ void Physics::Add(Collider& c) {
     } else {
         slot = static_cast<uint32_t>(records_.size());
         records_.emplace_back();
-        queryStamp_.push_back(0);
+        hot_.emplace_back();
+        bounds_.emplace_back();
+        stamps_.push_back(0);
+        marks_.push_back(0);
+        markedPairs_.push_back(0);
     }
     Record& r = records_[slot];
+    Hot& h = hot_[slot];
     r.collider = &c;
     r.object = &c.gameObject();
     r.transform = &c.transform();
-    r.alive = true;
     r.cells = {};
-    r.layer = CheckedLayer(*r.object);
-    r.trigger = c.isTrigger;
-    r.isStatic = r.object->isStatic;
     r.pairs.clear();
+    h.object = r.object;
+    h.gen |= 1u;
+    h.layer = static_cast<uint8_t>(CheckedLayer(*r.object));
+    h.Set(kAlive, true);
+    h.Set(kTrigger, c.isTrigger);
+    h.Set(kStatic, r.object->isStatic);
     c.physics_ = this;
     c.slot_ = static_cast<int>(slot);
     ++liveCount_;
@@ -94,11 +101,13 @@ void Physics::Remove(Collider& c) {
     c.slot_ = -1;
     c.physics_ = nullptr;
     Record& r = records_[slot];
-    r.alive = false;
-    ++r.gen;
+    Hot& h = hot_[slot];
+    h.Set(kAlive, false);
+    ++h.gen;
     --liveCount_;
     grid_.Remove(slot, r.cells);
     r.cells = {};
+    bounds_[slot] = {Vec3{1, 1, 1}, Vec3{-1, -1, -1}};  // touches nothing
     pendingRemoval_.push_back(slot);
     // Reports being delivered walk the pair lists; they are cut after the delivery.
     if (!delivering_) Purge();
@@ -121,6 +130,7 @@ void Physics::Purge() {
         r.collider = nullptr;
         r.object = nullptr;
         r.transform = nullptr;
+        hot_[slot].object = nullptr;
         freeSlots_.push_back(slot);
     }
     pendingRemoval_.clear();
@@ -128,28 +138,35 @@ void Physics::Purge() {
 
 void Physics::Refresh(uint32_t slot, bool force) {
     Record& r = records_[slot];
+    Hot& h = hot_[slot];
+    // The stored version was read after the matrix it stands for, so an equal
+    // version means an unchanged transform.
+    bool transformMoved = force || r.transform->version() != r.version;
     const Mat4& m = r.transform->localToWorld();
     uint32_t version = r.transform->version();  // after the matrix: reading it may move the version on
     LocalShape local = r.collider->localShape();
-    bool moved = force || version != r.version || !(local == r.local);
+    bool moved = transformMoved || !(local == r.local);
     bool trigger = r.collider->isTrigger;
     bool isStatic = r.object->isStatic;
-    int layer = r.object->layer == r.layer ? r.layer : CheckedLayer(*r.object);
-    bool changed = trigger != r.trigger || isStatic != r.isStatic || layer != r.layer;
+    int layer = r.object->layer == h.layer ? h.layer : CheckedLayer(*r.object);
+    bool changed = trigger != h.Is(kTrigger) || isStatic != h.Is(kStatic) || layer != h.layer;
     if (!moved && !changed) return;
     if (moved) {
         r.version = version;
         r.local = local;
         r.shape = MakeWorldShape(local, m);
+        h.bounds = r.shape.bounds;
+        h.Set(kBoxExact, r.shape.kind == ShapeKind::Box && r.shape.axisAligned);
+        bounds_[slot] = r.shape.bounds;
         SpatialGrid::Range cells = grid_.RangeOf(r.shape.bounds);
         grid_.Move(slot, r.cells, cells);
         r.cells = cells;
     }
-    r.trigger = trigger;
-    r.isStatic = isStatic;
-    r.layer = layer;
-    if (!r.dirty) {
-        r.dirty = true;
+    h.Set(kTrigger, trigger);
+    h.Set(kStatic, isStatic);
+    h.layer = static_cast<uint8_t>(layer);
+    if (!h.Is(kDirty)) {
+        h.Set(kDirty, true);
         dirty_.push_back(slot);
     }
 }
@@ -157,8 +174,8 @@ void Physics::Refresh(uint32_t slot, bool force) {
 void Physics::SyncTransforms() {
     if (!delivering_) Purge();
     for (uint32_t slot = 0; slot < records_.size(); ++slot) {
+        if (!hot_[slot].Is(kAlive)) continue;
         Record& r = records_[slot];
-        if (!r.alive) continue;
         // Marked for destruction: gone for physics now, though it is deleted only at
         // the end of the frame.
         if (r.collider->isDestroyed() || r.object->isDestroyed()) {
@@ -173,7 +190,7 @@ void Physics::SetCellSize(float size) {
     grid_.Reset(size);
     for (uint32_t slot = 0; slot < records_.size(); ++slot) {
         Record& r = records_[slot];
-        if (!r.alive) continue;
+        if (!hot_[slot].Is(kAlive)) continue;
         r.cells = grid_.RangeOf(r.shape.bounds);
         grid_.Insert(slot, r.cells);
     }
@@ -195,8 +212,8 @@ void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
     }
     // Every pair may have changed its mind.
     for (uint32_t slot = 0; slot < records_.size(); ++slot)
-        if (records_[slot].alive && !records_[slot].dirty) {
-            records_[slot].dirty = true;
+        if (hot_[slot].Is(kAlive) && !hot_[slot].Is(kDirty)) {
+            hot_[slot].Set(kDirty, true);
             dirty_.push_back(slot);
         }
 }
@@ -208,8 +225,8 @@ bool Physics::GetIgnoreLayerCollision(int a, int b) const {
 
 // ---------------------------------------------------------------- pairs
 
-bool Physics::MayPair(const Record& a, const Record& b) const {
-    return a.object != b.object && (a.trigger || b.trigger) && !(a.isStatic && b.isStatic) &&
+bool Physics::MayPair(const Hot& a, const Hot& b) const {
+    return a.object != b.object && ((a.flags | b.flags) & kTrigger) && !(a.flags & b.flags & kStatic) &&
            !((ignoreLayers_[a.layer] >> b.layer) & 1u);
 }
 
@@ -225,8 +242,8 @@ uint32_t Physics::NewPair(uint32_t a, uint32_t b) {
     Pair& p = pairs_[pid];
     p.a = a;
     p.b = b;
-    p.genA = records_[a].gen;
-    p.genB = records_[b].gen;
+    p.genA = hot_[a].gen;
+    p.genB = hot_[b].gen;
     p.state = PairState::Enter;
     records_[a].pairs.push_back(pid);
     records_[b].pairs.push_back(pid);
@@ -256,25 +273,27 @@ void Physics::FreePair(uint32_t pid) {
 
 void Physics::UpdatePairs(uint32_t i) {
     Record& a = records_[i];
+    const Hot& ah = hot_[i];
     if (++markStamp_ == 0) {
-        for (Record& r : records_)
-            r.mark = 0;
+        std::fill(marks_.begin(), marks_.end(), 0);
         markStamp_ = 1;
     }
     const uint32_t mark = markStamp_;
     const size_t known = a.pairs.size();
     for (size_t k = 0; k < known; ++k) {
         const Pair& p = pairs_[a.pairs[k]];
-        Record& other = records_[p.a == i ? p.b : p.a];
-        other.mark = mark;
-        other.markedPair = a.pairs[k];
+        uint32_t other = p.a == i ? p.b : p.a;
+        marks_[other] = mark;
+        markedPairs_[other] = a.pairs[k];
     }
     // Both sides moved: the lower slot, which went first, has settled the pair.
-    ForEachNear(a.shape.bounds, [&](uint32_t j) {
-        Record& b = records_[j];
-        if (j == i || (b.dirty && j < i) || !MayPair(a, b) || !ShapesOverlap(a.shape, b.shape)) return;
-        if (b.mark == mark) {
-            pairs_[b.markedPair].confirmed = stepId_;
+    ForEachNear(ah.bounds, [&](uint32_t j) {
+        const Hot& bh = hot_[j];
+        if (j == i || (bh.Is(kDirty) && j < i) || !MayPair(ah, bh)) return;
+        // Bounds that touch are the answer for two axis-aligned boxes.
+        if (!(ah.flags & bh.flags & kBoxExact) && !ShapesOverlap(a.shape, records_[j].shape)) return;
+        if (marks_[j] == mark) {
+            pairs_[markedPairs_[j]].confirmed = stepId_;
         } else {
             uint32_t pid = NewPair(i, j);
             pairs_[pid].confirmed = stepId_;
@@ -285,7 +304,7 @@ void Physics::UpdatePairs(uint32_t i) {
         uint32_t pid = a.pairs[k];
         Pair& p = pairs_[pid];
         uint32_t o = p.a == i ? p.b : p.a;
-        if (records_[o].dirty && o < i) continue;
+        if (hot_[o].Is(kDirty) && o < i) continue;
         if (p.confirmed != stepId_) {
             p.state = PairState::Exit;
             --pairCount_;
@@ -295,8 +314,16 @@ void Physics::UpdatePairs(uint32_t i) {
 }
 
 bool Physics::Live(uint32_t slot, uint32_t gen) const {
+    if (hot_[slot].gen != gen) return false;
     const Record& r = records_[slot];
-    return r.alive && r.gen == gen && !r.collider->isDestroyed() && !r.object->isDestroyed();
+    return !r.collider->isDestroyed() && !r.object->isDestroyed();
+}
+
+bool Physics::HasListener(uint32_t slot) const {
+    const Record& r = records_[slot];
+    for (const auto& c : r.object->components())
+        if (c.get() != r.collider) return true;
+    return false;
 }
 
 void Physics::DeliverSide(uint32_t self, uint32_t selfGen, uint32_t other, uint32_t otherGen, Report kind) {
@@ -305,8 +332,9 @@ void Physics::DeliverSide(uint32_t self, uint32_t selfGen, uint32_t other, uint3
     // report) or end either side (checked before every call).
     const size_t count = go->components().size();
     for (size_t i = 0; i < count; ++i) {
-        if (!Live(self, selfGen) || !Live(other, otherGen)) return;
         Component* c = go->components()[i].get();
+        if (c == records_[self].collider) continue;  // its handlers are final and empty
+        if (!Live(self, selfGen) || !Live(other, otherGen)) return;
         if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
         Collider& oc = *records_[other].collider;
         switch (kind) {
@@ -337,9 +365,9 @@ void Physics::PhysicsStep(World& /*world*/, float fixedDelta) {
     std::sort(dirty_.begin(), dirty_.end());
     dirty_.erase(std::unique(dirty_.begin(), dirty_.end()), dirty_.end());
     for (uint32_t slot : dirty_)
-        if (records_[slot].alive) UpdatePairs(slot);
+        if (hot_[slot].Is(kAlive)) UpdatePairs(slot);
     for (uint32_t slot : dirty_)
-        records_[slot].dirty = false;
+        hot_[slot].Set(kDirty, false);
     dirty_.clear();
     for (uint32_t pid : exits_)
         Unlink(pid);
@@ -349,9 +377,22 @@ void Physics::PhysicsStep(World& /*world*/, float fixedDelta) {
         Deliver(pid, Report::Exit);
     for (uint32_t pid : enters_)
         Deliver(pid, Report::Enter);
-    const size_t pairTotal = pairs_.size();
-    for (uint32_t pid = 0; pid < pairTotal; ++pid)
-        if (pairs_[pid].state == PairState::Stay) Deliver(pid, Report::Stay);
+    // Stays go object by object, so that each object's components stay in cache
+    // for all its partners. The pair lists do not change during the delivery.
+    const uint32_t slotTotal = static_cast<uint32_t>(records_.size());
+    for (uint32_t self = 0; self < slotTotal; ++self) {
+        const uint32_t selfGen = hot_[self].gen;
+        if (!(selfGen & 1u) || records_[self].pairs.empty() || !HasListener(self)) continue;
+        for (size_t k = 0; k < records_[self].pairs.size(); ++k) {
+            const Pair& p = pairs_[records_[self].pairs[k]];
+            if (p.state != PairState::Stay) continue;
+            if (p.a == self) {
+                if (p.genA == selfGen) DeliverSide(self, selfGen, p.b, p.genB, Report::Stay);
+            } else if (p.genB == selfGen) {
+                DeliverSide(self, selfGen, p.a, p.genA, Report::Stay);
+            }
+        }
+    }
     delivering_ = false;
 
     for (uint32_t pid : exits_)
@@ -407,8 +448,8 @@ void Physics::IntegrateBodies(float dt) {
 
 // ---------------------------------------------------------------- queries
 
-bool Physics::Accepts(const Record& r, LayerMask mask, QueryTriggers triggers) const {
-    return r.alive && ((mask >> r.layer) & 1u) && (!r.trigger || triggers == QueryTriggers::Collide);
+bool Physics::Accepts(const Hot& h, LayerMask mask, QueryTriggers triggers) const {
+    return h.Is(kAlive) && ((mask >> h.layer) & 1u) && (!h.Is(kTrigger) || triggers == QueryTriggers::Collide);
 }
 
 bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, LayerMask mask,
@@ -420,8 +461,9 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
     // walking grid cells along an unbounded ray.
     float best = maxDistance;
     bool found = false;
-    for (const Record& r : records_) {
-        if (!Accepts(r, mask, triggers) || !RayHitsBox(r.shape.bounds, origin, dir, best)) continue;
+    for (size_t i = 0; i < records_.size(); ++i) {
+        if (!Accepts(hot_[i], mask, triggers) || !RayHitsBox(hot_[i].bounds, origin, dir, best)) continue;
+        const Record& r = records_[i];
         float distance;
         Vec3 normal;
         if (RayShape(r.shape, origin, dir, best, distance, normal) && (!found || distance < best)) {
@@ -451,8 +493,8 @@ std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, LayerMa
     sphere.radius = radius;
     sphere.bounds = {center - Vec3{radius, radius, radius}, center + Vec3{radius, radius, radius}};
     ForEachNear(sphere.bounds, [&](uint32_t id) {
-        const Record& r = records_[id];
-        if (Accepts(r, mask, triggers) && ShapesOverlap(sphere, r.shape)) out.push_back(r.collider);
+        if (Accepts(hot_[id], mask, triggers) && ShapesOverlap(sphere, records_[id].shape))
+            out.push_back(records_[id].collider);
     });
     return out;
 }

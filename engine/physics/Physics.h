@@ -101,22 +101,27 @@ private:
         uint32_t confirmed = 0;  // the step that last saw it overlap
         PairState state = PairState::Free;
     };
+    // What the broad phase and the pair tests read, packed apart from the rest so
+    // that walking candidates stays within a few cache lines.
+    // kBoxExact: an axis-aligned box, which is its own bounds.
+    enum HotFlag : uint8_t { kAlive = 1, kTrigger = 2, kStatic = 4, kDirty = 8, kBoxExact = 16 };
+    struct Hot {
+        Aabb bounds;
+        const GameObject* object = nullptr;
+        uint32_t gen = 0;  // odd while alive; a pair remembers the generations it joined
+        uint8_t layer = 0;
+        uint8_t flags = 0;
+        bool Is(HotFlag f) const { return (flags & f) != 0; }
+        void Set(HotFlag f, bool on) { flags = on ? (flags | f) : (flags & ~f); }
+    };
     struct Record {
         Collider* collider = nullptr;
         GameObject* object = nullptr;
         Transform* transform = nullptr;
         uint32_t version = 0;
-        uint32_t gen = 0;
-        uint32_t mark = 0;
-        uint32_t markedPair = 0;
         LocalShape local;
         WorldShape shape;
         SpatialGrid::Range cells;
-        int layer = 0;
-        bool trigger = false;
-        bool isStatic = false;
-        bool alive = false;
-        bool dirty = false;
         std::vector<uint32_t> pairs;
     };
 
@@ -127,24 +132,30 @@ private:
     uint32_t NewPair(uint32_t a, uint32_t b);
     void Unlink(uint32_t pairId);
     void FreePair(uint32_t pairId);
-    bool MayPair(const Record& a, const Record& b) const;
+    bool MayPair(const Hot& a, const Hot& b) const;
     bool Live(uint32_t slot, uint32_t gen) const;
+    bool HasListener(uint32_t slot) const;
     enum class Report { Enter, Stay, Exit };
     void Deliver(uint32_t pairId, Report kind);
     void DeliverSide(uint32_t self, uint32_t selfGen, uint32_t other, uint32_t otherGen, Report kind);
     void IntegrateBodies(float dt);
     template <class Visit>
     void ForEachNear(const Aabb& box, Visit&& visit);
-    bool Accepts(const Record& r, LayerMask mask, QueryTriggers triggers) const;
+    bool Accepts(const Hot& h, LayerMask mask, QueryTriggers triggers) const;
 
     World* world_;
     SpatialGrid grid_;
     std::vector<Record> records_;
+    std::vector<Hot> hot_;
+    // The bounds again, alone: the broad phase reads nothing else for most candidates.
+    std::vector<Aabb> bounds_;
+    std::vector<uint32_t> stamps_;
+    // Partners of the record being paired: marks_[other] == markStamp_, and the pair.
+    std::vector<uint32_t> marks_, markedPairs_;
+    uint32_t stamp_ = 0;
     std::vector<uint32_t> freeSlots_;
     std::vector<uint32_t> pendingRemoval_;
     std::vector<uint32_t> dirty_;
-    std::vector<uint32_t> queryStamp_;
-    uint32_t stamp_ = 0;
     uint32_t markStamp_ = 0;
     uint32_t stepId_ = 0;
     std::vector<Pair> pairs_;
@@ -160,23 +171,26 @@ private:
 template <class Visit>
 void Physics::ForEachNear(const Aabb& box, Visit&& visit) {
     if (++stamp_ == 0) {
-        std::fill(queryStamp_.begin(), queryStamp_.end(), 0);
+        std::fill(stamps_.begin(), stamps_.end(), 0);
         stamp_ = 1;
     }
     grid_.Query(grid_.RangeOf(box), [&](uint32_t id) {
-        if (queryStamp_[id] == stamp_) return;
-        queryStamp_[id] = stamp_;
-        const Record& r = records_[id];
-        if (r.alive && r.shape.bounds.Overlaps(box)) visit(id);
+        const Aabb& b = bounds_[id];
+        // One branch instead of six: most candidates miss, and unpredictably.
+        bool touches = (b.min.x <= box.max.x) & (b.max.x >= box.min.x) & (b.min.y <= box.max.y) &
+                       (b.max.y >= box.min.y) & (b.min.z <= box.max.z) & (b.max.z >= box.min.z);
+        if (!touches || stamps_[id] == stamp_) return;
+        stamps_[id] = stamp_;
+        if (hot_[id].Is(kAlive)) visit(id);
     });
 }
 
 template <class Visit>
 void Physics::ForEachSolidNear(const Aabb& box, const GameObject* self, int layer, Visit&& visit) {
     ForEachNear(box, [&](uint32_t id) {
-        const Record& r = records_[id];
-        if (r.trigger || r.object == self || GetIgnoreLayerCollision(layer, r.layer)) return;
-        visit(*r.collider, r.shape);
+        const Hot& h = hot_[id];
+        if (h.Is(kTrigger) || h.object == self || GetIgnoreLayerCollision(layer, h.layer)) return;
+        visit(*records_[id].collider, records_[id].shape);
     });
 }
 
