@@ -304,7 +304,7 @@ struct SceneLoader::Build {
 };
 
 SceneLoader::SceneLoader(std::string assetRoot, const ComponentRegistry& registry)
-    : assetRoot_(std::move(assetRoot)), registry_(&registry), templateWorld_(std::make_shared<World>()) {
+    : assetRoot_(std::move(assetRoot)), registry_(&registry), templateWorld_(std::make_unique<World>()) {
     registry.InstallBindingInvoker();
 }
 
@@ -490,7 +490,6 @@ std::shared_ptr<Template> SceneLoader::BuildTemplate(const std::string& name, co
     auto t = std::make_shared<Template>();
     t->name_ = name;
     t->file_ = file;
-    t->world_ = templateWorld_;
     t->registry_ = registry_;
     templates_[name] = {t, true};
     buildStack_.push_back(name);

@@ -85,7 +85,7 @@ private:
 
     std::string assetRoot_;
     const ComponentRegistry* registry_;
-    std::shared_ptr<World> templateWorld_;
+    std::unique_ptr<World> templateWorld_;
     std::map<std::string, TemplateEntry> templates_;
     std::map<std::string, TemplateSource> sceneTemplates_;  // declared in scene files
     std::vector<std::string> buildStack_;                   // templates being built, for cycles

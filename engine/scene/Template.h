@@ -3,6 +3,10 @@
 // of its own) and copied at run time with Instantiate. The tree is kept as an
 // inactive prototype in a world of its own that never steps, so it never wakes,
 // never shows up in searches of the game's world and never leaves with a scene.
+// That world belongs to the SceneLoader that read the template: once the loader
+// is gone the prototype is too, and copying the template reports it. (Templates
+// do not own the world, since a prototype may hold a reference to its own
+// template, and ownership would then go round in a circle.)
 
 #include <memory>
 #include <string>
@@ -12,7 +16,6 @@
 
 namespace eng {
 
-class World;
 class ComponentRegistry;
 
 class Template {
@@ -31,7 +34,6 @@ private:
     friend class SceneLoader;
     std::string name_;
     std::string file_;
-    std::shared_ptr<World> world_;
     Ref<GameObject> root_;
     bool rootActive_ = true;
     const ComponentRegistry* registry_ = nullptr;

@@ -144,4 +144,16 @@ TEST(Template, ACopyThatCannotBeMadeLeavesNothing) {
         "\"Root/Child\" has a component of the unregistered class (anonymous namespace)::Unregistered"));
     EXPECT_EQ(Instantiate(f.world, TemplateRef()), nullptr);
     EXPECT_TRUE(log.sink.Contains("Instantiate: no template is set"));
+
+    // A template whose loader is gone is reported, not copied from freed memory.
+    TemplateRef orphan;
+    {
+        SceneLoader other(STACKSTEAD_SOURCE_DIR "/assets/test", f.registry);
+        std::string error;
+        orphan = other.GetTemplate("Arrow", error);
+        ASSERT_TRUE(orphan) << error;
+    }
+    f.registry.InstallBindingInvoker();
+    EXPECT_EQ(Instantiate(f.world, orphan), nullptr);
+    EXPECT_TRUE(log.sink.Contains("Instantiate: template \"Arrow\" is no longer loaded"));
 }
