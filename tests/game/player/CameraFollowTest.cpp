@@ -6,6 +6,7 @@
 #include "game/core/TestSupport.h"
 #include "game/flow/GameManager.h"
 #include "game/player/CameraFollow.h"
+#include "game/player/Portal.h"
 
 namespace {
 
@@ -114,4 +115,35 @@ TEST(CameraFollow, ShakeLogsAndEndsWhereItStarted) {
     EXPECT_TRUE(log.sink.Contains("CamShake!"));
     s.Run(0.4f);
     EXPECT_LT(Distance(s.camera->transform().position(), before), 0.01f);
+}
+
+TEST(Portal, SendsThePlayerToTheOtherPortalAndTheCameraWithIt) {
+    Shot s;
+    s.world.BeginBatch();
+    auto portal = [&](const char* name, eng::Vec3 at, eng::Vec3 arrival) {
+        eng::GameObject* go = s.world.CreateObject(name);
+        go->transform.SetPosition(at);
+        auto* box = go->AddComponent<eng::BoxCollider>();
+        box->isTrigger = true;
+        box->size = {2, 3, 2};
+        eng::GameObject* point = s.world.CreateObject("Arrival", &go->transform);
+        point->transform.SetPosition(arrival);
+        auto* p = go->AddComponent<game::Portal>();
+        p->teleportPoint = point;
+        return p;
+    };
+    game::Portal* a = portal("Portal A", {5, 0, 0}, {5, 0, 4});
+    game::Portal* b = portal("Portal B", {40, 0, 0}, {40, 0, 4});
+    a->otherPortal = b;
+    b->otherPortal = a;
+    s.world.EndBatch();
+    game::Joystick::input = {1, 0};
+    int frames = 0;
+    while (s.player->transform.position().x < 30 && frames < 200) {
+        s.world.Step(0.02f);
+        ++frames;
+    }
+    ASSERT_LT(frames, 200) << "never teleported";
+    EXPECT_NEAR(s.player->transform.position().z, 4, 0.2f);
+    EXPECT_LT(Distance(s.camera->transform().position(), eng::Vec3{40, 0, 4} + s.camera->offset), 0.3f);
 }
