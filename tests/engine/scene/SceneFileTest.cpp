@@ -234,6 +234,46 @@ TEST(SceneFile, BadFilesNameTheFileObjectAndField) {
     }
 }
 
+TEST(SceneFile, ErrorsGiveTheLineOfTheValueAtFault) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"objects": [
+              {"name": "V", "children": [
+                {"name": "S",
+                 "components": [{"class": "Receiver"},
+                   {"class": "Shop",
+                    "title": "ok", "level": "high"}]}]}]})",
+         "bad.json: line 6: object \"V/S\": component Shop, field \"level\""},
+        {R"({"objects": [{"name": "A"},
+              {"name": "B",
+               "scale": [1, 2]}]})",
+         "bad.json: line 3: object \"B\": field \"scale\""},
+        {R"({"objects": [{"name": "A"},
+              {"name": "B", "components": [
+                 {"class": "Nope"}]}]})",
+         "bad.json: line 3: object \"B\": components[0]: unknown component class"},
+        {R"({"templates": {
+              "T": {"children": [
+                     {"name": "C", "components": [{"class": "Shop",
+                                                   "level": []}]}]}},
+            "objects": [{"template": "T"}]})",
+         "bad.json: line 4: template \"T\", object \"GameObject/C\": component Shop, field \"level\""},
+        {R"({"objects": [{"template": "BadField"}]})",
+         "templates/BadField.json: line 5: template \"BadField\", object \"BadField/Part\": component Shop, field "
+         "\"currency\""},
+    };
+    for (const Case& c : cases) {
+        ScopedLogCapture log;
+        SceneFixture f;
+        std::string error;
+        EXPECT_FALSE(f.LoadText(c.text, error, "bad.json", true));
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << "got: " << error << "\nwanted: " << c.message;
+    }
+}
+
 TEST(SceneFile, SyntaxErrorsInFilesGiveTheLine) {
     SceneFixture f;
     std::string error;

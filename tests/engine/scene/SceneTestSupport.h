@@ -21,11 +21,13 @@ struct SceneFixture {
     ~SceneFixture() { eng::SetBindingInvoker(nullptr); }
 
     // Builds `text` as a scene named "Test" through the world's scene loading.
-    bool LoadText(const std::string& text, std::string& error, const std::string& file = "test.json") {
-        world.RegisterScene("Test", [this, text, file](eng::World& w, std::string& err) {
+    // With `withLines` the loader sees the text too, as it does for files.
+    bool LoadText(const std::string& text, std::string& error, const std::string& file = "test.json",
+                  bool withLines = false) {
+        world.RegisterScene("Test", [this, text, file, withLines](eng::World& w, std::string& err) {
             eng::Json doc;
             if (!eng::SceneLoader::ParseJson(text, file, doc, err)) return false;
-            return loader.BuildScene(w, doc, file, err);
+            return loader.BuildScene(w, doc, file, err, withLines ? &text : nullptr);
         });
         return world.LoadScene("Test", &error);
     }

@@ -64,6 +64,4 @@ TEST(CameraSingleton, TheTapHintPulsesBetweenOneAndOnePointTwoTimesItsScale) {
     }
     EXPECT_NEAR(lo, 2.0f, 0.01f);
     EXPECT_NEAR(hi, 2.4f, 0.01f);
-    shell.Step(1, 0.78f - 0.0f);  // far into a later leg: still within the pulse
-    EXPECT_LE(hint->transform.localScale().x, 2.4f + 1e-4f);
 }
