@@ -1,6 +1,7 @@
 #include "engine/scene/SceneLoader.h"
 
 #include <cctype>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -36,11 +37,130 @@ const std::set<std::string>& ObjectKeys() {
     return keys;
 }
 
+// The line of the value at a JSON pointer in `text`, or 0. The text has parsed
+// already, so this only has to find its way, not to check.
+class LineFinder {
+public:
+    explicit LineFinder(const std::string& text) : t_(text) {}
+
+    size_t Find(const std::string& pointer) {
+        std::vector<std::string> tokens;
+        for (size_t at = 0; at < pointer.size();) {
+            size_t next = pointer.find('/', at + 1);
+            if (next == std::string::npos) next = pointer.size();
+            tokens.push_back(pointer.substr(at + 1, next - at - 1));
+            at = next;
+        }
+        return Find(tokens, 0);
+    }
+
+private:
+    char Peek() const { return i_ < t_.size() ? t_[i_] : '\0'; }
+    void Space() {
+        while (i_ < t_.size() && std::isspace(static_cast<unsigned char>(t_[i_]))) {
+            if (t_[i_] == '\n') ++line_;
+            ++i_;
+        }
+    }
+    bool String(std::string* out) {
+        if (Peek() != '"') return false;
+        for (++i_; i_ < t_.size() && t_[i_] != '"'; ++i_) {
+            if (t_[i_] == '\\' && i_ + 1 < t_.size()) ++i_;
+            if (out) out->push_back(t_[i_]);
+        }
+        ++i_;
+        return true;
+    }
+    bool Skip() {
+        Space();
+        char ch = Peek();
+        if (ch == '"') return String(nullptr);
+        if (ch == '{' || ch == '[') {
+            char close = ch == '{' ? '}' : ']';
+            ++i_;
+            Space();
+            if (Peek() == close) {
+                ++i_;
+                return true;
+            }
+            for (;;) {
+                if (ch == '{') {
+                    Space();
+                    if (!String(nullptr)) return false;
+                    Space();
+                    if (Peek() != ':') return false;
+                    ++i_;
+                }
+                if (!Skip()) return false;
+                Space();
+                if (Peek() == ',') {
+                    ++i_;
+                    continue;
+                }
+                if (Peek() != close) return false;
+                ++i_;
+                return true;
+            }
+        }
+        while (i_ < t_.size() && !std::strchr(",]} \t\r\n", t_[i_]))
+            ++i_;
+        return true;
+    }
+    size_t Find(const std::vector<std::string>& tokens, size_t depth) {
+        Space();
+        if (depth == tokens.size()) return line_;
+        const std::string& want = tokens[depth];
+        if (Peek() == '{') {
+            ++i_;
+            for (;;) {
+                Space();
+                std::string key;
+                if (!String(&key)) return 0;
+                Space();
+                if (Peek() != ':') return 0;
+                ++i_;
+                if (key == want) return Find(tokens, depth + 1);
+                if (!Skip()) return 0;
+                Space();
+                if (Peek() != ',') return 0;
+                ++i_;
+            }
+        }
+        if (Peek() == '[') {
+            if (want.empty() || want.find_first_not_of("0123456789") != std::string::npos) return 0;
+            size_t index = std::stoul(want);
+            ++i_;
+            for (size_t k = 0;; ++k) {
+                if (k == index) return Find(tokens, depth + 1);
+                if (!Skip()) return 0;
+                Space();
+                if (Peek() != ',') return 0;
+                ++i_;
+            }
+        }
+        return 0;
+    }
+
+    const std::string& t_;
+    size_t i_ = 0;
+    size_t line_ = 1;
+};
+
+// "file: rest" becomes "file: line N: rest" when the pointer leads somewhere.
+void AddLine(std::string& error, const std::string& file, const std::string* text, const std::string& pointer) {
+    if (!text || error.rfind(file + ": ", 0) != 0) return;
+    size_t line = LineFinder(*text).Find(pointer);
+    if (line > 0) error.insert(file.size() + 2, "line " + std::to_string(line) + ": ");
+}
+
 }  // namespace
 
 // One scene or template being built: pass one makes every object and component,
 // pass two writes the field values, so that references may point anywhere in the file.
 struct SceneLoader::Build {
+    Build(SceneLoader& l, World& w, std::string f, std::string t)
+        : loader(l), world(w), file(std::move(f)), templateName(std::move(t)) {}
+
     SceneLoader& loader;
     World& world;
     std::string file;
@@ -52,18 +172,25 @@ struct SceneLoader::Build {
         Component* component;
         const ClassInfo* info;
         const Json* node;
-        std::string where;  // object path and class, for messages
+        std::string where;    // object path, for messages
+        std::string pointer;  // of the component's entry
     };
     std::vector<Pending> pending;
     std::string error;
+    // Where in the document the build is, and where the error is, as JSON pointers.
+    std::string current;
+    std::string errorPointer;
 
     std::string Where(const std::string& objectPath) const {
         std::string w = file + ": ";
         if (!templateName.empty()) w += "template \"" + templateName + "\", ";
         return w + "object \"" + objectPath + "\"";
     }
-    bool Fail(const std::string& objectPath, const std::string& message) {
-        if (error.empty()) error = Where(objectPath) + ": " + message;
+    bool Fail(const std::string& objectPath, const std::string& message, const std::string& sub = "") {
+        if (error.empty()) {
+            error = Where(objectPath) + ": " + message;
+            errorPointer = current + sub;
+        }
         return false;
     }
 
@@ -114,7 +241,9 @@ struct SceneLoader::Build {
 
     // Pass one.
     GameObject* Make(const Json& node, Transform* parent, const std::string& parentPath, bool templateRoot,
-                     const std::string& at) {
+                     const std::string& at, const std::string& pointer) {
+        // Children come last and a failure ends the build, so no one needs this restored.
+        current = pointer;
         if (!node.is_object()) {
             Fail(parentPath.empty() ? at : parentPath + "/" + at,
                  "expected an object, got " + scene_detail::TypeName(node));
@@ -159,7 +288,7 @@ struct SceneLoader::Build {
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         for (auto it = node.begin(); it != node.end(); ++it)
             if (!ObjectKeys().count(it.key())) {
-                Fail(path, "unknown field \"" + it.key() + "\"");
+                Fail(path, "unknown field \"" + it.key() + "\"", "/" + it.key());
                 return nullptr;
             }
 
@@ -171,7 +300,7 @@ struct SceneLoader::Build {
             std::string err;
             go = CopyObjectTree(world, *instanceOf->root(), options, instanceOf->registry(), err);
             if (!go) {
-                Fail(path, "field \"template\": " + err);
+                Fail(path, "field \"template\": " + err, "/template");
                 return nullptr;
             }
             go->name = name;
@@ -183,13 +312,14 @@ struct SceneLoader::Build {
         if (templateRoot) go->SetActive(false);  // prototypes never wake
 
         if (node.contains("id")) {
-            if (!node["id"].is_string()) return Fail(path, "field \"id\": expected a string"), nullptr;
+            if (!node["id"].is_string()) return Fail(path, "field \"id\": expected a string", "/id"), nullptr;
             if (!ids.emplace(node["id"].get<std::string>(), go).second)
-                return Fail(path, "field \"id\": the id \"" + node["id"].get<std::string>() + "\" is used twice"),
+                return Fail(path, "field \"id\": the id \"" + node["id"].get<std::string>() + "\" is used twice",
+                            "/id"),
                        nullptr;
         }
         if (node.contains("tag")) {
-            if (!node["tag"].is_string()) return Fail(path, "field \"tag\": expected a string"), nullptr;
+            if (!node["tag"].is_string()) return Fail(path, "field \"tag\": expected a string", "/tag"), nullptr;
             go->tag = node["tag"].get<std::string>();
         }
         if (node.contains("layer")) {
@@ -197,37 +327,38 @@ struct SceneLoader::Build {
             int layer = -1;
             if (l.is_string()) layer = world.layers.NameToLayer(l.get<std::string>());
             if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) layer = l.get<int>();
-            if (layer < 0) return Fail(path, "field \"layer\": unknown layer " + l.dump()), nullptr;
+            if (layer < 0) return Fail(path, "field \"layer\": unknown layer " + l.dump(), "/layer"), nullptr;
             go->layer = layer;
         }
         FieldContext c = Context();
         bool flag = false;
         if (node.contains("static")) {
             if (!scene_detail::ReadBool(flag, node["static"], c))
-                return Fail(path, "field \"static\": " + c.error), nullptr;
+                return Fail(path, "field \"static\": " + c.error, "/static"), nullptr;
             go->isStatic = flag;
         }
         if (node.contains("position")) {
             Vec3 p;
             if (!scene_detail::ReadVec3(p, node["position"], c))
-                return Fail(path, "field \"position\": " + c.error), nullptr;
+                return Fail(path, "field \"position\": " + c.error, "/position"), nullptr;
             go->transform.SetLocalPosition(p);
         }
         if (node.contains("rotation")) {
             Quat q;
             if (!scene_detail::ReadQuat(q, node["rotation"], c))
-                return Fail(path, "field \"rotation\": " + c.error), nullptr;
+                return Fail(path, "field \"rotation\": " + c.error, "/rotation"), nullptr;
             go->transform.SetLocalRotation(q);
         }
         if (node.contains("scale")) {
             Vec3 s;
-            if (!scene_detail::ReadVec3(s, node["scale"], c)) return Fail(path, "field \"scale\": " + c.error), nullptr;
+            if (!scene_detail::ReadVec3(s, node["scale"], c))
+                return Fail(path, "field \"scale\": " + c.error, "/scale"), nullptr;
             go->transform.SetLocalScale(s);
         }
         bool active = templateRoot ? (instanceOf ? instanceOf->rootActive() : true) : go->activeSelf();
         if (node.contains("active")) {
             if (!scene_detail::ReadBool(active, node["active"], c))
-                return Fail(path, "field \"active\": " + c.error), nullptr;
+                return Fail(path, "field \"active\": " + c.error, "/active"), nullptr;
         }
         if (templateRoot) {
             rootActive = active;
@@ -237,17 +368,18 @@ struct SceneLoader::Build {
 
         if (node.contains("components")) {
             const Json& list = node["components"];
-            if (!list.is_array()) return Fail(path, "field \"components\": expected a list"), nullptr;
+            if (!list.is_array()) return Fail(path, "field \"components\": expected a list", "/components"), nullptr;
             std::set<Component*> claimed;
             for (size_t i = 0; i < list.size(); ++i) {
                 const Json& entry = list[i];
                 std::string at = "components[" + std::to_string(i) + "]";
+                std::string sub = "/components/" + std::to_string(i);
                 if (!entry.is_object() || !entry.contains("class") || !entry["class"].is_string())
-                    return Fail(path, at + ": expected {\"class\": \"Name\", fields...}"), nullptr;
+                    return Fail(path, at + ": expected {\"class\": \"Name\", fields...}", sub), nullptr;
                 std::string cls = entry["class"].get<std::string>();
                 const ClassInfo* info = loader.registry_->FindClass(cls);
                 if (!info || !info->isComponent)
-                    return Fail(path, at + ": unknown component class \"" + cls + "\""), nullptr;
+                    return Fail(path, at + ": unknown component class \"" + cls + "\"", sub), nullptr;
                 Component* comp = nullptr;
                 if (instanceOf) {
                     // A template instance names the template's own components to change them.
@@ -260,23 +392,26 @@ struct SceneLoader::Build {
                 if (!comp) {
                     std::string err;
                     comp = loader.registry_->AddComponent(*go, cls, err);
-                    if (!comp) return Fail(path, at + ": " + err), nullptr;
+                    if (!comp) return Fail(path, at + ": " + err, sub), nullptr;
                 }
                 claimed.insert(comp);
                 if (entry.contains("enabled")) {
                     bool enabled = true;
                     if (!scene_detail::ReadBool(enabled, entry["enabled"], c))
-                        return Fail(path, "component " + cls + ", field \"enabled\": " + c.error), nullptr;
+                        return Fail(path, "component " + cls + ", field \"enabled\": " + c.error, sub + "/enabled"),
+                               nullptr;
                     comp->SetEnabled(enabled);
                 }
-                pending.push_back({comp, info, &entry, path});
+                pending.push_back({comp, info, &entry, path, pointer + sub});
             }
         }
         if (node.contains("children")) {
             const Json& list = node["children"];
-            if (!list.is_array()) return Fail(path, "field \"children\": expected a list"), nullptr;
+            if (!list.is_array()) return Fail(path, "field \"children\": expected a list", "/children"), nullptr;
             for (size_t i = 0; i < list.size(); ++i)
-                if (!Make(list[i], &go->transform, path, false, "children[" + std::to_string(i) + "]")) return nullptr;
+                if (!Make(list[i], &go->transform, path, false, "children[" + std::to_string(i) + "]",
+                          pointer + "/children/" + std::to_string(i)))
+                    return nullptr;
         }
         return go;
     }
@@ -284,16 +419,19 @@ struct SceneLoader::Build {
     // Pass two.
     bool WriteFields() {
         for (const Pending& p : pending) {
+            current = p.pointer;
             void* target = p.info->cast(p.component);
             for (auto it = p.node->begin(); it != p.node->end(); ++it) {
                 if (it.key() == "class" || it.key() == "enabled") continue;
                 const FieldInfo* f = p.info->FindField(it.key());
                 std::string where = "component " + p.info->name + ", field \"" + it.key() + "\"";
-                if (!f) return Fail(p.where, "component " + p.info->name + ": unknown field \"" + it.key() + "\"");
+                if (!f)
+                    return Fail(p.where, "component " + p.info->name + ": unknown field \"" + it.key() + "\"",
+                                "/" + it.key());
                 FieldContext c = Context();
                 if (!f->write(target, it.value(), c)) {
                     bool joined = !c.error.empty() && (c.error[0] == '[' || c.error[0] == '.');
-                    return Fail(p.where, where + (joined ? "" : ": ") + c.error);
+                    return Fail(p.where, where + (joined ? "" : ": ") + c.error, "/" + it.key());
                 }
             }
         }
@@ -351,7 +489,7 @@ bool SceneLoader::ParseJson(const std::string& text, const std::string& file, Js
     }
 }
 
-bool SceneLoader::ReadJson(const std::string& file, Json& out, std::string& error) const {
+bool SceneLoader::ReadJson(const std::string& file, Json& out, std::string& error, std::string* text) const {
     std::ifstream in(FullPath(file), std::ios::binary);
     if (!in) {
         error = file + ": cannot be read";
@@ -359,7 +497,10 @@ bool SceneLoader::ReadJson(const std::string& file, Json& out, std::string& erro
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    return ParseJson(ss.str(), file, out, error);
+    std::string content = ss.str();
+    bool ok = ParseJson(content, file, out, error);
+    if (text) *text = std::move(content);
+    return ok;
 }
 
 bool SceneLoader::RegisterScene(World& world, const std::string& file, std::string& error, std::string* nameOut) {
@@ -380,11 +521,13 @@ bool SceneLoader::RegisterScene(World& world, const std::string& file, std::stri
 
 bool SceneLoader::BuildSceneFile(World& world, const std::string& file, std::string& error) {
     Json doc;
-    if (!ReadJson(file, doc, error)) return false;
-    return BuildScene(world, doc, file, error);
+    std::string text;
+    if (!ReadJson(file, doc, error, &text)) return false;
+    return BuildScene(world, doc, file, error, &text);
 }
 
-bool SceneLoader::BuildScene(World& world, const Json& doc, const std::string& file, std::string& error) {
+bool SceneLoader::BuildScene(World& world, const Json& doc, const std::string& file, std::string& error,
+                             const std::string* text) {
     SceneRegistryLink::Set(world, *registry_);
     if (!doc.is_object()) {
         error = file + ": expected a scene object {\"objects\": [...]}";
@@ -422,6 +565,7 @@ bool SceneLoader::BuildScene(World& world, const Json& doc, const std::string& f
             templateWorld_->layers.Set(number, it.key());
         }
     }
+    std::shared_ptr<const std::string> shared = text ? std::make_shared<const std::string>(*text) : nullptr;
     if (doc.contains("templates")) {
         const Json& ts = doc["templates"];
         if (!ts.is_object()) {
@@ -434,10 +578,10 @@ bool SceneLoader::BuildScene(World& world, const Json& doc, const std::string& f
                 // A changed definition replaces the built one.
                 templates_.erase(it.key());
             }
-            sceneTemplates_[it.key()] = {it.value(), file};
+            sceneTemplates_[it.key()] = {it.value(), file, shared, "/templates/" + it.key()};
         }
     }
-    Build build{*this, world, file, {}, {}, {}, {}, {}, {}};
+    Build build(*this, world, file, "");
     if (doc.contains("objects")) {
         const Json& objects = doc["objects"];
         if (!objects.is_array()) {
@@ -445,13 +589,16 @@ bool SceneLoader::BuildScene(World& world, const Json& doc, const std::string& f
             return false;
         }
         for (size_t i = 0; i < objects.size(); ++i)
-            if (!build.Make(objects[i], nullptr, "", false, "objects[" + std::to_string(i) + "]")) {
+            if (!build.Make(objects[i], nullptr, "", false, "objects[" + std::to_string(i) + "]",
+                            "/objects/" + std::to_string(i))) {
                 error = build.error;
+                AddLine(error, file, text, build.errorPointer);
                 return false;
             }
     }
     if (!build.WriteFields()) {
         error = build.error;
+        AddLine(error, file, text, build.errorPointer);
         return false;
     }
     return true;
@@ -468,7 +615,7 @@ TemplateRef SceneLoader::GetTemplate(const std::string& name, std::string& error
     auto declared = sceneTemplates_.find(name);
     if (declared != sceneTemplates_.end()) {
         TemplateSource source = declared->second;
-        auto t = BuildTemplate(name, source.node, source.file, error);
+        auto t = BuildTemplate(name, source.node, source.file, error, source.text.get(), source.pointer);
         return t ? TemplateRef(t) : TemplateRef();
     }
     if (!IsSafeName(name)) {
@@ -477,16 +624,18 @@ TemplateRef SceneLoader::GetTemplate(const std::string& name, std::string& error
     }
     std::string file = "templates/" + name + ".json";
     Json node;
-    if (!ReadJson(file, node, error)) {
+    std::string text;
+    if (!ReadJson(file, node, error, &text)) {
         if (error == file + ": cannot be read") error = "unknown template \"" + name + "\" (no " + file + ")";
         return TemplateRef();
     }
-    auto t = BuildTemplate(name, node, file, error);
+    auto t = BuildTemplate(name, node, file, error, &text, "");
     return t ? TemplateRef(t) : TemplateRef();
 }
 
 std::shared_ptr<Template> SceneLoader::BuildTemplate(const std::string& name, const Json& node, const std::string& file,
-                                                     std::string& error) {
+                                                     std::string& error, const std::string* text,
+                                                     const std::string& pointer) {
     auto t = std::make_shared<Template>();
     t->name_ = name;
     t->file_ = file;
@@ -499,12 +648,13 @@ std::shared_ptr<Template> SceneLoader::BuildTemplate(const std::string& name, co
 
     World& tw = *templateWorld_;
     tw.BeginBatch();
-    Build build{*this, tw, file, name, {}, {}, {}, {}, {}, {}};
-    GameObject* root = build.Make(node, nullptr, "", true, "template");
+    Build build(*this, tw, file, name);
+    GameObject* root = build.Make(node, nullptr, "", true, "template", pointer);
     bool ok = root && build.WriteFields();
     buildStack_.pop_back();
     if (!ok) {
         error = build.error;
+        AddLine(error, file, text, build.errorPointer);
         if (outermost) {
             tw.DiscardBatch();
             for (const auto& n : builtInRun_)

@@ -19,7 +19,7 @@
 // paths start at the template's root. Templates may refer to their own objects and
 // to templates, not to a scene's objects.
 //
-// Errors name the file, the object's path and the field, and for broken JSON the line.
+// Errors name the file, the line, the object's path and the field.
 
 #include <map>
 #include <memory>
@@ -51,14 +51,16 @@ public:
     // Builds a scene document into `world` (the caller is in a batch or wants the
     // steps at once). On failure everything made so far is left to the caller's
     // batch to discard; use inside a scene builder.
-    bool BuildScene(World& world, const Json& document, const std::string& file, std::string& error);
+    // With the file's `text`, errors give the line of the value at fault.
+    bool BuildScene(World& world, const Json& document, const std::string& file, std::string& error,
+                    const std::string* text = nullptr);
     bool BuildSceneFile(World& world, const std::string& file, std::string& error);
 
     // A template by name: the scene files' own first, then templates/<name>.json.
     TemplateRef GetTemplate(const std::string& name, std::string& error);
 
     // Reads a JSON file; a syntax error names the file and the line.
-    bool ReadJson(const std::string& file, Json& out, std::string& error) const;
+    bool ReadJson(const std::string& file, Json& out, std::string& error, std::string* text = nullptr) const;
     static bool ParseJson(const std::string& text, const std::string& file, Json& out, std::string& error);
 
     // The live values of an object tree or of a whole world, in the file form
@@ -78,9 +80,11 @@ private:
     struct TemplateSource {
         Json node;
         std::string file;
+        std::shared_ptr<const std::string> text;  // of the file, for line numbers
+        std::string pointer;                      // of the node in the file
     };
     std::shared_ptr<Template> BuildTemplate(const std::string& name, const Json& node, const std::string& file,
-                                            std::string& error);
+                                            std::string& error, const std::string* text, const std::string& pointer);
     std::string FullPath(const std::string& file) const;
 
     std::string assetRoot_;

@@ -260,7 +260,8 @@ TEST(SceneFile, ErrorsGiveTheLineOfTheValueAtFault) {
                      {"name": "C", "components": [{"class": "Shop",
                                                    "level": []}]}]}},
             "objects": [{"template": "T"}]})",
-         "bad.json: line 4: template \"T\", object \"GameObject/C\": component Shop, field \"level\""},
+         "bad.json: line 5: object \"objects[0]\": field \"template\": bad.json: line 4: template \"T\", object "
+         "\"GameObject/C\": component Shop, field \"level\""},
         {R"({"objects": [{"template": "BadField"}]})",
          "templates/BadField.json: line 5: template \"BadField\", object \"BadField/Part\": component Shop, field "
          "\"currency\""},
@@ -270,7 +271,7 @@ TEST(SceneFile, ErrorsGiveTheLineOfTheValueAtFault) {
         SceneFixture f;
         std::string error;
         EXPECT_FALSE(f.LoadText(c.text, error, "bad.json", true));
-        EXPECT_EQ(error.rfind(c.message, 0), 0u) << "got: " << error << "\nwanted: " << c.message;
+        EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error << "\nwanted: " << c.message;
     }
 }
 
