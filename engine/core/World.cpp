@@ -61,14 +61,8 @@ void World::SetHierarchyActive(GameObject& go, bool parentActive) {
             }
         }
     } else {
-        for (size_t i = 0; i < go.components_.size(); ++i) {
-            Component& c = *go.components_[i];
-            if (c.enableCalled_) {
-                c.enableCalled_ = false;
-                Unregister(c);
-                c.OnDisable();
-            }
-        }
+        for (size_t i = 0; i < go.components_.size(); ++i)
+            Disable(*go.components_[i]);
         // Routines belong to active objects only; repeating calls go on.
         for (size_t i = 0; i < go.components_.size(); ++i)
             scheduler.StopAllOf(go.components_[i].get(), Scheduler::StopWhich::Routines);
@@ -93,6 +87,29 @@ void World::Activate(Component& c) {
     }
 }
 
+void World::Disable(Component& c) {
+    if (!c.enableCalled_) return;
+    c.enableCalled_ = false;
+    Unregister(c);
+    c.OnDisable();
+}
+
+// Nothing may point at the component once it is deleted: no routine, no queued
+// Start, no subsystem record.
+void World::Forget(Component& c) {
+    scheduler.StopAllOf(&c, Scheduler::StopWhich::Both);  // including any started by OnDestroy
+    for (auto& s : subsystems_)
+        s->OnComponentDestroyed(c);
+    for (auto& q : startQueue_)
+        if (q == &c) q = nullptr;
+}
+
+void World::Detach(GameObject& root) {
+    auto& list = root.transform.parent_ ? root.transform.parent_->children_ : roots_;
+    list.erase(std::remove(list.begin(), list.end(), &root.transform), list.end());
+    root.transform.parent_ = nullptr;
+}
+
 void World::OnComponentAdded(Component& c) {
     if (batchDepth_ > 0) {
         // Its steps wait for the end of the batch, like those of new objects.
@@ -103,15 +120,10 @@ void World::OnComponentAdded(Component& c) {
 }
 
 void World::OnEnabledChanged(Component& c) {
-    GameObject& go = c.gameObject();
-    if (c.enabled_) {
+    if (c.enabled_)
         Activate(c);
-    } else if (c.enableCalled_) {
-        c.enableCalled_ = false;
-        Unregister(c);
-        (void)go;
-        c.OnDisable();
-    }
+    else
+        Disable(c);
 }
 
 void World::Register(Component& c) {
@@ -297,12 +309,7 @@ void World::Destroy(Component* c, float delay) {
         return;
     }
     c->destroyRequested_ = true;
-    for (int l = 0; l < 3; ++l)
-        if (c->listIndex_[l] >= 0) {
-            lists_[l][static_cast<size_t>(c->listIndex_[l])] = nullptr;
-            c->listIndex_[l] = -1;
-            listsDirty_ = true;
-        }
+    Unregister(*c);
     pendingComponents_.push_back(c);
 }
 
@@ -311,12 +318,7 @@ void World::MarkDestroyed(GameObject& go) {
     go.destroyRequested_ = true;
     for (auto& c : go.components_) {
         c->destroyRequested_ = true;
-        for (int l = 0; l < 3; ++l)
-            if (c->listIndex_[l] >= 0) {
-                lists_[l][static_cast<size_t>(c->listIndex_[l])] = nullptr;
-                c->listIndex_[l] = -1;
-                listsDirty_ = true;
-            }
+        Unregister(*c);
     }
     for (Transform* t : go.transform.children())
         MarkDestroyed(t->gameObject());
@@ -359,11 +361,7 @@ void World::DestroyNow(GameObject& root) {
     // Disable steps, then destroy steps, each over the tree in hierarchy order.
     ForTree(root, [&](GameObject& go) {
         for (auto& c : go.components_)
-            if (c->enableCalled_) {
-                c->enableCalled_ = false;
-                Unregister(*c);
-                c->OnDisable();
-            }
+            Disable(*c);
     });
     ForTree(root, [&](GameObject& go) {
         for (auto& c : go.components_) {
@@ -372,39 +370,20 @@ void World::DestroyNow(GameObject& root) {
         }
     });
     ForTree(root, [&](GameObject& go) {
-        for (auto& c : go.components_) {
-            scheduler.StopAllOf(c.get(), Scheduler::StopWhich::Both);  // started by OnDestroy
-            for (auto& s : subsystems_)
-                s->OnComponentDestroyed(*c);
-            for (auto& q : startQueue_)
-                if (q == c.get()) q = nullptr;
-        }
+        for (auto& c : go.components_)
+            Forget(*c);
         for (auto& s : subsystems_)
             s->OnObjectDestroyed(go);
     });
-    if (Transform* p = root.transform.parent()) {
-        auto& list = p->children_;
-        list.erase(std::remove(list.begin(), list.end(), &root.transform), list.end());
-        root.transform.parent_ = nullptr;
-    } else {
-        roots_.erase(std::remove(roots_.begin(), roots_.end(), &root.transform), roots_.end());
-    }
+    Detach(root);
     DeleteTree(root);
 }
 
 void World::DestroyComponentNow(Component& c) {
-    if (c.enableCalled_) {
-        c.enableCalled_ = false;
-        Unregister(c);
-        c.OnDisable();
-    }
+    Disable(c);
     scheduler.StopAllOf(&c, Scheduler::StopWhich::Both);
     if (c.awake_) c.OnDestroy();
-    scheduler.StopAllOf(&c, Scheduler::StopWhich::Both);
-    for (auto& s : subsystems_)
-        s->OnComponentDestroyed(c);
-    for (auto& q : startQueue_)
-        if (q == &c) q = nullptr;
+    Forget(c);
     auto& comps = c.gameObject().components_;
     auto it = std::find_if(comps.begin(), comps.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != comps.end()) comps.erase(it);
@@ -483,13 +462,7 @@ void World::DiscardBatch() {
         if (!go) continue;
         Transform* p = go->transform.parent();
         if (p && p->gameObject().awakePending_) continue;  // goes with its parent
-        if (p) {
-            auto& list = p->children_;
-            list.erase(std::remove(list.begin(), list.end(), &go->transform), list.end());
-            go->transform.parent_ = nullptr;
-        } else {
-            roots_.erase(std::remove(roots_.begin(), roots_.end(), &go->transform), roots_.end());
-        }
+        Detach(*go);
         DeleteTree(*go);
     }
 }

@@ -154,6 +154,9 @@ private:
     void PhysicsStep();
     void EndOfFrame();
     void Activate(Component& c);  // creation step if due, then enable step if due
+    void Disable(Component& c);   // the disable step if the enable step ran
+    void Forget(Component& c);
+    void Detach(GameObject& root);
     void SetHierarchyActive(GameObject& go, bool parentActive);
     void MarkDestroyed(GameObject& go);
     void DestroyNow(GameObject& go);
