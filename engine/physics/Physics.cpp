@@ -71,8 +71,6 @@ void Physics::Add(Collider& c) {
         slot = static_cast<uint32_t>(records_.size());
         records_.emplace_back();
         hot_.emplace_back();
-        bounds_.emplace_back();
-        stamps_.push_back(0);
         marks_.push_back(0);
         markedPairs_.push_back(0);
     }
@@ -81,7 +79,7 @@ void Physics::Add(Collider& c) {
     r.collider = &c;
     r.object = &c.gameObject();
     r.transform = &c.transform();
-    r.cells = {};
+    r.place = {};
     r.pairs.clear();
     h.object = r.object;
     h.gen |= 1u;
@@ -105,9 +103,8 @@ void Physics::Remove(Collider& c) {
     h.Set(kAlive, false);
     ++h.gen;
     --liveCount_;
-    grid_.Remove(slot, r.cells);
-    r.cells = {};
-    bounds_[slot] = {Vec3{1, 1, 1}, Vec3{-1, -1, -1}};  // touches nothing
+    grid_.Remove(slot, r.place);
+    r.place = {};
     pendingRemoval_.push_back(slot);
     // Reports being delivered walk the pair lists; they are cut after the delivery.
     if (!delivering_) Purge();
@@ -157,10 +154,7 @@ void Physics::Refresh(uint32_t slot, bool force) {
         r.shape = MakeWorldShape(local, m);
         h.bounds = r.shape.bounds;
         h.Set(kBoxExact, r.shape.kind == ShapeKind::Box && r.shape.axisAligned);
-        bounds_[slot] = r.shape.bounds;
-        SpatialGrid::Range cells = grid_.RangeOf(r.shape.bounds);
-        grid_.Move(slot, r.cells, cells);
-        r.cells = cells;
+        r.place = grid_.Move(slot, r.place, r.shape.bounds);
     }
     h.Set(kTrigger, trigger);
     h.Set(kStatic, isStatic);
@@ -191,8 +185,7 @@ void Physics::SetCellSize(float size) {
     for (uint32_t slot = 0; slot < records_.size(); ++slot) {
         Record& r = records_[slot];
         if (!hot_[slot].Is(kAlive)) continue;
-        r.cells = grid_.RangeOf(r.shape.bounds);
-        grid_.Insert(slot, r.cells);
+        r.place = grid_.Insert(slot, r.shape.bounds);
     }
 }
 

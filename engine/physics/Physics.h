@@ -70,7 +70,8 @@ public:
     // Brings every collider up to its transform. Queries and steps do it
     // themselves; it is public for callers that read the broad phase directly.
     void SyncTransforms();
-    // The grid's cell edge: about the size of a typical moving collider.
+    // The finest grid cell edge: about the size of the smallest colliders that
+    // move (arrows, enemies); larger colliders go to levels of wider cells.
     void SetCellSize(float size);
 
     size_t colliderCount() const { return liveCount_; }
@@ -121,7 +122,7 @@ private:
         uint32_t version = 0;
         LocalShape local;
         WorldShape shape;
-        SpatialGrid::Range cells;
+        SpatialGrid::Place place;
         std::vector<uint32_t> pairs;
     };
 
@@ -147,12 +148,8 @@ private:
     SpatialGrid grid_;
     std::vector<Record> records_;
     std::vector<Hot> hot_;
-    // The bounds again, alone: the broad phase reads nothing else for most candidates.
-    std::vector<Aabb> bounds_;
-    std::vector<uint32_t> stamps_;
     // Partners of the record being paired: marks_[other] == markStamp_, and the pair.
     std::vector<uint32_t> marks_, markedPairs_;
-    uint32_t stamp_ = 0;
     std::vector<uint32_t> freeSlots_;
     std::vector<uint32_t> pendingRemoval_;
     std::vector<uint32_t> dirty_;
@@ -170,18 +167,9 @@ private:
 
 template <class Visit>
 void Physics::ForEachNear(const Aabb& box, Visit&& visit) {
-    if (++stamp_ == 0) {
-        std::fill(stamps_.begin(), stamps_.end(), 0);
-        stamp_ = 1;
-    }
-    grid_.Query(grid_.RangeOf(box), [&](uint32_t id) {
-        const Aabb& b = bounds_[id];
-        // One branch instead of six: most candidates miss, and unpredictably.
-        bool touches = (b.min.x <= box.max.x) & (b.max.x >= box.min.x) & (b.min.y <= box.max.y) &
-                       (b.max.y >= box.min.y) & (b.min.z <= box.max.z) & (b.max.z >= box.min.z);
-        if (!touches || stamps_[id] == stamp_) return;
-        stamps_[id] = stamp_;
-        if (hot_[id].Is(kAlive)) visit(id);
+    grid_.Query(box, [&](uint32_t id) {
+        const Hot& h = hot_[id];
+        if (h.Is(kAlive) && h.bounds.Overlaps(box)) visit(id);  // large boxes come untested
     });
 }
 

@@ -6,46 +6,55 @@
 namespace eng {
 
 namespace {
-constexpr uint64_t kEmptyKey = ~uint64_t{0};
-constexpr int kCoordLimit = (1 << 20) - 1;
-
-int CellCoord(float v, float inverseCell) {
-    float c = std::floor(v * inverseCell);
-    if (!(c > -kCoordLimit)) return -kCoordLimit;  // also catches NaN
-    if (c > kCoordLimit) return kCoordLimit;
-    return static_cast<int>(c);
-}
-
-size_t HashSlot(uint64_t key, size_t mask) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask; }
+constexpr int kCoordLimit = (1 << 19) - 1;
+// Cells are this many times wider than the boxes they hold: fewer cells to look
+// up per query, a few more boxes to sweep in each.
+constexpr float kLoose = 2;
 }  // namespace
 
-SpatialGrid::SpatialGrid(float cellSize) { Reset(cellSize); }
+SpatialGrid::SpatialGrid(float baseCell) { Reset(baseCell); }
 
-void SpatialGrid::Reset(float cellSize) {
-    cellSize_ = cellSize > 0 ? cellSize : 8;
-    inverseCell_ = 1.0f / cellSize_;
+void SpatialGrid::Reset(float baseCell) {
+    float size = baseCell > 0 && std::isfinite(baseCell) ? baseCell : 2;
+    for (int level = 0; level < kLevels; ++level) {
+        cellSize_[level] = size;
+        inverseCell_[level] = 1.0f / size;
+        size *= 2;
+        levelCells_[level].clear();
+        levelCount_[level] = 0;
+        maxHalf_[level] = 0;
+    }
     keys_.assign(256, kEmptyKey);
     slots_.assign(256, -1);
     cells_.clear();
     large_.clear();
 }
 
-uint64_t SpatialGrid::Key(int x, int y, int z) {
-    auto u = [](int v) { return static_cast<uint64_t>(v + (1 << 20)); };
-    return (u(x) << 42) | (u(y) << 21) | u(z);
+int SpatialGrid::Coord(float v, int level) const {
+    float c = std::floor(v * inverseCell_[level]);
+    if (!(c > -kCoordLimit)) return -kCoordLimit;  // also catches NaN
+    if (c > kCoordLimit) return kCoordLimit;
+    return static_cast<int>(c);
 }
 
-SpatialGrid::Range SpatialGrid::RangeOf(const Aabb& b) const {
-    return {CellCoord(b.min.x, inverseCell_), CellCoord(b.min.y, inverseCell_), CellCoord(b.min.z, inverseCell_),
-            CellCoord(b.max.x, inverseCell_), CellCoord(b.max.y, inverseCell_), CellCoord(b.max.z, inverseCell_)};
+uint64_t SpatialGrid::Key(int level, int x, int y, int z) {
+    auto u = [](int v) { return static_cast<uint64_t>(v + (1 << 19)); };
+    return (static_cast<uint64_t>(level) << 60) | (u(x) << 40) | (u(y) << 20) | u(z);
 }
 
-int SpatialGrid::Find(uint64_t key) const {
-    size_t mask = keys_.size() - 1;
-    for (size_t i = HashSlot(key, mask);; i = (i + 1) & mask) {
-        if (keys_[i] == key) return slots_[i];
-        if (keys_[i] == kEmptyKey) return -1;
-    }
+int SpatialGrid::LevelOf(const Aabb& box) const {
+    Vec3 size = box.max - box.min;
+    float extent = std::max(size.x, std::max(size.y, size.z)) * kLoose;
+    if (!(extent <= cellSize_[kLevels - 1])) return -1;  // also catches NaN
+    int level = 0;
+    while (cellSize_[level] < extent)
+        ++level;
+    return level;
+}
+
+void SpatialGrid::NoteHalf(int level, const Aabb& box) {
+    Vec3 half = (box.max - box.min) * 0.5f;
+    maxHalf_[level] = std::max(maxHalf_[level], std::max(half.x, std::max(half.y, half.z)));
 }
 
 void SpatialGrid::Grow() {
@@ -64,43 +73,39 @@ void SpatialGrid::Grow() {
     }
 }
 
-std::vector<uint32_t>& SpatialGrid::CellAt(uint64_t key) {
+int SpatialGrid::CellOf(const Aabb& box, int level) {
+    Vec3 c = (box.min + box.max) * 0.5f;
+    uint64_t key = Key(level, Coord(c.x, level), Coord(c.y, level), Coord(c.z, level));
     if ((cells_.size() + 1) * 2 > keys_.size()) Grow();
     size_t mask = keys_.size() - 1;
     size_t i = HashSlot(key, mask);
     for (; keys_[i] != kEmptyKey; i = (i + 1) & mask)
-        if (keys_[i] == key) return cells_[static_cast<size_t>(slots_[i])];
+        if (keys_[i] == key) return slots_[i];
     keys_[i] = key;
     slots_[i] = static_cast<int32_t>(cells_.size());
     cells_.emplace_back();
-    return cells_.back();
+    cells_.back().level = level;
+    levelCells_[level].push_back(slots_[i]);
+    return slots_[i];
 }
 
-void SpatialGrid::AddTo(int x, int y, int z, uint32_t id) { CellAt(Key(x, y, z)).push_back(id); }
-
-void SpatialGrid::RemoveFrom(int x, int y, int z, uint32_t id) {
-    int c = Find(Key(x, y, z));
-    if (c < 0) return;
-    auto& ids = cells_[static_cast<size_t>(c)];
-    auto it = std::find(ids.begin(), ids.end(), id);
-    if (it == ids.end()) return;
-    *it = ids.back();
-    ids.pop_back();
-}
-
-void SpatialGrid::Insert(uint32_t id, const Range& r) {
-    if (IsLarge(r)) {
+SpatialGrid::Place SpatialGrid::Insert(uint32_t id, const Aabb& box) {
+    int level = LevelOf(box);
+    if (level < 0) {
         large_.push_back(id);
-        return;
+        return {-1, true};
     }
-    for (int x = r.x0; x <= r.x1; ++x)
-        for (int y = r.y0; y <= r.y1; ++y)
-            for (int z = r.z0; z <= r.z1; ++z)
-                AddTo(x, y, z, id);
+    int c = CellOf(box, level);
+    Cell& cell = cells_[static_cast<size_t>(c)];
+    cell.ids.push_back(id);
+    cell.boxes.push_back(box);
+    ++levelCount_[level];
+    NoteHalf(level, box);
+    return {c, false};
 }
 
-void SpatialGrid::Remove(uint32_t id, const Range& r) {
-    if (IsLarge(r)) {
+void SpatialGrid::Remove(uint32_t id, const Place& at) {
+    if (at.large) {
         auto it = std::find(large_.begin(), large_.end(), id);
         if (it != large_.end()) {
             *it = large_.back();
@@ -108,28 +113,37 @@ void SpatialGrid::Remove(uint32_t id, const Range& r) {
         }
         return;
     }
-    for (int x = r.x0; x <= r.x1; ++x)
-        for (int y = r.y0; y <= r.y1; ++y)
-            for (int z = r.z0; z <= r.z1; ++z)
-                RemoveFrom(x, y, z, id);
+    if (at.cell < 0) return;
+    Cell& cell = cells_[static_cast<size_t>(at.cell)];
+    auto it = std::find(cell.ids.begin(), cell.ids.end(), id);
+    if (it == cell.ids.end()) return;
+    size_t i = static_cast<size_t>(it - cell.ids.begin());
+    cell.ids[i] = cell.ids.back();
+    cell.boxes[i] = cell.boxes.back();
+    cell.ids.pop_back();
+    cell.boxes.pop_back();
+    --levelCount_[cell.level];
 }
 
-void SpatialGrid::Move(uint32_t id, const Range& from, const Range& to) {
-    if (from == to) return;
-    if (IsLarge(from) || IsLarge(to)) {
-        Remove(id, from);
-        Insert(id, to);
-        return;
+SpatialGrid::Place SpatialGrid::Move(uint32_t id, const Place& at, const Aabb& box) {
+    if (at.cell >= 0) {
+        int level = LevelOf(box);
+        if (level >= 0) {
+            Vec3 c = (box.min + box.max) * 0.5f;
+            int same = Find(Key(level, Coord(c.x, level), Coord(c.y, level), Coord(c.z, level)));
+            if (same == at.cell) {
+                Cell& cell = cells_[static_cast<size_t>(at.cell)];
+                auto it = std::find(cell.ids.begin(), cell.ids.end(), id);
+                if (it != cell.ids.end()) {
+                    cell.boxes[static_cast<size_t>(it - cell.ids.begin())] = box;
+                    NoteHalf(level, box);
+                    return at;
+                }
+            }
+        }
     }
-    // Only the cells that differ change; a small move usually keeps most of them.
-    for (int x = from.x0; x <= from.x1; ++x)
-        for (int y = from.y0; y <= from.y1; ++y)
-            for (int z = from.z0; z <= from.z1; ++z)
-                if (!to.Contains(x, y, z)) RemoveFrom(x, y, z, id);
-    for (int x = to.x0; x <= to.x1; ++x)
-        for (int y = to.y0; y <= to.y1; ++y)
-            for (int z = to.z0; z <= to.z1; ++z)
-                if (!from.Contains(x, y, z)) AddTo(x, y, z, id);
+    Remove(id, at);
+    return Insert(id, box);
 }
 
 }  // namespace eng

@@ -1,8 +1,12 @@
 #pragma once
-// A hashed uniform grid of cells holding the ids of the boxes that touch them. Only
-// cells that were ever touched exist, so the world has no bounds. Boxes that
-// would cover too many cells (a ground plane) sit in one list that every query
-// returns instead.
+// A loose hashed grid in levels: each box sits in exactly one cell, the one holding
+// its centre, on the level whose cells are at least as wide as the box (cell
+// edges double from level to level). A query looks, on each level in use, at the
+// cells whose boxes could reach it. Each cell keeps its boxes beside their ids,
+// so a query sweeps them in order, and a box that moves within its cell is
+// updated in place. Only cells that were ever touched exist, so the world has no
+// bounds. Boxes wider than the top level (a ground plane) sit in one list that
+// every query returns untested.
 
 #include <cstdint>
 #include <vector>
@@ -13,63 +17,99 @@ namespace eng {
 
 class SpatialGrid {
 public:
-    struct Range {
-        int x0 = 0, y0 = 0, z0 = 0, x1 = -1, y1 = -1, z1 = -1;
-        bool operator==(const Range&) const = default;
-        bool Contains(int x, int y, int z) const {
-            return x >= x0 && x <= x1 && y >= y0 && y <= y1 && z >= z0 && z <= z1;
-        }
-        int64_t cellCount() const { return int64_t{x1 - x0 + 1} * int64_t{y1 - y0 + 1} * int64_t{z1 - z0 + 1}; }
+    static constexpr int kLevels = 10;
+
+    // Where a box sits: a cell, the list of large boxes, or nowhere.
+    struct Place {
+        int32_t cell = -1;
+        bool large = false;
+        bool placed() const { return large || cell >= 0; }
     };
-    static constexpr int64_t kMaxCellsPerBox = 64;
 
-    explicit SpatialGrid(float cellSize = 8);
-    float cellSize() const { return cellSize_; }
+    explicit SpatialGrid(float baseCell = 2);
+    float baseCell() const { return cellSize_[0]; }
     // Drops every entry; the caller inserts them again.
-    void Reset(float cellSize);
+    void Reset(float baseCell);
 
-    Range RangeOf(const Aabb& box) const;
-    void Insert(uint32_t id, const Range& r);
-    void Remove(uint32_t id, const Range& r);
-    void Move(uint32_t id, const Range& from, const Range& to);
+    Place Insert(uint32_t id, const Aabb& box);
+    void Remove(uint32_t id, const Place& at);
+    // The id's new box; returns where it sits now.
+    Place Move(uint32_t id, const Place& at, const Aabb& box);
 
-    // Calls visit(id) for every id in the cells of `r` and every large box; an id
-    // that spans several of those cells comes once per cell.
+    // Calls visit(id) once for every box that touches `box`, and for every large
+    // box (those untested).
     template <class Visit>
-    void Query(const Range& r, Visit&& visit) const {
+    void Query(const Aabb& box, Visit&& visit) const {
         for (uint32_t id : large_)
             visit(id);
-        if (IsLarge(r)) {
-            // A huge query box: walking its cells would cost more than walking the cells that exist.
-            for (const auto& cell : cells_)
-                for (uint32_t id : cell)
-                    visit(id);
-            return;
+        for (int level = 0; level < kLevels; ++level) {
+            if (levelCount_[level] == 0) continue;
+            const float reach = maxHalf_[level];  // no box of this level reaches further from its centre
+            int lo[3], hi[3];
+            int64_t cells = 1;
+            for (int a = 0; a < 3; ++a) {
+                lo[a] = Coord(box.min[a] - reach, level);
+                hi[a] = Coord(box.max[a] + reach, level);
+                cells *= int64_t{hi[a] - lo[a] + 1};
+            }
+            if (cells > static_cast<int64_t>(levelCells_[level].size())) {
+                // Fewer cells in use on this level than the query would look up.
+                for (int32_t c : levelCells_[level])
+                    Sweep(cells_[static_cast<size_t>(c)], box, visit);
+                continue;
+            }
+            for (int x = lo[0]; x <= hi[0]; ++x)
+                for (int y = lo[1]; y <= hi[1]; ++y)
+                    for (int z = lo[2]; z <= hi[2]; ++z) {
+                        int c = Find(Key(level, x, y, z));
+                        if (c >= 0) Sweep(cells_[static_cast<size_t>(c)], box, visit);
+                    }
         }
-        for (int x = r.x0; x <= r.x1; ++x)
-            for (int y = r.y0; y <= r.y1; ++y)
-                for (int z = r.z0; z <= r.z1; ++z) {
-                    int c = Find(Key(x, y, z));
-                    if (c < 0) continue;
-                    for (uint32_t id : cells_[static_cast<size_t>(c)])
-                        visit(id);
-                }
     }
 
 private:
-    static bool IsLarge(const Range& r) { return r.cellCount() > kMaxCellsPerBox; }
-    static uint64_t Key(int x, int y, int z);
-    int Find(uint64_t key) const;
-    std::vector<uint32_t>& CellAt(uint64_t key);  // creating it if needed
+    struct Cell {
+        std::vector<uint32_t> ids;
+        std::vector<Aabb> boxes;
+        int level = 0;
+    };
+    template <class Visit>
+    static void Sweep(const Cell& cell, const Aabb& q, Visit&& visit) {
+        const size_t n = cell.ids.size();
+        for (size_t i = 0; i < n; ++i) {
+            const Aabb& b = cell.boxes[i];
+            // One branch instead of six: most boxes miss, and unpredictably.
+            bool touches = (b.min.x <= q.max.x) & (b.max.x >= q.min.x) & (b.min.y <= q.max.y) & (b.max.y >= q.min.y) &
+                           (b.min.z <= q.max.z) & (b.max.z >= q.min.z);
+            if (touches) visit(cell.ids[i]);
+        }
+    }
+    int Coord(float v, int level) const;
+    static uint64_t Key(int level, int x, int y, int z);
+    int LevelOf(const Aabb& box) const;      // -1: too wide for any level
+    int CellOf(const Aabb& box, int level);  // creating it if needed
+    int Find(uint64_t key) const {
+        size_t mask = keys_.size() - 1;
+        for (size_t i = HashSlot(key, mask);; i = (i + 1) & mask) {
+            if (keys_[i] == key) return slots_[i];
+            if (keys_[i] == kEmptyKey) return -1;
+        }
+    }
+    static size_t HashSlot(uint64_t key, size_t mask) {
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    }
+    static constexpr uint64_t kEmptyKey = ~uint64_t{0};
+    void NoteHalf(int level, const Aabb& box);
     void Grow();
-    void AddTo(int x, int y, int z, uint32_t id);
-    void RemoveFrom(int x, int y, int z, uint32_t id);
 
-    float cellSize_;
-    float inverseCell_;
+    float cellSize_[kLevels];
+    float inverseCell_[kLevels];
     std::vector<uint64_t> keys_;  // open addressing; kEmptyKey marks a free slot
     std::vector<int32_t> slots_;  // cell index of each key
-    std::vector<std::vector<uint32_t>> cells_;
+    std::vector<Cell> cells_;
+    std::vector<int32_t> levelCells_[kLevels];
+    int32_t levelCount_[kLevels] = {};
+    float maxHalf_[kLevels] = {};
     std::vector<uint32_t> large_;
 };
 
