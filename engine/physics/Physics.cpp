@@ -72,7 +72,7 @@ void Physics::Add(Collider& c) {
         records_.emplace_back();
         hot_.emplace_back();
         marks_.push_back(0);
-        markedPairs_.push_back(0);
+        confirmed_.push_back(0);
     }
     Record& r = records_[slot];
     Hot& h = hot_[slot];
@@ -113,15 +113,9 @@ void Physics::Remove(Collider& c) {
 void Physics::Purge() {
     for (uint32_t slot : pendingRemoval_) {
         Record& r = records_[slot];
-        for (uint32_t pid : r.pairs) {
-            Pair& p = pairs_[pid];
-            auto& list = records_[p.a == slot ? p.b : p.a].pairs;
-            auto it = std::find(list.begin(), list.end(), pid);
-            if (it != list.end()) {
-                *it = list.back();
-                list.pop_back();
-            }
-            FreePair(pid);
+        for (const Record::Link& link : r.pairs) {
+            DropLink(link.other, link.pair);
+            FreePair(link.pair);
         }
         r.pairs.clear();
         r.collider = nullptr;
@@ -238,22 +232,25 @@ uint32_t Physics::NewPair(uint32_t a, uint32_t b) {
     p.genA = hot_[a].gen;
     p.genB = hot_[b].gen;
     p.state = PairState::Enter;
-    records_[a].pairs.push_back(pid);
-    records_[b].pairs.push_back(pid);
+    records_[a].pairs.push_back({pid, b});
+    records_[b].pairs.push_back({pid, a});
     ++pairCount_;
     return pid;
 }
 
+void Physics::DropLink(uint32_t slot, uint32_t pid) {
+    auto& list = records_[slot].pairs;
+    auto it = std::find_if(list.begin(), list.end(), [pid](const Record::Link& l) { return l.pair == pid; });
+    if (it != list.end()) {
+        *it = list.back();
+        list.pop_back();
+    }
+}
+
 void Physics::Unlink(uint32_t pid) {
     const Pair& p = pairs_[pid];
-    for (uint32_t side : {p.a, p.b}) {
-        auto& list = records_[side].pairs;
-        auto it = std::find(list.begin(), list.end(), pid);
-        if (it != list.end()) {
-            *it = list.back();
-            list.pop_back();
-        }
-    }
+    DropLink(p.a, pid);
+    DropLink(p.b, pid);
 }
 
 void Physics::FreePair(uint32_t pid) {
@@ -269,16 +266,13 @@ void Physics::UpdatePairs(uint32_t i) {
     const Hot& ah = hot_[i];
     if (++markStamp_ == 0) {
         std::fill(marks_.begin(), marks_.end(), 0);
+        std::fill(confirmed_.begin(), confirmed_.end(), 0);
         markStamp_ = 1;
     }
     const uint32_t mark = markStamp_;
     const size_t known = a.pairs.size();
-    for (size_t k = 0; k < known; ++k) {
-        const Pair& p = pairs_[a.pairs[k]];
-        uint32_t other = p.a == i ? p.b : p.a;
-        marks_[other] = mark;
-        markedPairs_[other] = a.pairs[k];
-    }
+    for (size_t k = 0; k < known; ++k)
+        marks_[a.pairs[k].other] = mark;
     // Both sides moved: the lower slot, which went first, has settled the pair.
     ForEachNear(ah.bounds, [&](uint32_t j) {
         const Hot& bh = hot_[j];
@@ -286,23 +280,18 @@ void Physics::UpdatePairs(uint32_t i) {
         // Bounds that touch are the answer for two axis-aligned boxes.
         if (!(ah.flags & bh.flags & kBoxExact) && !ShapesOverlap(a.shape, records_[j].shape)) return;
         if (marks_[j] == mark) {
-            pairs_[markedPairs_[j]].confirmed = stepId_;
+            confirmed_[j] = mark;
         } else {
-            uint32_t pid = NewPair(i, j);
-            pairs_[pid].confirmed = stepId_;
-            enters_.push_back(pid);
+            enters_.push_back(NewPair(i, j));
         }
     });
     for (size_t k = 0; k < known; ++k) {
-        uint32_t pid = a.pairs[k];
-        Pair& p = pairs_[pid];
-        uint32_t o = p.a == i ? p.b : p.a;
-        if (hot_[o].Is(kDirty) && o < i) continue;
-        if (p.confirmed != stepId_) {
-            p.state = PairState::Exit;
-            --pairCount_;
-            exits_.push_back(pid);
-        }
+        uint32_t o = a.pairs[k].other;
+        if ((hot_[o].Is(kDirty) && o < i) || confirmed_[o] == mark) continue;
+        uint32_t pid = a.pairs[k].pair;
+        pairs_[pid].state = PairState::Exit;
+        --pairCount_;
+        exits_.push_back(pid);
     }
 }
 
@@ -354,7 +343,6 @@ void Physics::PhysicsStep(World& /*world*/, float fixedDelta) {
     Purge();
     IntegrateBodies(fixedDelta);
     SyncTransforms();
-    ++stepId_;
     std::sort(dirty_.begin(), dirty_.end());
     dirty_.erase(std::unique(dirty_.begin(), dirty_.end()), dirty_.end());
     for (uint32_t slot : dirty_)
@@ -377,7 +365,7 @@ void Physics::PhysicsStep(World& /*world*/, float fixedDelta) {
         const uint32_t selfGen = hot_[self].gen;
         if (!(selfGen & 1u) || records_[self].pairs.empty() || !HasListener(self)) continue;
         for (size_t k = 0; k < records_[self].pairs.size(); ++k) {
-            const Pair& p = pairs_[records_[self].pairs[k]];
+            const Pair& p = pairs_[records_[self].pairs[k].pair];
             if (p.state != PairState::Stay) continue;
             if (p.a == self) {
                 if (p.genA == selfGen) DeliverSide(self, selfGen, p.b, p.genB, Report::Stay);

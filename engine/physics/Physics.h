@@ -99,7 +99,6 @@ private:
     struct Pair {
         uint32_t a = 0, b = 0;
         uint32_t genA = 0, genB = 0;
-        uint32_t confirmed = 0;  // the step that last saw it overlap
         PairState state = PairState::Free;
     };
     // What the broad phase and the pair tests read, packed apart from the rest so
@@ -123,7 +122,10 @@ private:
         LocalShape local;
         WorldShape shape;
         SpatialGrid::Place place;
-        std::vector<uint32_t> pairs;
+        struct Link {
+            uint32_t pair, other;
+        };
+        std::vector<Link> pairs;
     };
 
     void Purge();
@@ -132,6 +134,7 @@ private:
     void UpdatePairs(uint32_t slot);
     uint32_t NewPair(uint32_t a, uint32_t b);
     void Unlink(uint32_t pairId);
+    void DropLink(uint32_t slot, uint32_t pairId);
     void FreePair(uint32_t pairId);
     bool MayPair(const Hot& a, const Hot& b) const;
     bool Live(uint32_t slot, uint32_t gen) const;
@@ -148,13 +151,13 @@ private:
     SpatialGrid grid_;
     std::vector<Record> records_;
     std::vector<Hot> hot_;
-    // Partners of the record being paired: marks_[other] == markStamp_, and the pair.
-    std::vector<uint32_t> marks_, markedPairs_;
+    // Partners of the record being paired: marks_[other] == markStamp_, and
+    // confirmed_[other] == markStamp_ once it is seen to overlap again.
+    std::vector<uint32_t> marks_, confirmed_;
     std::vector<uint32_t> freeSlots_;
     std::vector<uint32_t> pendingRemoval_;
     std::vector<uint32_t> dirty_;
     uint32_t markStamp_ = 0;
-    uint32_t stepId_ = 0;
     std::vector<Pair> pairs_;
     std::vector<uint32_t> freePairs_;
     std::vector<uint32_t> enters_, exits_;
