@@ -27,7 +27,7 @@ void SpatialGrid::Reset(float baseCell) {
     keys_.assign(256, kEmptyKey);
     slots_.assign(256, -1);
     cells_.clear();
-    large_.clear();
+    large_ = {};
 }
 
 int SpatialGrid::Coord(float v, int level) const {
@@ -92,7 +92,8 @@ int SpatialGrid::CellOf(const Aabb& box, int level) {
 SpatialGrid::Place SpatialGrid::Insert(uint32_t id, const Aabb& box) {
     int level = LevelOf(box);
     if (level < 0) {
-        large_.push_back(id);
+        large_.ids.push_back(id);
+        large_.boxes.push_back(box);
         return {-1, true};
     }
     int c = CellOf(box, level);
@@ -105,16 +106,8 @@ SpatialGrid::Place SpatialGrid::Insert(uint32_t id, const Aabb& box) {
 }
 
 void SpatialGrid::Remove(uint32_t id, const Place& at) {
-    if (at.large) {
-        auto it = std::find(large_.begin(), large_.end(), id);
-        if (it != large_.end()) {
-            *it = large_.back();
-            large_.pop_back();
-        }
-        return;
-    }
-    if (at.cell < 0) return;
-    Cell& cell = cells_[static_cast<size_t>(at.cell)];
+    if (!at.placed()) return;
+    Cell& cell = at.large ? large_ : cells_[static_cast<size_t>(at.cell)];
     auto it = std::find(cell.ids.begin(), cell.ids.end(), id);
     if (it == cell.ids.end()) return;
     size_t i = static_cast<size_t>(it - cell.ids.begin());
@@ -122,10 +115,17 @@ void SpatialGrid::Remove(uint32_t id, const Place& at) {
     cell.boxes[i] = cell.boxes.back();
     cell.ids.pop_back();
     cell.boxes.pop_back();
-    --levelCount_[cell.level];
+    if (!at.large) --levelCount_[cell.level];
 }
 
 SpatialGrid::Place SpatialGrid::Move(uint32_t id, const Place& at, const Aabb& box) {
+    if (at.large && LevelOf(box) < 0) {
+        auto it = std::find(large_.ids.begin(), large_.ids.end(), id);
+        if (it != large_.ids.end()) {
+            large_.boxes[static_cast<size_t>(it - large_.ids.begin())] = box;
+            return at;
+        }
+    }
     if (at.cell >= 0) {
         int level = LevelOf(box);
         if (level >= 0) {

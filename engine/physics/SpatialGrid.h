@@ -36,12 +36,10 @@ public:
     // The id's new box; returns where it sits now.
     Place Move(uint32_t id, const Place& at, const Aabb& box);
 
-    // Calls visit(id) once for every box that touches `box`, and for every large
-    // box (those untested).
+    // Calls visit(id) once for every box that touches `box`.
     template <class Visit>
     void Query(const Aabb& box, Visit&& visit) const {
-        for (uint32_t id : large_)
-            visit(id);
+        Sweep(large_, box, visit);
         for (int level = 0; level < kLevels; ++level) {
             if (levelCount_[level] == 0) continue;
             const float reach = maxHalf_[level];  // no box of this level reaches further from its centre
@@ -76,12 +74,15 @@ private:
     template <class Visit>
     static void Sweep(const Cell& cell, const Aabb& q, Visit&& visit) {
         const size_t n = cell.ids.size();
+        const Aabb* boxes = cell.boxes.data();
+        const uint32_t* ids = cell.ids.data();
+        const float x0 = q.min.x, y0 = q.min.y, z0 = q.min.z, x1 = q.max.x, y1 = q.max.y, z1 = q.max.z;
         for (size_t i = 0; i < n; ++i) {
-            const Aabb& b = cell.boxes[i];
+            const Aabb& b = boxes[i];
             // One branch instead of six: most boxes miss, and unpredictably.
-            bool touches = (b.min.x <= q.max.x) & (b.max.x >= q.min.x) & (b.min.y <= q.max.y) & (b.max.y >= q.min.y) &
-                           (b.min.z <= q.max.z) & (b.max.z >= q.min.z);
-            if (touches) visit(cell.ids[i]);
+            bool touches = (b.min.x <= x1) & (b.max.x >= x0) & (b.min.y <= y1) & (b.max.y >= y0) & (b.min.z <= z1) &
+                           (b.max.z >= z0);
+            if (touches) visit(ids[i]);
         }
     }
     int Coord(float v, int level) const;
@@ -110,7 +111,7 @@ private:
     std::vector<int32_t> levelCells_[kLevels];
     int32_t levelCount_[kLevels] = {};
     float maxHalf_[kLevels] = {};
-    std::vector<uint32_t> large_;
+    Cell large_;
 };
 
 }  // namespace eng
