@@ -1,10 +1,16 @@
 // stackstead-headless: runs a scene without a window at a fixed frame delta and
-// prints the log. For playthroughs, bug reports and balance checks.
+// prints the log. For playthroughs, bug reports and balance checks; with --console
+// it answers commands line by line (see app/common/Console.cpp).
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
 #include <string>
 
+#include "app/common/Console.h"
 #include "app/common/GameApp.h"
 #include "app/common/TouchScript.h"
 #include "engine/core/Log.h"
@@ -12,17 +18,25 @@
 
 namespace {
 void Usage() {
-    std::fprintf(
-        stderr,
-        "usage: stackstead-headless [--scene NAME] [--frames N | --seconds S] [--dt SECONDS] [--seed N]\n"
-        "                           [--assets DIR] [--data-dir DIR] [--input SCRIPT] [--screen WxH]\n"
-        "  --input SCRIPT   touches at times: lines of 'SECONDS down X Y', 'SECONDS move X Y', 'SECONDS up'\n");
+    std::fprintf(stderr,
+                 "usage: stackstead-headless [--scene NAME] [--frames N | --seconds S] [--dt SECONDS] [--seed N]\n"
+                 "                           [--assets DIR] [--data-dir DIR] [--input SCRIPT] [--screen WxH]\n"
+                 "                           [--console [FILE]] [--record FILE]\n"
+                 "  --input SCRIPT   touches at times: lines of 'SECONDS down X Y', 'SECONDS move X Y', 'SECONDS up'\n"
+                 "  --console [FILE] commands from FILE or standard input, one JSON answer a line on standard output;\n"
+                 "                   the exit status is 3 when a command failed\n"
+                 "  --record FILE    writes the run's touches, steps and changes as a console script that replays it\n"
+                 "                   (with the same --scene, --seed, --dt and --screen)\n"
+                 "  --data-dir DIR   the save folder; give a scratch folder so a run never touches a player's save\n"
+                 "\n%s",
+                 stackstead::Console::Help());
 }
 }  // namespace
 
 int main(int argc, char** argv) {
     stackstead::GameOptions options;
-    std::string assets, input;
+    std::string assets, input, record, consoleFile;
+    bool console = false;
     int frames = -1;
     double seconds = 3.0;
     float dt = 1.0f / 60.0f;
@@ -52,7 +66,12 @@ int main(int argc, char** argv) {
             options.dataDir = next();
         else if (a == "--input")
             input = next();
-        else if (a == "--screen") {
+        else if (a == "--record")
+            record = next();
+        else if (a == "--console") {
+            console = true;
+            if (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) consoleFile = argv[++i];
+        } else if (a == "--screen") {
             if (std::sscanf(next(), "%dx%d", &options.screenWidth, &options.screenHeight) != 2 ||
                 options.screenWidth <= 0 || options.screenHeight <= 0) {
                 std::fprintf(stderr, "--screen wants WIDTHxHEIGHT, e.g. 1080x1920\n");
@@ -71,6 +90,35 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--dt must be positive\n");
         return 2;
     }
+    if (console && !input.empty()) {
+        std::fprintf(stderr, "--input and --console do not go together: put the touches in the console script\n");
+        return 2;
+    }
+    std::ifstream consoleIn;
+    if (!consoleFile.empty()) {
+        consoleIn.open(consoleFile);
+        if (!consoleIn) {
+            std::fprintf(stderr, "cannot read the console script %s\n", consoleFile.c_str());
+            return 2;
+        }
+    }
+    std::ofstream recordOut;
+    if (!record.empty()) {
+        std::error_code ec;
+        for (const std::string& source : {consoleFile, input})
+            if (!source.empty() && std::filesystem::equivalent(source, record, ec)) {
+                std::fprintf(stderr, "--record %s would overwrite the script it reads\n", record.c_str());
+                return 2;
+            }
+        recordOut.open(record, std::ios::trunc);
+        if (!recordOut) {
+            std::fprintf(stderr, "cannot write the recording %s\n", record.c_str());
+            return 2;
+        }
+        recordOut << "# replay: stackstead-headless --console " << record << " --scene " << options.scene << " --seed "
+                  << options.seed << " --dt " << stackstead::FormatExact(dt) << " --screen " << options.screenWidth
+                  << "x" << options.screenHeight << "\n";
+    }
     eng::StderrLogSink sink(eng::LogLevel::Debug);
     eng::Log::SetSink(&sink);
 
@@ -78,22 +126,57 @@ int main(int argc, char** argv) {
     std::string error;
     if (!input.empty() && !script.Load(input, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
+        eng::Log::SetSink(nullptr);
         return 2;
     }
     options.assets = stackstead::FindAssets(assets, argv[0]);
     stackstead::GameApp app;
+    // Made before the start so that the start-up lines are in its log too.
+    std::unique_ptr<stackstead::Console> commands;
+    if (console || !record.empty()) {
+        commands = std::make_unique<stackstead::Console>(app, dt);
+        if (!record.empty()) commands->RecordTo(&recordOut);
+    }
     if (!app.Start(options, error)) {
         std::fprintf(stderr, "cannot start scene '%s': %s\n", options.scene.c_str(), error.c_str());
+        commands.reset();
         eng::Log::SetSink(nullptr);
         return 1;
     }
+    if (console) {
+        int failed = commands->Run(consoleFile.empty() ? std::cin : consoleIn, std::cout);
+        commands.reset();
+        app.Quit();
+        eng::Log::SetSink(nullptr);
+        return failed > 0 ? 3 : 0;
+    }
     int total = frames >= 0 ? frames : static_cast<int>(seconds / dt + 0.5);
     double now = 0;
+    size_t nextTouch = 0;
     for (int f = 0; f < total; ++f) {
-        script.Apply(now, app.fingers());
-        app.Frame(dt);
+        if (commands) {
+            // The same touches as Apply, through the console so that they are recorded.
+            const auto& steps = script.steps();
+            for (; nextTouch < steps.size() && steps[nextTouch].time <= now; ++nextTouch) {
+                const stackstead::TouchStep& s = steps[nextTouch];
+                using Kind = stackstead::TouchStep::Kind;
+                std::string line = s.kind == Kind::Up
+                                       ? "touch up"
+                                       : std::string(s.kind == Kind::Down ? "touch down " : "touch move ") +
+                                             stackstead::FormatExact(s.point.x) + " " +
+                                             stackstead::FormatExact(s.point.y);
+                std::string answer = commands->Execute(line);
+                if (answer.rfind("{\"ok\":false", 0) == 0)
+                    std::fprintf(stderr, "%s at %.3f s: %s\n", input.c_str(), s.time, answer.c_str());
+            }
+            commands->Execute("step 1");
+        } else {
+            script.Apply(now, app.fingers());
+            app.Frame(dt);
+        }
         now += dt;
     }
+    if (commands) commands->FlushRecording();
     eng::World& world = app.world();
     std::string where;
     if (eng::GameObject* player = world.FindWithTag("Player")) {
@@ -104,6 +187,7 @@ int main(int argc, char** argv) {
     }
     eng::Log::Info("Ran " + std::to_string(total) + " frames, " + std::to_string(world.time.time) +
                    " s of game time, " + std::to_string(world.objectCount()) + " objects" + where);
+    commands.reset();
     app.Quit();
     eng::Log::SetSink(nullptr);
     return 0;

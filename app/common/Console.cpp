@@ -1,0 +1,601 @@
+// Console commands, one a line; words are separated by spaces, and a word with
+// spaces in it is written as a JSON string ("Tree 1"). Every command answers one
+// JSON line: {"ok":true,...} or {"ok":false,"error":"..."}. Blank lines and lines
+// starting with '#' are skipped without an answer.
+//
+//   step [N | Ss]                 N frames (default 1), or S seconds' worth of frames, at the frame delta
+//   touch down X Y                finger down at a screen point (pixels from the bottom left)
+//   touch move X Y                the finger that is down moves there
+//   touch up                      and is lifted
+//   tap OBJECT                    down at the centre of the object's RectTransform, a frame, up, a frame
+//   get OBJECT                    every component of the object with its fields
+//   get OBJECT Class              every field of that component
+//   get OBJECT Class.field[0].x   a field, or a part of a list or record inside it
+//   set OBJECT Class.field JSON   writes a field (or a part of it, as for get)
+//   call OBJECT Class.Method [JSON]   calls a bindable method with its argument
+//   find tag|name|class WHAT [all]    objects with paths and active flags; active ones unless `all`
+//   transform OBJECT              world position, rotation (Euler degrees), scale; and the local ones
+//   log                           log lines since the last `log`
+//   events                        analytics reports since the last `events`
+//   haptics                       haptic impulses since the last `haptics`
+//   time                          frame count, game and real time, time scale
+//   app focus|blur|pause|resume|quit   application events
+//   help                          this list
+//   exit                          ends the session
+//
+// OBJECT is a path of names from a root (Screens/GameUI/PauseButton), inactive
+// objects included, or tag:TAG for the first active object with that tag.
+//
+// A recording holds touches, steps, sets, calls and application events (a tap
+// as its touches), so that replaying it with the same options gives the same run.
+
+#include "app/common/Console.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <istream>
+#include <ostream>
+#include <set>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/Haptics.h"
+
+namespace stackstead {
+
+namespace {
+
+// A command's failure; Execute turns it into the answer.
+struct Failure {
+    std::string message;
+};
+
+[[noreturn]] void Fail(std::string message) { throw Failure{std::move(message)}; }
+
+std::string Quote(std::string_view s) {
+    return eng::Json(std::string(s)).dump(-1, ' ', false, eng::Json::error_handler_t::replace);
+}
+
+eng::Json Number(float v) { return eng::Json(eng::scene_detail::ShortFloat(v)); }
+eng::Json Vector(eng::Vec3 v) { return eng::Json::array({Number(v.x), Number(v.y), Number(v.z)}); }
+
+float ParseFloat(const std::string& word, const char* what) {
+    char* end = nullptr;
+    float v = std::strtof(word.c_str(), &end);
+    if (word.empty() || *end != '\0' || !std::isfinite(v))
+        Fail(std::string(what) + " must be a number, got " + Quote(word));
+    return v;
+}
+
+eng::Json ObjectEntry(const eng::GameObject& go) {
+    return eng::Json{
+        {"path", go.path()}, {"tag", go.tag}, {"active", go.activeInHierarchy()}, {"activeSelf", go.activeSelf()}};
+}
+
+const eng::ComponentRegistry& Registry() { return eng::ComponentRegistry::Global(); }
+
+// "Class.field[2].count" → the class, the field and the steps inside its value.
+struct MemberPath {
+    std::string className, member;
+    std::vector<eng::Json> steps;  // strings are keys, numbers are indices
+    std::string text;
+};
+
+MemberPath ParseMember(const std::string& text, bool memberRequired) {
+    MemberPath m;
+    m.text = text;
+    size_t dot = text.find('.');
+    m.className = text.substr(0, dot);
+    if (m.className.empty()) Fail("expected Class.member, got " + Quote(text));
+    if (dot == std::string::npos) {
+        if (memberRequired) Fail("expected Class.member, got " + Quote(text));
+        return m;
+    }
+    size_t i = dot + 1;
+    auto name = [&]() {
+        size_t start = i;
+        while (i < text.size() && text[i] != '.' && text[i] != '[')
+            ++i;
+        if (i == start) Fail("a name is missing in " + Quote(text));
+        return text.substr(start, i - start);
+    };
+    m.member = name();
+    while (i < text.size()) {
+        if (text[i] == '.') {
+            ++i;
+            m.steps.push_back(name());
+        } else {
+            size_t close = text.find(']', i);
+            std::string index = close == std::string::npos ? "" : text.substr(i + 1, close - i - 1);
+            char* end = nullptr;
+            long n = std::strtol(index.c_str(), &end, 10);
+            if (index.empty() || *end != '\0' || n < 0) Fail("bad index in " + Quote(text));
+            m.steps.push_back(static_cast<long long>(n));
+            i = close + 1;
+        }
+    }
+    return m;
+}
+
+// The value inside `root` that the steps lead to.
+eng::Json& Walk(eng::Json& root, const MemberPath& m) {
+    eng::Json* at = &root;
+    std::string where = m.className + "." + m.member;
+    for (const eng::Json& step : m.steps) {
+        if (step.is_string()) {
+            const std::string key = step.get<std::string>();
+            if (!at->is_object() || !at->contains(key)) Fail(where + " has no " + Quote(key));
+            at = &(*at)[key];
+            where += "." + key;
+        } else {
+            size_t index = step.get<size_t>();
+            if (!at->is_array()) Fail(where + " is not a list");
+            if (index >= at->size())
+                Fail(where + "[" + std::to_string(index) + "] is out of range (" + std::to_string(at->size()) +
+                     " items)");
+            at = &(*at)[index];
+            where += "[" + std::to_string(index) + "]";
+        }
+    }
+    return *at;
+}
+
+}  // namespace
+
+std::string FormatExact(float v) {
+    char buf[32];
+    for (int digits = 6; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+        if (std::strtof(buf, nullptr) == v) break;
+    }
+    return buf;
+}
+
+// ---------------------------------------------------------------- log sink
+
+void ConsoleLogSink::Write(eng::LogLevel level, std::string_view line) {
+    lines_.push_back({level, std::string(line)});
+    if (forward_) forward_->Write(level, line);
+}
+
+std::vector<eng::LogLine> ConsoleLogSink::Take() {
+    std::vector<eng::LogLine> out;
+    out.swap(lines_);
+    return out;
+}
+
+// ---------------------------------------------------------------- arguments
+
+// The words after the command, read one at a time; `Rest` takes the remainder
+// as one value (a JSON argument may contain spaces).
+class Console::Args {
+public:
+    explicit Args(std::string_view text) : text_(text) {}
+
+    bool Empty() {
+        SkipSpace();
+        return text_.empty();
+    }
+    std::string Next(const char* what) {
+        SkipSpace();
+        if (text_.empty()) Fail(std::string(what) + " is missing");
+        if (text_[0] == '"') {
+            // The shortest prefix that parses as a JSON string.
+            bool escaped = false;
+            for (size_t i = 1; i < text_.size(); ++i) {
+                if (escaped) {
+                    escaped = false;
+                } else if (text_[i] == '\\') {
+                    escaped = true;
+                } else if (text_[i] == '"') {
+                    eng::Json j = eng::Json::parse(text_.substr(0, i + 1), nullptr, false);
+                    if (j.is_discarded()) Fail(std::string(what) + " is not a valid quoted string");
+                    text_.remove_prefix(i + 1);
+                    return j.get<std::string>();
+                }
+            }
+            Fail(std::string(what) + " has no closing quote");
+        }
+        size_t end = 0;
+        while (end < text_.size() && text_[end] != ' ' && text_[end] != '\t')
+            ++end;
+        std::string word(text_.substr(0, end));
+        text_.remove_prefix(end);
+        return word;
+    }
+    std::string Optional() { return Empty() ? std::string() : Next("argument"); }
+    std::string_view Rest() {
+        SkipSpace();
+        std::string_view r = text_;
+        while (!r.empty() && (r.back() == ' ' || r.back() == '\t' || r.back() == '\r'))
+            r.remove_suffix(1);
+        text_ = {};
+        return r;
+    }
+    void End() {
+        if (!Empty()) Fail("unexpected " + Quote(Rest()));
+    }
+
+private:
+    void SkipSpace() {
+        while (!text_.empty() && (text_[0] == ' ' || text_[0] == '\t' || text_[0] == '\r'))
+            text_.remove_prefix(1);
+    }
+    std::string_view text_;
+};
+
+namespace {
+
+eng::Json ParseJsonValue(std::string_view text, const char* what) {
+    if (text.empty()) Fail(std::string(what) + " is missing");
+    eng::Json j = eng::Json::parse(text, nullptr, false);
+    if (j.is_discarded()) Fail(std::string(what) + " is not JSON: " + Quote(text));
+    return j;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- console
+
+Console::Console(GameApp& app, float frameDelta)
+    : app_(app), frameDelta_(frameDelta), sink_(eng::Log::Sink()), previousSink_(eng::Log::Sink()) {
+    eng::Log::SetSink(&sink_);
+}
+
+Console::~Console() {
+    FlushRecording();
+    if (eng::Log::Sink() == &sink_) eng::Log::SetSink(previousSink_);
+}
+
+const char* Console::Help() {
+    return "commands (one a line; a word with spaces is a JSON string; OBJECT is a path or tag:TAG):\n"
+           "  step [N | Ss]                     N frames (default 1) or S seconds' worth at the frame delta\n"
+           "  touch down X Y | move X Y | up    one finger at screen points (pixels from the bottom left)\n"
+           "  tap OBJECT                        down and up at the centre of the object's RectTransform\n"
+           "  get OBJECT [Class[.field[0].x]]   components, a component's fields, or one value\n"
+           "  set OBJECT Class.field JSON       writes a field or a part of it\n"
+           "  call OBJECT Class.Method [JSON]   calls a bindable method\n"
+           "  find tag|name|class WHAT [all]    objects with paths and active flags\n"
+           "  transform OBJECT                  world and local position, rotation (Euler degrees), scale\n"
+           "  log | events | haptics            log lines, analytics reports, haptic impulses since the last ask\n"
+           "  time                              frame count, game and real time, time scale\n"
+           "  app focus|blur|pause|resume|quit  application events\n"
+           "  help | exit\n";
+}
+
+void Console::RecordTo(std::ostream* out) {
+    FlushRecording();
+    record_ = out;
+}
+
+void Console::FlushRecording() {
+    if (record_ && pendingFrames_ > 0) {
+        *record_ << "step " << pendingFrames_ << "\n";
+        record_->flush();
+    }
+    pendingFrames_ = 0;
+}
+
+void Console::Record(const std::string& line) {
+    if (!record_) return;
+    FlushRecording();
+    *record_ << line << "\n";
+    record_->flush();
+}
+
+void Console::StepFrames(int frames) {
+    for (int i = 0; i < frames; ++i)
+        app_.Frame(frameDelta_);
+    if (record_) pendingFrames_ += frames;
+}
+
+std::string Console::Execute(std::string_view line) {
+    Args args(line);
+    if (args.Empty()) return {};
+    eng::Json answer;
+    try {
+        std::string_view peek = line.substr(line.find_first_not_of(" \t\r"));
+        if (peek[0] == '#') return {};
+        std::string command = args.Next("command");
+        eng::Json result = Dispatch(command, args);
+        answer = eng::Json{{"ok", true}};
+        for (auto& [key, value] : result.items())
+            answer[key] = value;
+    } catch (const Failure& f) {
+        answer = eng::Json{{"ok", false}, {"error", f.message}};
+    } catch (const std::exception& e) {
+        // A game rule that throws must not end the session.
+        answer = eng::Json{{"ok", false}, {"error", std::string("the command failed: ") + e.what()}};
+    }
+    return answer.dump(-1, ' ', false, eng::Json::error_handler_t::replace);
+}
+
+int Console::Run(std::istream& in, std::ostream& out) {
+    int failed = 0;
+    std::string line;
+    while (!finished_ && std::getline(in, line)) {
+        std::string answer = Execute(line);
+        if (answer.empty()) continue;
+        if (answer.rfind("{\"ok\":false", 0) == 0) ++failed;
+        out << answer << "\n";
+        out.flush();
+    }
+    FlushRecording();
+    return failed;
+}
+
+eng::Json Console::Dispatch(const std::string& command, Args& args) {
+    if (command == "step") return Step(args);
+    if (command == "touch") return Touch(args);
+    if (command == "tap") return Tap(args);
+    if (command == "get") return Get(args);
+    if (command == "set") return Set(args);
+    if (command == "call") return Call(args);
+    if (command == "find") return Find(args);
+    if (command == "transform") return TransformOf(args);
+    if (command == "app") return Application(args);
+    if (command == "log") {
+        args.End();
+        eng::Json lines = eng::Json::array();
+        for (const eng::LogLine& l : sink_.Take())
+            lines.push_back({{"level", eng::LogLevelName(l.level)}, {"text", l.text}});
+        return {{"lines", lines}};
+    }
+    if (command == "events") {
+        args.End();
+        eng::Json events = eng::Json::array();
+        for (const auto& e : app_.services().eventLog.TakeEvents())
+            events.push_back(eng::Json::parse(e.dump()));
+        return {{"events", events}};
+    }
+    if (command == "haptics") {
+        args.End();
+        eng::Json impulses = eng::Json::array();
+        for (game::HapticType t : app_.services().haptics.TakeImpulses())
+            impulses.push_back(game::HapticTypeName(t));
+        return {{"impulses", impulses}};
+    }
+    if (command == "time") {
+        args.End();
+        const eng::Time& t = app_.world().time;
+        return {{"frame", t.frameCount},
+                {"time", t.timeExact},
+                {"realTime", t.unscaledTimeExact},
+                {"deltaTime", Number(t.deltaTime)},
+                {"timeScale", Number(t.timeScale)}};
+    }
+    if (command == "help") {
+        args.End();
+        return {{"help", Help()}};
+    }
+    if (command == "exit") {
+        args.End();
+        finished_ = true;
+        return eng::Json::object();
+    }
+    Fail("unknown command " + Quote(command) + "; try help");
+}
+
+namespace {
+
+eng::GameObject& Target(eng::World& world, const std::string& spec) {
+    if (spec.rfind("tag:", 0) == 0) {
+        std::string tag = spec.substr(4);
+        eng::GameObject* go = world.FindWithTag(tag);
+        if (!go) Fail("no active object with tag " + Quote(tag));
+        return *go;
+    }
+    eng::GameObject* go = eng::ComponentRegistry::ResolvePath(world, spec);
+    if (!go) Fail("no object at " + Quote(spec));
+    return *go;
+}
+
+eng::Component& ComponentOf(eng::GameObject& go, const std::string& className) {
+    if (!Registry().FindClass(className)) Fail("unknown component class " + Quote(className));
+    eng::Component* c = Registry().GetComponent(go, className);
+    if (!c) Fail(Quote(go.path()) + " has no " + className);
+    return *c;
+}
+
+}  // namespace
+
+eng::Json Console::Step(Args& args) {
+    if (quit_) Fail("the game has quit");
+    std::string amount = args.Optional();
+    args.End();
+    int frames = 1;
+    if (!amount.empty()) {
+        char* end = nullptr;
+        if (amount.back() == 's') {
+            std::string number = amount.substr(0, amount.size() - 1);
+            double seconds = std::strtod(number.c_str(), &end);
+            if (number.empty() || *end != '\0' || !std::isfinite(seconds) || seconds < 0)
+                Fail("step wants a number of frames or seconds (2.5s), got " + Quote(amount));
+            frames = static_cast<int>(std::lround(seconds / frameDelta_));
+        } else {
+            long n = std::strtol(amount.c_str(), &end, 10);
+            if (*end != '\0' || n < 0 || n > 100000000)
+                Fail("step wants a number of frames or seconds (2.5s), got " + Quote(amount));
+            frames = static_cast<int>(n);
+        }
+    }
+    StepFrames(frames);
+    const eng::Time& t = app_.world().time;
+    return {{"frames", frames}, {"frame", t.frameCount}, {"time", t.timeExact}};
+}
+
+eng::Json Console::Touch(Args& args) {
+    std::string what = args.Next("touch down, move or up");
+    eng::Vec2 screen = eng::InputSystem::Of(app_.world()).screenSize();
+    if (what == "up") {
+        args.End();
+        if (!fingerDown_) Fail("no finger is down");
+        app_.fingers().Up(0);
+        fingerDown_ = false;
+        Record("touch up");
+        return eng::Json::object();
+    }
+    if (what != "down" && what != "move") Fail("touch wants down, move or up, got " + Quote(what));
+    eng::Vec2 p;
+    p.x = ParseFloat(args.Next("x"), "x");
+    p.y = ParseFloat(args.Next("y"), "y");
+    args.End();
+    if (p.x < 0 || p.y < 0 || p.x > screen.x || p.y > screen.y)
+        Fail("(" + FormatExact(p.x) + ", " + FormatExact(p.y) + ") is off the " + FormatExact(screen.x) + "x" +
+             FormatExact(screen.y) + " screen");
+    if (what == "down") {
+        if (fingerDown_) Fail("a finger is down already; lift it first");
+        app_.fingers().Down(0, p);
+        fingerDown_ = true;
+    } else {
+        if (!fingerDown_) Fail("no finger is down");
+        app_.fingers().MoveTo(0, p);
+    }
+    Record("touch " + what + " " + FormatExact(p.x) + " " + FormatExact(p.y));
+    return eng::Json::object();
+}
+
+eng::Json Console::Tap(Args& args) {
+    if (quit_) Fail("the game has quit");
+    eng::GameObject& go = Target(app_.world(), args.Next("object"));
+    args.End();
+    auto* rect = go.GetComponent<eng::RectTransform>();
+    if (!rect) Fail(Quote(go.path()) + " has no RectTransform");
+    if (!go.activeInHierarchy()) Fail(Quote(go.path()) + " is not active");
+    if (fingerDown_) Fail("a finger is down already; lift it first");
+    eng::Vec2 p = rect->screenRect().center();
+    eng::Vec2 screen = eng::InputSystem::Of(app_.world()).screenSize();
+    if (p.x < 0 || p.y < 0 || p.x > screen.x || p.y > screen.y)
+        Fail(Quote(go.path()) + " is off the screen at (" + FormatExact(p.x) + ", " + FormatExact(p.y) + ")");
+    app_.fingers().Down(0, p);
+    Record("touch down " + FormatExact(p.x) + " " + FormatExact(p.y));
+    StepFrames(1);
+    app_.fingers().Up(0);
+    Record("touch up");
+    StepFrames(1);
+    return {{"at", {Number(p.x), Number(p.y)}}, {"frames", 2}};
+}
+
+eng::Json Console::Get(Args& args) {
+    eng::GameObject& go = Target(app_.world(), args.Next("object"));
+    std::string spec = args.Optional();
+    args.End();
+    if (spec.empty()) {
+        eng::Json components = eng::Json::array();
+        for (const auto& c : go.components()) {
+            const eng::ClassInfo* info = Registry().ClassOf(*c);
+            if (!info) continue;  // engine internals without fields
+            components.push_back({{"class", info->name}, {"fields", Registry().ReadAll(*c)}});
+        }
+        eng::Json out = ObjectEntry(go);
+        out["components"] = components;
+        return out;
+    }
+    MemberPath m = ParseMember(spec, false);
+    eng::Component& c = ComponentOf(go, m.className);
+    if (m.member.empty()) return {{"value", Registry().ReadAll(c)}};
+    eng::Json value;
+    std::string error;
+    if (!Registry().ReadField(c, m.member, value, error)) Fail(error);
+    return {{"value", Walk(value, m)}};
+}
+
+eng::Json Console::Set(Args& args) {
+    std::string object = args.Next("object");
+    eng::GameObject& go = Target(app_.world(), object);
+    std::string spec = args.Next("Class.field");
+    std::string_view valueText = args.Rest();
+    eng::Json value = ParseJsonValue(valueText, "the value");
+    MemberPath m = ParseMember(spec, true);
+    eng::Component& c = ComponentOf(go, m.className);
+    eng::Json whole;
+    std::string error;
+    if (!Registry().ReadField(c, m.member, whole, error)) Fail(error);
+    Walk(whole, m) = value;
+    if (!Registry().WriteField(c, m.member, whole, error)) Fail(m.className + "." + error);
+    Record("set " + Quote(go.path()) + " " + spec + " " + value.dump());
+    eng::Json now;
+    Registry().ReadField(c, m.member, now, error);
+    return {{"value", Walk(now, m)}};
+}
+
+eng::Json Console::Call(Args& args) {
+    eng::GameObject& go = Target(app_.world(), args.Next("object"));
+    std::string spec = args.Next("Class.Method");
+    std::string_view argumentText = args.Rest();
+    eng::Json argument = argumentText.empty() ? eng::Json() : ParseJsonValue(argumentText, "the argument");
+    MemberPath m = ParseMember(spec, true);
+    if (!m.steps.empty()) Fail("expected Class.Method, got " + Quote(spec));
+    eng::Component& c = ComponentOf(go, m.className);
+    std::string error;
+    if (!Registry().CallMethod(c, m.member, argument, error)) Fail(error);
+    Record("call " + Quote(go.path()) + " " + spec + (argument.is_null() ? "" : " " + argument.dump()));
+    return eng::Json::object();
+}
+
+eng::Json Console::Find(Args& args) {
+    std::string by = args.Next("tag, name or class");
+    std::string what = args.Next("what to find");
+    std::string scope = args.Optional();
+    args.End();
+    if (!scope.empty() && scope != "all") Fail("find takes 'all' or nothing after what to find, got " + Quote(scope));
+    bool all = scope == "all";
+    eng::World& world = app_.world();
+    eng::Json objects = eng::Json::array();
+    if (by == "class") {
+        if (!Registry().FindClass(what)) Fail("unknown component class " + Quote(what));
+        std::set<const eng::GameObject*> seen;
+        for (eng::Component* c : Registry().FindComponents(world, what, all))
+            if (seen.insert(&c->gameObject()).second) objects.push_back(ObjectEntry(c->gameObject()));
+    } else if (by == "tag" || by == "name") {
+        world.VisitObjects([&](eng::GameObject& go) {
+            if ((all || go.activeInHierarchy()) && (by == "tag" ? go.tag : go.name) == what)
+                objects.push_back(ObjectEntry(go));
+            return true;
+        });
+    } else {
+        Fail("find wants tag, name or class, got " + Quote(by));
+    }
+    return {{"objects", objects}};
+}
+
+eng::Json Console::TransformOf(Args& args) {
+    eng::GameObject& go = Target(app_.world(), args.Next("object"));
+    args.End();
+    const eng::Transform& t = go.transform;
+    return {{"path", go.path()},
+            {"position", Vector(t.position())},
+            {"rotation", Vector(t.eulerAngles())},
+            {"scale", Vector(t.lossyScale())},
+            {"localPosition", Vector(t.localPosition())},
+            {"localRotation", Vector(t.localEulerAngles())},
+            {"localScale", Vector(t.localScale())}};
+}
+
+eng::Json Console::Application(Args& args) {
+    std::string what = args.Next("focus, blur, pause, resume or quit");
+    args.End();
+    if (quit_) Fail("the game has quit");
+    eng::World& world = app_.world();
+    if (what == "focus")
+        world.SendApplicationFocus(true);
+    else if (what == "blur")
+        world.SendApplicationFocus(false);
+    else if (what == "pause")
+        world.SendApplicationPause(true);
+    else if (what == "resume")
+        world.SendApplicationPause(false);
+    else if (what == "quit") {
+        app_.Quit();
+        quit_ = true;
+    } else
+        Fail("app wants focus, blur, pause, resume or quit, got " + Quote(what));
+    Record("app " + what);
+    return eng::Json::object();
+}
+
+}  // namespace stackstead

@@ -1,0 +1,86 @@
+#pragma once
+// The automation console of the headless runner: one command a line in, one line
+// of JSON out. Scripts drive the real game by screen points, object paths and
+// field names only, so a bug report, a balance check or a playtest can be replayed
+// without a window. The command list is at the top of Console.cpp and in Help().
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/common/GameApp.h"
+#include "engine/core/Log.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace stackstead {
+
+// The shortest text that reads back as exactly this float, for scripts that replay bit for bit.
+std::string FormatExact(float v);
+
+// Keeps every line for the console's `log` command and passes it on to the sink
+// that was installed before, so stderr still shows the run as it goes.
+class ConsoleLogSink : public eng::LogSink {
+public:
+    explicit ConsoleLogSink(eng::LogSink* forward) : forward_(forward) {}
+    void Write(eng::LogLevel level, std::string_view line) override;
+    std::vector<eng::LogLine> Take();
+
+private:
+    eng::LogSink* forward_;
+    std::vector<eng::LogLine> lines_;
+};
+
+class Console {
+public:
+    // `app` may still be unstarted: the console captures the log from now on
+    // (start-up lines included) and touches the world only when commands come.
+    // `frameDelta` is the real seconds of every stepped frame.
+    Console(GameApp& app, float frameDelta);
+    ~Console();
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    // One answer line (no newline) for one command line; blank lines and
+    // '#' comments give an empty string and no answer.
+    std::string Execute(std::string_view line);
+    // Answers every line of `in` on `out` until the input ends or `exit`.
+    // Returns how many commands failed.
+    int Run(std::istream& in, std::ostream& out);
+    bool finished() const { return finished_; }
+
+    // Every touch, step and change that succeeds from now on is written to `out`
+    // as a script that replays the run (given the same seed, scene, delta and
+    // screen). Not owned; nullptr stops. Call FlushRecording before closing it.
+    void RecordTo(std::ostream* out);
+    void FlushRecording();
+
+    static const char* Help();
+
+private:
+    class Args;
+    eng::Json Dispatch(const std::string& command, Args& args);
+    eng::Json Step(Args& args);
+    eng::Json Touch(Args& args);
+    eng::Json Tap(Args& args);
+    eng::Json Get(Args& args);
+    eng::Json Set(Args& args);
+    eng::Json Call(Args& args);
+    eng::Json Find(Args& args);
+    eng::Json TransformOf(Args& args);
+    eng::Json Application(Args& args);
+    void Record(const std::string& line);
+    void StepFrames(int frames);
+
+    GameApp& app_;
+    float frameDelta_;
+    ConsoleLogSink sink_;
+    eng::LogSink* previousSink_;
+    std::ostream* record_ = nullptr;
+    int pendingFrames_ = 0;  // recorded steps are merged until the next other command
+    bool fingerDown_ = false;
+    bool quit_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace stackstead
