@@ -92,14 +92,12 @@ int SpatialGrid::CellOf(const Aabb& box, int level) {
 SpatialGrid::Place SpatialGrid::Insert(uint32_t id, const Aabb& box) {
     int level = LevelOf(box);
     if (level < 0) {
-        large_.ids.push_back(id);
-        large_.boxes.push_back(box);
+        large_.Add(id, box);
         return {-1, true};
     }
     int c = CellOf(box, level);
     Cell& cell = cells_[static_cast<size_t>(c)];
-    cell.ids.push_back(id);
-    cell.boxes.push_back(box);
+    cell.Add(id, box);
     ++levelCount_[level];
     NoteHalf(level, box);
     return {c, false};
@@ -111,10 +109,7 @@ void SpatialGrid::Remove(uint32_t id, const Place& at) {
     auto it = std::find(cell.ids.begin(), cell.ids.end(), id);
     if (it == cell.ids.end()) return;
     size_t i = static_cast<size_t>(it - cell.ids.begin());
-    cell.ids[i] = cell.ids.back();
-    cell.boxes[i] = cell.boxes.back();
-    cell.ids.pop_back();
-    cell.boxes.pop_back();
+    cell.RemoveAt(i);
     if (!at.large) --levelCount_[cell.level];
 }
 
@@ -122,7 +117,7 @@ SpatialGrid::Place SpatialGrid::Move(uint32_t id, const Place& at, const Aabb& b
     if (at.large && LevelOf(box) < 0) {
         auto it = std::find(large_.ids.begin(), large_.ids.end(), id);
         if (it != large_.ids.end()) {
-            large_.boxes[static_cast<size_t>(it - large_.ids.begin())] = box;
+            large_.Set(static_cast<size_t>(it - large_.ids.begin()), box);
             return at;
         }
     }
@@ -135,7 +130,7 @@ SpatialGrid::Place SpatialGrid::Move(uint32_t id, const Place& at, const Aabb& b
                 Cell& cell = cells_[static_cast<size_t>(at.cell)];
                 auto it = std::find(cell.ids.begin(), cell.ids.end(), id);
                 if (it != cell.ids.end()) {
-                    cell.boxes[static_cast<size_t>(it - cell.ids.begin())] = box;
+                    cell.Set(static_cast<size_t>(it - cell.ids.begin()), box);
                     NoteHalf(level, box);
                     return at;
                 }

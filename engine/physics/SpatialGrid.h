@@ -8,6 +8,7 @@
 // bounds. Boxes wider than the top level (a ground plane) sit in one list that
 // every query returns untested.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -67,22 +68,51 @@ public:
 
 private:
     struct Cell {
+        // Boxes by coordinate (low x, y, z, then high x, y, z), so that a sweep
+        // compares several boxes per instruction.
         std::vector<uint32_t> ids;
-        std::vector<Aabb> boxes;
+        std::vector<float> bounds[6];
         int level = 0;
+        void Add(uint32_t id, const Aabb& b) {
+            ids.push_back(id);
+            for (int a = 0; a < 3; ++a) {
+                bounds[a].push_back(b.min[a]);
+                bounds[a + 3].push_back(b.max[a]);
+            }
+        }
+        void Set(size_t i, const Aabb& b) {
+            for (int a = 0; a < 3; ++a) {
+                bounds[a][i] = b.min[a];
+                bounds[a + 3][i] = b.max[a];
+            }
+        }
+        void RemoveAt(size_t i) {
+            ids[i] = ids.back();
+            ids.pop_back();
+            for (auto& column : bounds) {
+                column[i] = column.back();
+                column.pop_back();
+            }
+        }
     };
     template <class Visit>
     static void Sweep(const Cell& cell, const Aabb& q, Visit&& visit) {
         const size_t n = cell.ids.size();
-        const Aabb* boxes = cell.boxes.data();
-        const uint32_t* ids = cell.ids.data();
         const float x0 = q.min.x, y0 = q.min.y, z0 = q.min.z, x1 = q.max.x, y1 = q.max.y, z1 = q.max.z;
-        for (size_t i = 0; i < n; ++i) {
-            const Aabb& b = boxes[i];
-            // One branch instead of six: most boxes miss, and unpredictably.
-            bool touches = (b.min.x <= x1) & (b.max.x >= x0) & (b.min.y <= y1) & (b.max.y >= y0) & (b.min.z <= z1) &
-                           (b.max.z >= z0);
-            if (touches) visit(ids[i]);
+        const float *lx = cell.bounds[0].data(), *ly = cell.bounds[1].data(), *lz = cell.bounds[2].data();
+        const float *hx = cell.bounds[3].data(), *hy = cell.bounds[4].data(), *hz = cell.bounds[5].data();
+        constexpr size_t kBatch = 64;
+        uint8_t touches[kBatch];
+        for (size_t first = 0; first < n; first += kBatch) {
+            const size_t count = std::min(kBatch, n - first);
+            // Branch-free, so that the compiler compares a row of boxes at once.
+            for (size_t i = 0; i < count; ++i) {
+                size_t k = first + i;
+                touches[i] = static_cast<uint8_t>((lx[k] <= x1) & (hx[k] >= x0) & (ly[k] <= y1) & (hy[k] >= y0) &
+                                                  (lz[k] <= z1) & (hz[k] >= z0));
+            }
+            for (size_t i = 0; i < count; ++i)
+                if (touches[i]) visit(cell.ids[first + i]);
         }
     }
     int Coord(float v, int level) const;
