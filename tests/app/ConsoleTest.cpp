@@ -1,0 +1,290 @@
+// The automation console against the real village scene: scripts that know only
+// object paths, class and field names and screen points.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "app/common/Console.h"
+#include "app/common/GameApp.h"
+#include "engine/core/Log.h"
+#include "game/core/TestSupport.h"
+
+namespace {
+
+using eng::Json;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    EXPECT_TRUE(in) << path;
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+const std::string kWalk = ReadFile(STACKSTEAD_SOURCE_DIR "/tests/app/console/walk.txt");
+
+struct Session {
+    testing_support::TempDir data;
+    eng::ScopedLogCapture quiet;  // what the console passes on
+    stackstead::GameApp app;
+    stackstead::Console console{app, 1.0f / 60};
+    bool started = false;
+
+    Session() {
+        stackstead::GameOptions options;
+        options.assets = STACKSTEAD_SOURCE_DIR "/assets";
+        options.dataDir = data.path();
+        std::string error;
+        started = app.Start(options, error);
+        EXPECT_TRUE(started) << error;
+    }
+    // One answer, which must be a single JSON line.
+    Json Ask(const std::string& line) {
+        std::string answer = console.Execute(line);
+        EXPECT_EQ(answer.find('\n'), std::string::npos) << answer;
+        Json j = Json::parse(answer, nullptr, false);
+        EXPECT_TRUE(j.is_object() && j.contains("ok")) << line << " → " << answer;
+        return j;
+    }
+    Json Ok(const std::string& line) {
+        Json j = Ask(line);
+        EXPECT_EQ(j.value("ok", false), true) << line << " → " << j.dump();
+        return j;
+    }
+    // Every line through Run; returns the answers.
+    std::vector<Json> Script(const std::string& text) {
+        std::istringstream in(text);
+        std::ostringstream out;
+        EXPECT_EQ(console.Run(in, out), 0) << out.str();
+        std::vector<Json> answers;
+        std::istringstream lines(out.str());
+        for (std::string line; std::getline(lines, line);)
+            answers.push_back(Json::parse(line));
+        return answers;
+    }
+    eng::Vec3 Position(const std::string& object) {
+        Json p = Ok("transform " + object)["position"];
+        return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+    }
+    // Analytics reports carry the wall clock, the one thing a replay cannot repeat.
+    std::vector<std::string> LogWithoutClock() {
+        static const std::regex clock("\"time\":\"[0-9T:.Z-]+\"");
+        std::vector<std::string> out;
+        for (const std::string& line : LogTexts())
+            out.push_back(std::regex_replace(line, clock, "\"time\":\"-\""));
+        return out;
+    }
+    std::vector<std::string> LogTexts() {
+        std::vector<std::string> out;
+        Json answer = Ok("log");
+        for (const Json& l : answer["lines"])
+            out.push_back(l["level"].get<std::string>() + " " + l["text"].get<std::string>());
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(Console, ATapStartsTheLevelAndADragWalksThePlayer) {
+    Session s;
+    ASSERT_TRUE(s.started);
+    eng::Vec3 start = s.Position("tag:Player");
+    std::vector<Json> answers = s.Script(kWalk);
+    // Comments give no answer: one per command.
+    ASSERT_EQ(answers.size(), 8u);
+    EXPECT_EQ(answers[1]["at"], Json::array({540.0, 960.0}));
+    EXPECT_EQ(s.Ok("get Screens/GameUI")["active"], true);
+    EXPECT_EQ(s.Ok("get Screens/MainMenu")["active"], false);
+
+    eng::Vec3 moved = s.Position("tag:Player") - start;
+    EXPECT_NEAR(moved.Length(), 6.0f, 0.3f);  // a second at full speed
+    EXPECT_NEAR(s.Position("Player").y, 0.1f, 1e-3f);
+    // A name with a space is a quoted word; the camera kept up with the player.
+    eng::Vec3 offset = s.Position("\"Main Camera\"") - s.Position("Player");
+    Json configured = s.Ok("get \"Main Camera\" CameraFollow.offset")["value"];
+    EXPECT_NEAR(offset.z, configured[2].get<float>(), 0.2f);
+
+    Json time = s.Ok("time");
+    EXPECT_EQ(time["frame"], 2 + 2 + 1 + 60 + 60);
+    EXPECT_EQ(time["timeScale"], 1.0);
+}
+
+TEST(Console, FieldsAreReadAndWrittenWholeOrInPart) {
+    Session s;
+    ASSERT_TRUE(s.started);
+    EXPECT_EQ(s.Ok("get tag:Player PlayerMovement.speed")["value"], 6.0);
+    EXPECT_EQ(s.Ok("get Player PlayerMovement.cc")["value"], nullptr);  // found when the player starts
+    s.Ok("step");
+    EXPECT_EQ(s.Ok("get Player PlayerMovement.cc.component")["value"], "CharacterController");
+    EXPECT_EQ(s.Ok("get Screens CanvasManager.canvasControllerList[1].path")["value"], "Screens/GameUI");
+    EXPECT_EQ(s.Ok("get Screens/MainMenu/SoundButton Button.onClick[0].method")["value"], "ToggleAudioOnOff");
+    Json all = s.Ok("get Player PlayerMovement")["value"];
+    EXPECT_EQ(all["speed"], 6.0);
+    EXPECT_TRUE(all.contains("offsetY"));
+
+    // A rejected value leaves the field as it was.
+    EXPECT_FALSE(s.Ask("set Player PlayerMovement.speed \"fast\"")["ok"]);
+    EXPECT_EQ(s.Ok("set Player PlayerMovement.speed 3")["value"], 3.0);
+    // A part of a list is written through the whole list; the rest stays.
+    EXPECT_EQ(s.Ok("set Screens CanvasManager.canvasControllerList[0].path \"Screens/PauseMenu\"")["value"],
+              "Screens/PauseMenu");
+    Json list = s.Ok("get Screens CanvasManager.canvasControllerList")["value"];
+    EXPECT_EQ(list[0]["path"], "Screens/PauseMenu");
+    EXPECT_EQ(list[1]["path"], "Screens/GameUI");
+
+    // The new speed is the one the player walks at.
+    eng::Vec3 start = s.Position("Player");
+    s.Script(kWalk);
+    EXPECT_NEAR((s.Position("Player") - start).Length(), 3.0f, 0.2f);
+}
+
+TEST(Console, MethodsTimeAndApplicationEvents) {
+    Session s;
+    ASSERT_TRUE(s.started);
+    s.Script(kWalk);
+    s.LogTexts();
+    s.Ok("events");
+    s.Ok("call Screens CanvasManager.SwitchCanvas \"PauseMenu\"");
+    EXPECT_EQ(s.Ok("get Screens/PauseMenu")["active"], true);
+    EXPECT_EQ(s.LogTexts(), std::vector<std::string>{"info Switching to : PauseMenu"});
+    EXPECT_TRUE(s.Ok("log")["lines"].empty());  // taken once
+
+    s.Ok("call GameManager GameManager.Pause");
+    Json before = s.Ok("time");
+    EXPECT_EQ(before["timeScale"], 0.0);
+    s.Ok("step 0.5s");
+    Json after = s.Ok("time");
+    EXPECT_EQ(after["frame"], before["frame"].get<int>() + 30);
+    EXPECT_EQ(after["time"], before["time"]);  // paused: game time stands
+    EXPECT_NEAR(after["realTime"].get<double>() - before["realTime"].get<double>(), 0.5, 1e-4);
+
+    for (const char* event : {"app blur", "app pause", "app resume", "app focus"})
+        s.Ok(event);
+    EXPECT_TRUE(s.Ok("haptics")["impulses"].is_array());
+    EXPECT_TRUE(s.Ok("events")["events"].is_array());
+    s.Ok("app quit");
+    EXPECT_EQ(s.Ask("step")["error"], "the game has quit");
+    EXPECT_EQ(s.Ok("get Player PlayerMovement.speed")["value"], 6.0);  // still readable
+}
+
+TEST(Console, FindsObjectsByTagNameAndClass) {
+    Session s;
+    ASSERT_TRUE(s.started);
+    Json player = s.Ok("find tag Player")["objects"];
+    ASSERT_EQ(player.size(), 1u);
+    EXPECT_EQ(player[0], (Json{{"path", "Player"}, {"tag", "Player"}, {"active", true}, {"activeSelf", true}}));
+    EXPECT_EQ(s.Ok("find name \"Main Camera\"")["objects"][0]["path"], "Main Camera");
+
+    // The pause menu's buttons are hidden at the start: only `all` finds them.
+    auto paths = [&](const std::string& line) {
+        std::vector<std::string> out;
+        Json answer = s.Ok(line);
+        for (const Json& o : answer["objects"])
+            out.push_back(o["path"]);
+        return out;
+    };
+    std::vector<std::string> active = paths("find class Button");
+    std::vector<std::string> all = paths("find class Button all");
+    EXPECT_GT(all.size(), active.size());
+    EXPECT_NE(std::find(all.begin(), all.end(), "Screens/PauseMenu/ResumeButton"), all.end());
+    EXPECT_EQ(std::find(active.begin(), active.end(), "Screens/PauseMenu/ResumeButton"), active.end());
+    Json resume = s.Ok("find name ResumeButton all")["objects"];
+    ASSERT_EQ(resume.size(), 1u);
+    for (const Json& o : resume) {
+        EXPECT_EQ(o["active"], false);
+        EXPECT_EQ(o["activeSelf"], true);  // its screen is what is hidden
+    }
+}
+
+TEST(Console, ErrorsAreAnswersThatNameWhatIsMissing) {
+    Session s;
+    ASSERT_TRUE(s.started);
+    const std::pair<const char*, const char*> cases[] = {
+        {"jump", "unknown command \"jump\"; try help"},
+        {"get Nope", "no object at \"Nope\""},
+        {"get Screens/Nope", "no object at \"Screens/Nope\""},
+        {"get tag:Ghost", "no active object with tag \"Ghost\""},
+        {"get Player Nothing.speed", "unknown component class \"Nothing\""},
+        {"get Player Button.interactable", "\"Player\" has no Button"},
+        {"get Player PlayerMovement.sped", "PlayerMovement has no field \"sped\""},
+        {"get Player PlayerMovement.cc.what", "PlayerMovement.cc has no \"what\""},
+        {"get Player PlayerMovement.speed[0]", "PlayerMovement.speed is not a list"},
+        {"get Screens CanvasManager.canvasControllerList[8]",
+         "CanvasManager.canvasControllerList[8] is out of range (8 items)"},
+        {"set Player PlayerMovement.speed \"fast\"", "PlayerMovement.speed: expected a number, got a string"},
+        {"set Player PlayerMovement.speed fast", "the value is not JSON: \"fast\""},
+        {"set Player PlayerMovement.speed", "the value is missing"},
+        {"set Player PlayerMovement 3", "expected Class.member, got \"PlayerMovement\""},
+        {"call GameManager GameManager.Fly", "GameManager has no bindable method \"Fly\""},
+        {"call GameManager GameManager.Pause 3", "Pause takes no argument"},
+        {"call Screens CanvasManager.SwitchCanvas 2",
+         "SwitchCanvas: expected a CanvasType name (MainMenu, GameUI, PauseMenu, WinScreen, LoseScreen, LoadingScreen, "
+         "SplashScreen, PreviousCanvas, NewLevelStart), got an integer"},
+        {"touch up", "no finger is down"},
+        {"touch move 10 10", "no finger is down"},
+        {"touch down 5000 10", "(5000, 10) is off the 1080x1920 screen"},
+        {"touch down 10", "y is missing"},
+        {"touch down ten 10", "x must be a number, got \"ten\""},
+        {"touch wiggle", "touch wants down, move or up, got \"wiggle\""},
+        {"step many", "step wants a number of frames or seconds (2.5s), got \"many\""},
+        {"step -3", "step wants a number of frames or seconds (2.5s), got \"-3\""},
+        {"step 2 3", "unexpected \"3\""},
+        {"tap Player", "\"Player\" has no RectTransform"},
+        {"tap Screens/PauseMenu/ResumeButton", "\"Screens/PauseMenu/ResumeButton\" is not active"},
+        {"find colour red", "find wants tag, name or class, got \"colour\""},
+        {"find class Nothing", "unknown component class \"Nothing\""},
+        {"find tag Player some", "find takes 'all' or nothing after what to find, got \"some\""},
+        {"app sleep", "app wants focus, blur, pause, resume or quit, got \"sleep\""},
+        {"transform \"Main Camera", "object has no closing quote"},
+    };
+    for (auto [line, message] : cases) {
+        Json answer = s.Ask(line);
+        EXPECT_EQ(answer["ok"], false) << line;
+        EXPECT_EQ(answer.value("error", ""), message) << line;
+    }
+    // The session goes on, untouched by the failures.
+    EXPECT_EQ(s.Ok("time")["frame"], 0);
+    EXPECT_EQ(s.Ok("get Player PlayerMovement.speed")["value"], 6.0);
+    EXPECT_EQ(s.console.Execute("   # a comment"), "");
+    EXPECT_EQ(s.console.Execute(""), "");
+}
+
+TEST(Console, ARecordedRunReplaysToTheSamePositionAndLog) {
+    std::ostringstream recording;
+    eng::Vec3 recordedAt;
+    std::vector<std::string> recordedLog;
+    {
+        Session s;
+        ASSERT_TRUE(s.started);
+        s.LogTexts();  // start-up lines name the data folder, which differs per run
+        s.console.RecordTo(&recording);
+        s.Ok("set Player PlayerMovement.speed 4.5");
+        s.Script(kWalk);
+        s.Ok("touch down 300 400.25");
+        s.Ok("step 3");
+        s.Ok("touch move 123.456 1500");
+        s.Ok("step 20");
+        s.Ok("touch up");
+        s.Ok("step 5");
+        s.Ok("get Player PlayerMovement.speed");  // reads are not part of a recording
+        s.Ok("call Screens CanvasManager.SwitchCanvas \"PauseMenu\"");
+        s.Ok("step 2");
+        s.console.FlushRecording();
+        recordedAt = s.Position("Player");
+        recordedLog = s.LogWithoutClock();
+    }
+    const std::string script = recording.str();
+    EXPECT_EQ(script.find("get "), std::string::npos) << script;
+    EXPECT_NE(script.find("touch down 540 960\nstep 1\ntouch up\nstep 1\n"), std::string::npos) << script;
+
+    Session replay;
+    ASSERT_TRUE(replay.started);
+    replay.LogTexts();
+    replay.Script(script);
+    EXPECT_EQ(replay.Position("Player"), recordedAt);
+    EXPECT_EQ(replay.LogWithoutClock(), recordedLog);
+    EXPECT_NE(std::find(recordedLog.begin(), recordedLog.end(), "info Switching to : PauseMenu"), recordedLog.end());
+}
