@@ -1,0 +1,279 @@
+#include "app/desktop/DesktopApp.h"
+
+#include <GLES3/gl3.h>
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb_image_write.h>
+
+#include "app/desktop/GameClips.h"
+#include "app/desktop/OpenAlBackend.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "game/flow/GameManager.h"
+#include "game/player/Joystick.h"
+
+namespace stackstead {
+
+namespace {
+double Seconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void OnGlfwError(int code, const char* text) {
+    eng::Log::Warning("window system error " + std::to_string(code) + ": " + text);
+}
+
+GLFWwindow* OpenWindow(const DesktopOptions& o, bool egl) {
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, egl ? GLFW_EGL_CONTEXT_API : GLFW_NATIVE_CONTEXT_API);
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    // A screenshot is taken at exactly the size asked for, whatever the monitor's scale.
+    bool exact = !o.screenshot.empty() || o.reportFrames > 0;
+    glfwWindowHint(GLFW_SCALE_TO_MONITOR, exact ? GLFW_FALSE : GLFW_TRUE);
+    glfwWindowHint(GLFW_COCOA_RETINA_FRAMEBUFFER, GLFW_TRUE);
+    return glfwCreateWindow(o.width, o.height, "Stackstead", nullptr, nullptr);
+}
+}  // namespace
+
+float FrameClock::Advance(double now) {
+    float dt = 1.0f / 60.0f;
+    if (!fixedStep && last >= 0) dt = static_cast<float>(std::clamp(now - last, 0.0, static_cast<double>(maxDelta)));
+    if (start < 0) start = now;
+    last = now;
+    if (frame > 0) scriptTime += dt;
+    ++frame;
+    return dt;
+}
+
+DesktopApp::~DesktopApp() {
+    Finish();
+    if (window_) glfwDestroyWindow(window_);
+    if (glfwUp_) glfwTerminate();
+}
+
+DesktopApp& DesktopApp::Of(GLFWwindow* window) { return *static_cast<DesktopApp*>(glfwGetWindowUserPointer(window)); }
+
+bool DesktopApp::Start(const DesktopOptions& options, const char* argv0, std::string& error) {
+    options_ = options;
+    if (!options.input.empty() && !script_.Load(options.input, error)) return false;
+    glfwSetErrorCallback(OnGlfwError);
+    if (!glfwInit()) {
+        error = "cannot open a window: no display (set DISPLAY, or run under xvfb-run)";
+        return false;
+    }
+    glfwUp_ = true;
+    window_ = OpenWindow(options, true);
+    if (!window_) window_ = OpenWindow(options, false);
+    if (!window_) {
+        error = "cannot make an OpenGL ES 3.0 window on this display";
+        return false;
+    }
+    glfwMakeContextCurrent(window_);
+    bool measured = !options.screenshot.empty() || options.reportFrames > 0;
+    glfwSwapInterval(measured ? 0 : 1);
+    glfwSetWindowUserPointer(window_, this);
+    if (!scene_.Init(error) || !ui_.Init(options.font, error)) return false;
+
+    glfwGetFramebufferSize(window_, &fbWidth_, &fbHeight_);
+    SynthesiseGameClips(eng::AudioClipLibrary::Global());
+    GameOptions game = options.game;
+    game.assets = FindAssets(options.assets, argv0);
+    game.screenWidth = std::max(1, fbWidth_);
+    game.screenHeight = std::max(1, fbHeight_);
+    if (!game_.Start(game, error)) {
+        error = "cannot start scene '" + game.scene + "': " + error;
+        return false;
+    }
+    gameStarted_ = true;
+    // Scripted runs stay quiet and repeatable.
+    if (measured)
+        audio_ = std::make_shared<eng::SilentAudioBackend>();
+    else
+        audio_ = std::make_shared<OpenAlBackend>();
+    eng::AudioSystem::Of(game_.world()).SetBackend(audio_);
+    clock_.fixedStep = measured;
+
+    glfwSetMouseButtonCallback(window_, [](GLFWwindow* w, int button, int action, int) {
+        DesktopApp& app = Of(w);
+        if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+        double x = 0, y = 0;
+        glfwGetCursorPos(w, &x, &y);
+        if (action == GLFW_PRESS && !app.mouseDown_) {
+            app.mouseDown_ = true;
+            app.game_.fingers().Down(0, app.ScreenPoint(x, y));
+        } else if (action == GLFW_RELEASE && app.mouseDown_) {
+            app.mouseDown_ = false;
+            app.game_.fingers().Up(0);
+        }
+    });
+    glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) {
+        DesktopApp& app = Of(w);
+        if (app.mouseDown_) app.game_.fingers().MoveTo(0, app.ScreenPoint(x, y));
+    });
+    glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) {
+        if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) Of(w).TogglePause();
+    });
+    glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) {
+        DesktopApp& app = Of(w);
+        // A finger held while the window lost focus will never see its release.
+        if (!focused && app.mouseDown_) {
+            app.mouseDown_ = false;
+            app.game_.fingers().Cancel(0);
+        }
+        app.game_.world().SendApplicationFocus(focused == GLFW_TRUE);
+    });
+    glfwSetWindowIconifyCallback(window_, [](GLFWwindow* w, int iconified) {
+        Of(w).game_.world().SendApplicationPause(iconified == GLFW_TRUE);
+    });
+    return true;
+}
+
+eng::Vec2 DesktopApp::ScreenPoint(double x, double y) const {
+    int ww = 0, wh = 0;
+    glfwGetWindowSize(window_, &ww, &wh);
+    // Window coordinates run down from the top; the game's screen runs up from the
+    // bottom in framebuffer pixels.
+    double sx = ww > 0 ? static_cast<double>(fbWidth_) / ww : 1, sy = wh > 0 ? static_cast<double>(fbHeight_) / wh : 1;
+    return {static_cast<float>(x * sx), static_cast<float>(fbHeight_ - y * sy)};
+}
+
+void DesktopApp::UpdateScreenSize() {
+    int w = 0, h = 0;
+    glfwGetFramebufferSize(window_, &w, &h);
+    if (w == fbWidth_ && h == fbHeight_) return;
+    fbWidth_ = w;
+    fbHeight_ = h;
+    // An iconified window has no pixels; the game keeps the last real size.
+    if (w > 0 && h > 0) eng::InputSystem::Of(game_.world()).SetScreenSize(w, h);
+}
+
+void DesktopApp::SteerByKeys() {
+    // A finger on the screen has the joystick; the keys only steer without one.
+    if (mouseDown_ || game_.fingers().IsDown(0)) {
+        keysSteering_ = false;
+        return;
+    }
+    auto held = [this](int a, int b) {
+        return glfwGetKey(window_, a) == GLFW_PRESS || glfwGetKey(window_, b) == GLFW_PRESS;
+    };
+    eng::Vec2 v{0, 0};
+    if (held(GLFW_KEY_W, GLFW_KEY_UP)) v.y += 1;
+    if (held(GLFW_KEY_S, GLFW_KEY_DOWN)) v.y -= 1;
+    if (held(GLFW_KEY_D, GLFW_KEY_RIGHT)) v.x += 1;
+    if (held(GLFW_KEY_A, GLFW_KEY_LEFT)) v.x -= 1;
+    if (v.SqrLength() > 0) {
+        game::Joystick::input = v.Normalized();
+        keysSteering_ = true;
+    } else if (keysSteering_) {
+        game::Joystick::input = {};
+        keysSteering_ = false;
+    }
+}
+
+void DesktopApp::TogglePause() {
+    game::GameManager* gm = game::GameManager::GetInstance();
+    if (!gm || !gm->levelStarted()) return;
+    if (gm->isGamePaused)
+        gm->Resume();
+    else
+        gm->Pause();
+}
+
+bool DesktopApp::Frame() {
+    if (done_) return false;
+    glfwPollEvents();
+    if (glfwWindowShouldClose(window_)) {
+        Finish();
+        return false;
+    }
+    UpdateScreenSize();
+    float dt = clock_.Advance(clock_.fixedStep ? 0 : Seconds());
+    script_.Apply(clock_.scriptTime, game_.fingers());
+    SteerByKeys();
+
+    double t0 = Seconds();
+    game_.Frame(dt);
+    double t1 = Seconds();
+    if (fbWidth_ > 0 && fbHeight_ > 0) {
+        scene_.Render(game_.world(), fbWidth_, fbHeight_);
+        ui_.Render(game_.world(), fbWidth_, fbHeight_);
+    }
+    double t2 = Seconds();
+    clock_.updateTotal += t1 - t0;
+    clock_.updateWorst = std::max(clock_.updateWorst, t1 - t0);
+    clock_.renderTotal += t2 - t1;
+    clock_.renderWorst = std::max(clock_.renderWorst, t2 - t1);
+
+    if (!options_.screenshot.empty() && clock_.frame >= options_.frames) {
+        std::string error;
+        if (!WriteScreenshot(options_.screenshot, error)) {
+            eng::Log::Error(error);
+            exitCode_ = 1;
+        }
+        Finish();
+        return false;
+    }
+    glfwSwapBuffers(window_);
+    if (options_.reportFrames > 0 && clock_.frame >= options_.reportFrames) {
+        double n = clock_.frame;
+        std::printf(
+            "%d frames at %dx%d: update mean %.3f ms, worst %.3f ms; render mean %.3f ms, worst %.3f ms; "
+            "%d scene draw calls for %d meshes\n",
+            clock_.frame, fbWidth_, fbHeight_, clock_.updateTotal / n * 1e3, clock_.updateWorst * 1e3,
+            clock_.renderTotal / n * 1e3, clock_.renderWorst * 1e3, scene_.drawCalls(), scene_.instances());
+        Finish();
+        return false;
+    }
+    if (options_.frames >= 0 && clock_.frame >= options_.frames) {
+        Finish();
+        return false;
+    }
+    return true;
+}
+
+bool DesktopApp::WriteScreenshot(const std::string& path, std::string& error) {
+    int w = fbWidth_, h = fbHeight_;
+    if (w <= 0 || h <= 0) {
+        error = "cannot write " + path + ": the window has no pixels";
+        return false;
+    }
+    std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4);
+    glFinish();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL rows run up from the bottom, PNG rows down from the top; and the picture is opaque.
+    std::vector<unsigned char> flipped(pixels.size());
+    size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::copy_n(pixels.data() + static_cast<size_t>(h - 1 - y) * row, row, flipped.data() + y * row);
+    for (size_t i = 3; i < flipped.size(); i += 4)
+        flipped[i] = 255;
+    if (!stbi_write_png(path.c_str(), w, h, 4, flipped.data(), static_cast<int>(row))) {
+        error = "cannot write the screenshot " + path;
+        return false;
+    }
+    eng::Log::Info("Wrote " + path + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+    return true;
+}
+
+void DesktopApp::Finish() {
+    if (done_) return;
+    done_ = true;
+    if (gameStarted_) game_.Quit();
+}
+
+}  // namespace stackstead

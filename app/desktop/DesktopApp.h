@@ -1,0 +1,77 @@
+#pragma once
+// The game in a window: GLFW with an OpenGL ES 3.0 context, the world drawn and
+// its interface on top, the mouse as finger 0, the keyboard as a second way to
+// steer, OpenAL sound. Frame() is the whole of one frame, so a browser main loop
+// can call it as the desktop loop does.
+
+#include <memory>
+#include <string>
+
+#include "app/common/GameApp.h"
+#include "app/common/TouchScript.h"
+#include "app/desktop/DesktopOptions.h"
+#include "app/desktop/SceneRenderer.h"
+#include "app/desktop/UiRenderer.h"
+#include "engine/audio/AudioBackend.h"
+
+struct GLFWwindow;
+
+namespace stackstead {
+
+// Everything about time across frames, in one place.
+struct FrameClock {
+    double start = -1;  // seconds on the window clock at the first frame
+    double last = -1;   // at the previous frame
+    double scriptTime = 0;
+    int frame = 0;
+    bool fixedStep = false;  // screenshots and reports: every frame 1/60 s
+    float maxDelta = 0.1f;   // a stall (a dragged window) does not jump the game ahead
+    // CPU time of the world's update and of the drawing, in seconds.
+    double updateTotal = 0, updateWorst = 0, renderTotal = 0, renderWorst = 0;
+
+    // The game seconds of this frame for a clock reading of `now`.
+    float Advance(double now);
+};
+
+class DesktopApp {
+public:
+    DesktopApp() = default;
+    ~DesktopApp();
+    DesktopApp(const DesktopApp&) = delete;
+    DesktopApp& operator=(const DesktopApp&) = delete;
+
+    // Opens the window and starts the game; false with `error` when it cannot.
+    bool Start(const DesktopOptions& options, const char* argv0, std::string& error);
+    // One frame: input, the world's step, drawing, and the screenshot or report
+    // when due. Returns false once the program should end.
+    bool Frame();
+    // 0 when all went well.
+    int exitCode() const { return exitCode_; }
+
+private:
+    static DesktopApp& Of(GLFWwindow* window);
+    void UpdateScreenSize();
+    void SteerByKeys();
+    void TogglePause();
+    eng::Vec2 ScreenPoint(double x, double y) const;
+    bool WriteScreenshot(const std::string& path, std::string& error);
+    void Finish();
+
+    DesktopOptions options_;
+    GLFWwindow* window_ = nullptr;
+    bool glfwUp_ = false;
+    GameApp game_;
+    bool gameStarted_ = false;
+    TouchScript script_;
+    SceneRenderer scene_;
+    UiRenderer ui_;
+    std::shared_ptr<eng::AudioBackend> audio_;
+    FrameClock clock_;
+    int fbWidth_ = 0, fbHeight_ = 0;
+    bool mouseDown_ = false;
+    bool keysSteering_ = false;
+    bool done_ = false;
+    int exitCode_ = 0;
+};
+
+}  // namespace stackstead

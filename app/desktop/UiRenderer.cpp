@@ -1,0 +1,319 @@
+#include "app/desktop/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <functional>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace stackstead {
+
+namespace {
+const char* kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShape;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vShape = aShape;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+const char* kUiFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShape;
+uniform sampler2D uFont;
+out vec4 fragColor;
+void main() {
+    float kind = vShape.x;
+    float alpha = 1.0;
+    if (kind > 0.5 && kind < 1.5) {
+        alpha = texture(uFont, vUv).r;
+    } else if (kind > 1.5) {
+        vec2 p = vUv * 2.0 - 1.0;
+        float d = length(p);
+        if (kind < 2.5) {
+            alpha = clamp((1.0 - d) * 40.0, 0.0, 1.0);
+        } else if (kind < 3.5) {
+            alpha = clamp((1.0 - d) * 40.0, 0.0, 1.0) * clamp((d - 0.78) * 40.0, 0.0, 1.0);
+        } else {
+            vec2 q = max(abs(p) - vec2(0.8), 0.0);
+            alpha = clamp((0.2 - length(q)) * 100.0, 0.0, 1.0);
+        }
+    }
+    if (vShape.y < 0.9999 && kind != 1.0) {
+        // Radial fill: the angle from the origin side, turning the chosen way.
+        vec2 p = vUv - 0.5;
+        float a = atan(p.x, -p.y);  // 0 at the bottom, rising clockwise as seen on screen
+        a -= vShape.z * 1.5707963;
+        if (vShape.w < 0.5) a = -a;
+        float f = fract(a / 6.2831853 + 1.0);
+        if (f > vShape.y) discard;
+    }
+    fragColor = vec4(vColor.rgb, vColor.a * alpha);
+    if (fragColor.a <= 0.0) discard;
+}
+)";
+
+eng::Color Times(eng::Color c, float rgb, float a) { return {c.r * rgb, c.g * rgb, c.b * rgb, c.a * a}; }
+}  // namespace
+
+std::vector<std::string> WrapText(const FontAtlas& font, const std::string& text, float pixels, float width) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        std::string para = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string line;
+        size_t i = 0;
+        while (i <= para.size()) {
+            size_t space = para.find(' ', i);
+            std::string word = para.substr(i, space == std::string::npos ? std::string::npos : space - i);
+            std::string tried = line.empty() ? word : line + " " + word;
+            if (!line.empty() && font.LineWidth(tried, pixels) > width) {
+                lines.push_back(line);
+                line = word;
+            } else {
+                line = tried;
+            }
+            if (space == std::string::npos) break;
+            i = space + 1;
+        }
+        lines.push_back(line);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+UiRenderer::~UiRenderer() {
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (buffer_) glDeleteBuffers(1, &buffer_);
+    if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+}
+
+bool UiRenderer::Init(const std::string& fontPath, std::string& error) {
+    if (!font_.Load(fontPath, error)) return false;
+    if (!program_.Build("interface", kUiVertex, kUiFragment, error)) return false;
+    glGenTextures(1, &fontTexture_);
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kBitmapSize, FontAtlas::kBitmapSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 font_.bitmap().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &buffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, kind)));
+    glBindVertexArray(0);
+    return true;
+}
+
+void UiRenderer::Quad(eng::Rect r, eng::Color c, float kind, float u0, float v0, float u1, float v1) {
+    Vertex a{r.x, r.y, u0, v0, c.r, c.g, c.b, c.a, kind, fill_, fillOrigin_, fillClockwise_};
+    Vertex b = a, d = a, e = a;
+    b.x = r.x + r.width;
+    b.u = u1;
+    d.x = r.x + r.width;
+    d.y = r.y + r.height;
+    d.u = u1;
+    d.v = v1;
+    e.y = r.y + r.height;
+    e.v = v1;
+    vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
+}
+
+void UiRenderer::Triangle(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c, eng::Color k) {
+    for (eng::Vec2 p : {a, b, c})
+        vertices_.push_back({p.x, p.y, 0, 0, k.r, k.g, k.b, k.a, 0, 1, 0, 1});
+}
+
+void UiRenderer::Bar(eng::Vec2 from, eng::Vec2 to, float thickness, eng::Color color) {
+    eng::Vec2 d = to - from;
+    float len = d.Length();
+    if (len <= 0) return;
+    eng::Vec2 n{-d.y / len * thickness * 0.5f, d.x / len * thickness * 0.5f};
+    Triangle(from - n, to - n, to + n, color);
+    Triangle(from - n, to + n, from + n, color);
+}
+
+void UiRenderer::DrawIcon(const std::string& sprite, eng::Rect rect, eng::Color color) {
+    // Icons keep their aspect: a square in the middle of the rectangle.
+    float s = std::min(rect.width, rect.height);
+    eng::Vec2 c = rect.center();
+    eng::Rect sq{c.x - s * 0.5f, c.y - s * 0.5f, s, s};
+    auto at = [&](float fx, float fy) { return eng::Vec2{sq.x + fx * s, sq.y + fy * s}; };
+    bool off = sprite.size() > 3 && sprite.compare(sprite.size() - 3, 3, "Off") == 0;
+    if (sprite.rfind("Sound", 0) == 0) {
+        Quad({sq.x + 0.22f * s, sq.y + 0.38f * s, 0.16f * s, 0.24f * s}, color, 0);
+        Triangle(at(0.36f, 0.38f), at(0.56f, 0.2f), at(0.56f, 0.8f), color);
+        Triangle(at(0.36f, 0.38f), at(0.56f, 0.8f), at(0.36f, 0.62f), color);
+        if (!off) {
+            Bar(at(0.66f, 0.38f), at(0.66f, 0.62f), 0.06f * s, color);
+            Bar(at(0.76f, 0.3f), at(0.76f, 0.7f), 0.06f * s, color);
+        }
+    } else if (sprite.rfind("Haptic", 0) == 0) {
+        float t = 0.06f * s;
+        Bar(at(0.36f, 0.2f), at(0.64f, 0.2f), t, color);
+        Bar(at(0.36f, 0.8f), at(0.64f, 0.8f), t, color);
+        Bar(at(0.36f, 0.2f), at(0.36f, 0.8f), t, color);
+        Bar(at(0.64f, 0.2f), at(0.64f, 0.8f), t, color);
+        if (!off) {
+            Bar(at(0.22f, 0.4f), at(0.22f, 0.6f), t, color);
+            Bar(at(0.78f, 0.4f), at(0.78f, 0.6f), t, color);
+        }
+    } else if (sprite == "JoystickRing") {
+        Quad(sq, color, 3);
+        return;
+    } else if (sprite == "JoystickKnob") {
+        Quad(sq, color, 2);
+        return;
+    } else {
+        Quad(rect, color, 0);
+        return;
+    }
+    if (off) {
+        eng::Color red{0.85f, 0.2f, 0.2f, color.a};
+        Bar(at(0.2f, 0.2f), at(0.8f, 0.8f), 0.08f * s, red);
+        Bar(at(0.2f, 0.8f), at(0.8f, 0.2f), 0.08f * s, red);
+    }
+}
+
+void UiRenderer::DrawImage(const eng::Image& image, eng::Rect rect, eng::Color color) {
+    float amount = image.type == eng::ImageType::Filled ? image.clampedFillAmount() : 1.0f;
+    if (amount <= 0) return;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    if (amount < 1 && image.fillMethod == eng::FillMethod::Horizontal) {
+        float w = rect.width * amount;
+        if (image.fillOrigin == 1) {
+            rect.x += rect.width - w;
+            u0 = 1 - amount;
+        } else {
+            u1 = amount;
+        }
+        rect.width = w;
+    } else if (amount < 1 && image.fillMethod == eng::FillMethod::Vertical) {
+        float h = rect.height * amount;
+        if (image.fillOrigin == 1) {
+            rect.y += rect.height - h;
+            v0 = 1 - amount;
+        } else {
+            v1 = amount;
+        }
+        rect.height = h;
+    } else if (amount < 1) {
+        fill_ = amount;
+        fillOrigin_ = static_cast<float>(image.fillOrigin & 3);
+        fillClockwise_ = image.fillClockwise ? 1.0f : 0.0f;
+    }
+    if (image.sprite.empty())
+        Quad(rect, color, 0, u0, v0, u1, v1);
+    else if (image.sprite == "Button")
+        Quad(rect, color, 4, u0, v0, u1, v1);
+    else
+        DrawIcon(image.sprite, rect, color);
+    fill_ = 1;
+}
+
+void UiRenderer::DrawText(const eng::Text& text, eng::Rect rect, eng::Color color, float pixels) {
+    if (text.text.empty() || pixels <= 0) return;
+    std::vector<std::string> lines = WrapText(font_, text.text, pixels, rect.width);
+    float lineHeight = pixels * 1.15f;
+    float block = lineHeight * static_cast<float>(lines.size());
+    int a = static_cast<int>(text.alignment);
+    int column = a % 3, row = a / 3;  // row 0 upper, 1 middle, 2 lower
+    float top = row == 0 ? rect.y + rect.height : row == 1 ? rect.center().y + block * 0.5f : rect.y + block;
+    // The line box holds ascent and descent; centre the glyphs within it.
+    float pad = (lineHeight - (font_.Ascent(pixels) + font_.Descent(pixels))) * 0.5f;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        float w = font_.LineWidth(lines[i], pixels);
+        float x = column == 0 ? rect.x : column == 1 ? rect.center().x - w * 0.5f : rect.x + rect.width - w;
+        float baseline = top - lineHeight * static_cast<float>(i) - pad - font_.Ascent(pixels);
+        font_.LayOutLine(lines[i], x, baseline, pixels, [&](const GlyphQuad& q) {
+            // The bitmap's rows run down, screen y runs up.
+            Quad({q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0}, color, 1, q.s0, q.t1, q.s1, q.t0);
+        });
+    }
+}
+
+void UiRenderer::Render(eng::World& world, int width, int height) {
+    drawCalls_ = 0;
+    vertices_.clear();
+    eng::Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+    std::vector<eng::Canvas*> roots;
+    for (eng::Canvas* c : world.FindObjectsOfType<eng::Canvas>())
+        if (c->isActiveAndEnabled() && eng::Canvas::RootCanvasOf(c->gameObject()) == c) roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](eng::Canvas* a, eng::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+
+    std::function<void(eng::Transform&)> visit = [&](eng::Transform& t) {
+        eng::GameObject& go = t.gameObject();
+        if (!go.activeInHierarchy()) return;
+        if (auto* rt = go.GetComponent<eng::RectTransform>()) {
+            eng::Rect rect = rt->GetScreenRect(screen);
+            // A control that cannot be pressed shows greyed out.
+            float dim = 1;
+            if (auto* button = go.GetComponent<eng::Button>())
+                if (!button->interactable) dim = 0.55f;
+            for (eng::Image* image : go.GetComponents<eng::Image>())
+                if (image->isActiveAndEnabled()) DrawImage(*image, rect, Times(image->color, dim, dim));
+            for (eng::Text* text : go.GetComponents<eng::Text>())
+                if (text->isActiveAndEnabled())
+                    DrawText(*text, rect, Times(text->color, 1, dim),
+                             static_cast<float>(text->fontSize) * std::fabs(t.lossyScale().y));
+        }
+        for (eng::Transform* child : t.children())
+            visit(*child);
+    };
+    for (eng::Canvas* canvas : roots) {
+        canvas->UpdateLayout(screen);
+        visit(canvas->transform());
+    }
+    if (vertices_.empty()) return;
+
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_.id());
+    glUniform2f(program_.Uniform("uScreen"), screen.x, screen.y);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glUniform1i(program_.Uniform("uFont"), 0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    ++drawCalls_;
+    glBindVertexArray(0);
+}
+
+}  // namespace stackstead

@@ -1,0 +1,62 @@
+#pragma once
+// Draws the screen interface over the world: every active root canvas, lowest
+// sortingOrder first, laid out for the framebuffer, its images and labels in
+// hierarchy order, all in one draw. Images with a sprite name draw that icon as a
+// simple shape; buttons that are not interactable draw dimmed.
+
+#include <GLES3/gl3.h>
+
+#include <string>
+#include <vector>
+
+#include "app/desktop/FontAtlas.h"
+#include "app/desktop/GlProgram.h"
+#include "engine/core/World.h"
+#include "engine/ui/Rect.h"
+
+namespace eng {
+class Image;
+class Text;
+}  // namespace eng
+
+namespace stackstead {
+
+class UiRenderer {
+public:
+    UiRenderer() = default;
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    bool Init(const std::string& fontPath, std::string& error);
+    void Render(eng::World& world, int width, int height);
+    int drawCalls() const { return drawCalls_; }
+
+private:
+    // kind: 0 flat, 1 glyph, 2 disc, 3 ring, 4 rounded box. fill: radial amount
+    // (1 draws all), origin (0 bottom, 1 right, 2 top, 3 left), clockwise.
+    struct Vertex {
+        float x, y, u, v;
+        float r, g, b, a;
+        float kind, fill, origin, clockwise;
+    };
+    void Quad(eng::Rect r, eng::Color c, float kind, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
+    void Triangle(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c, eng::Color color);
+    void Bar(eng::Vec2 from, eng::Vec2 to, float thickness, eng::Color color);
+    void DrawImage(const eng::Image& image, eng::Rect rect, eng::Color color);
+    void DrawIcon(const std::string& sprite, eng::Rect rect, eng::Color color);
+    void DrawText(const eng::Text& text, eng::Rect rect, eng::Color color, float pixels);
+
+    GlProgram program_;
+    GLuint vao_ = 0, buffer_ = 0, fontTexture_ = 0;
+    FontAtlas font_;
+    std::vector<Vertex> vertices_;
+    float fill_ = 1, fillOrigin_ = 0, fillClockwise_ = 1;
+    int drawCalls_ = 0;
+};
+
+// Splits text into lines no wider than `width` pixels, at spaces where it can and
+// at every newline.
+std::vector<std::string> WrapText(const FontAtlas& font, const std::string& text, float pixels, float width);
+
+}  // namespace stackstead
