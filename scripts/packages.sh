@@ -8,6 +8,10 @@ STACKSTEAD_BUILD_PACKAGES=(
     googletest libgtest-dev libbenchmark-dev
     nlohmann-json3-dev
     libtweeny-dev libbullet-dev
+    # The window program: window, GL ES, sound, font and image headers, the font.
+    libglfw3-dev libgles-dev libopenal-dev libstb-dev fonts-dejavu-core
+    # Its screenshot test: a virtual display with Mesa's software rasteriser.
+    xvfb xauth libgl1-mesa-dri libegl-mesa0
 )
 
 # Installs whatever of "$@" is missing: one apt-get update, one apt-get install.
