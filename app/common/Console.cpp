@@ -515,8 +515,14 @@ eng::Json Console::Set(Args& args) {
     eng::Json whole;
     std::string error;
     if (!Registry().ReadField(c, m.member, whole, error)) Fail(error);
+    const eng::Json original = whole;
     Walk(whole, m) = value;
-    if (!Registry().WriteField(c, m.member, whole, error)) Fail(m.className + "." + error);
+    if (!Registry().WriteField(c, m.member, whole, error)) {
+        // A list or record may be written part way before the bad part is met.
+        std::string ignored;
+        Registry().WriteField(c, m.member, original, ignored);
+        Fail(m.className + "." + error);
+    }
     Record("set " + Quote(go.path()) + " " + spec + " " + value.dump());
     eng::Json now;
     Registry().ReadField(c, m.member, now, error);

@@ -27,7 +27,8 @@ void Usage() {
                  "                   the exit status is 3 when a command failed\n"
                  "  --record FILE    writes the run's touches, steps and changes as a console script that replays it\n"
                  "                   (with the same --scene, --seed, --dt and --screen)\n"
-                 "  --data-dir DIR   the save folder; give a scratch folder so a run never touches a player's save\n"
+                 "  --data-dir DIR   the save folder; with --console or --record it defaults to a new scratch folder,\n"
+                 "                   so that scripted runs start from no save and never touch the player's own\n"
                  "\n%s",
                  stackstead::Console::Help());
 }
@@ -118,6 +119,16 @@ int main(int argc, char** argv) {
         recordOut << "# replay: stackstead-headless --console " << record << " --scene " << options.scene << " --seed "
                   << options.seed << " --dt " << stackstead::FormatExact(dt) << " --screen " << options.screenWidth
                   << "x" << options.screenHeight << "\n";
+    }
+    if ((console || !record.empty()) && options.dataDir.empty()) {
+        // Scripted runs start from no save and leave the player's own alone.
+        std::string pattern = (std::filesystem::temp_directory_path() / "stackstead-console-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "cannot make a scratch data folder; give one with --data-dir\n");
+            return 2;
+        }
+        options.dataDir = pattern;
+        std::fprintf(stderr, "data folder: %s\n", pattern.c_str());
     }
     eng::StderrLogSink sink(eng::LogLevel::Debug);
     eng::Log::SetSink(&sink);

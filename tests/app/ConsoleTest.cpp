@@ -131,7 +131,10 @@ TEST(Console, FieldsAreReadAndWrittenWholeOrInPart) {
     // A part of a list is written through the whole list; the rest stays.
     EXPECT_EQ(s.Ok("set Screens CanvasManager.canvasControllerList[0].path \"Screens/PauseMenu\"")["value"],
               "Screens/PauseMenu");
+    Json bad = s.Ask("set Screens CanvasManager.canvasControllerList[3] {\"path\":\"Nowhere\"}");
+    EXPECT_EQ(bad["error"], "CanvasManager.canvasControllerList[3]: no object at \"Nowhere\"");
     Json list = s.Ok("get Screens CanvasManager.canvasControllerList")["value"];
+    EXPECT_EQ(list[3]["path"], "Screens/WinScreen");
     EXPECT_EQ(list[0]["path"], "Screens/PauseMenu");
     EXPECT_EQ(list[1]["path"], "Screens/GameUI");
 
