@@ -11,7 +11,27 @@ namespace stackstead {
 
 namespace {
 constexpr uint32_t kFirst = 32, kLast = 255;
+
+uint32_t Be32(const std::vector<unsigned char>& b, size_t at) {
+    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
 }
+
+// stb_truetype trusts the file it is given, so the table directory is checked
+// first: a single font (not a collection) whose tables all lie inside the file.
+bool LooksLikeSingleFont(const std::vector<unsigned char>& b) {
+    if (b.size() < 12) return false;
+    uint32_t tag = Be32(b, 0);
+    if (tag != 0x00010000u && tag != 0x74727565u /* true */ && tag != 0x4F54544Fu /* OTTO */) return false;
+    size_t tables = size_t(b[4]) << 8 | b[5];
+    if (tables == 0 || 12 + tables * 16 > b.size()) return false;
+    for (size_t i = 0; i < tables; ++i) {
+        size_t entry = 12 + i * 16;
+        uint64_t offset = Be32(b, entry + 8), length = Be32(b, entry + 12);
+        if (offset + length > b.size()) return false;
+    }
+    return true;
+}
+}  // namespace
 
 std::vector<uint32_t> DecodeUtf8(const std::string& text) {
     std::vector<uint32_t> out;
@@ -53,7 +73,7 @@ bool FontAtlas::Load(const std::string& path, std::string& error) {
     }
     std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
-    if (file.empty() || !stbtt_InitFont(&info, file.data(), stbtt_GetFontOffsetForIndex(file.data(), 0))) {
+    if (!LooksLikeSingleFont(file) || !stbtt_InitFont(&info, file.data(), 0)) {
         error = path + " is not a TrueType font";
         return false;
     }

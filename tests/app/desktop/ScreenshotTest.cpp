@@ -1,0 +1,164 @@
+// The window program run as a person would see it, under a virtual display: the
+// main menu over the village, then the in-game interface after a tap. Where the
+// controls are is asked of the same scene laid out at the same size.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <stb_image.h>
+
+#include "app/common/GameApp.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/TestSupport.h"
+
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960;
+
+bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    bool Load(const std::string& path) {
+        int channels = 0;
+        unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 3);
+        if (!data) return false;
+        rgb.assign(data, data + static_cast<size_t>(width) * height * 3);
+        stbi_image_free(data);
+        return true;
+    }
+    // Pixel (x, y) with y up from the bottom, as the game's screen points are.
+    const unsigned char* At(int x, int y) const { return &rgb[(static_cast<size_t>(height - 1 - y) * width + x) * 3]; }
+    // The share of pixels of a screen rectangle that pass `test`.
+    template <class F>
+    double Share(eng::Rect r, F test) const {
+        int n = 0, hits = 0;
+        for (int y = std::max(0, int(r.y)); y < std::min(height, int(r.y + r.height)); ++y)
+            for (int x = std::max(0, int(r.x)); x < std::min(width, int(r.x + r.width)); ++x) {
+                ++n;
+                hits += test(At(x, y)) ? 1 : 0;
+            }
+        return n ? double(hits) / n : 0;
+    }
+};
+
+bool Near(const unsigned char* p, int r, int g, int b, int tolerance) {
+    return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
+}
+// Grass: green well above red and blue, whatever the light.
+bool Grass(const unsigned char* p) { return p[1] > p[0] + 25 && p[1] > p[2] + 25; }
+
+// Where the controls are on a screen of the test's size, from the scene itself.
+struct Layout {
+    eng::Rect title, pause;
+    Layout() {
+        testing_support::TempDir data;
+        eng::ScopedLogCapture quiet;
+        stackstead::GameApp app;
+        stackstead::GameOptions options;
+        options.assets = std::string(STACKSTEAD_SOURCE_DIR) + "/assets";
+        options.dataDir = data.path();
+        options.screenWidth = kWidth;
+        options.screenHeight = kHeight;
+        std::string error;
+        EXPECT_TRUE(app.Start(options, error)) << error;
+        app.Frame(1.0f / 60);
+        eng::Vec2 screen{kWidth, kHeight};
+        auto rectOf = [&](const char* path) {
+            eng::GameObject* go = app.world().Find(path);
+            EXPECT_NE(go, nullptr) << path;
+            return go ? go->GetComponent<eng::RectTransform>()->GetScreenRect(screen) : eng::Rect{};
+        };
+        title = rectOf("Screens/MainMenu/Title");
+        // The game interface is hidden on the menu; its layout is there all the same.
+        for (eng::GameObject* ui = app.world().Find("Screens"); ui;) {
+            for (eng::Transform* child : ui->transform.children())
+                if (child->gameObject().name == "GameUI") child->gameObject().SetActive(true);
+            break;
+        }
+        pause = rectOf("Screens/GameUI/PauseButton");
+        app.Quit();
+    }
+};
+
+class Screenshot : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    // Runs the program for `frames` frames with an optional touch script; false
+    // with the program's output when it fails.
+    bool Take(const std::string& name, int frames, const std::string& script, Picture& picture) {
+        std::filesystem::path png = dir.path() / (name + ".png"), log = dir.path() / (name + ".log");
+        std::string command = std::string("xvfb-run -a -s '-screen 0 1280x1024x24' '") + STACKSTEAD_DESKTOP_PROGRAM +
+                              "' --size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --frames " +
+                              std::to_string(frames) + " --screenshot '" + png.string() + "' --data-dir '" +
+                              (dir.path() / "data").string() + "' --assets '" + STACKSTEAD_SOURCE_DIR + "/assets'";
+        if (!script.empty()) {
+            std::filesystem::path input = dir.path() / (name + ".txt");
+            std::ofstream(input) << script;
+            command += " --input '" + input.string() + "'";
+        }
+        command += " >'" + log.string() + "' 2>&1";
+        int rc = std::system(command.c_str());
+        std::ifstream in(log);
+        std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(rc, 0) << output;
+        EXPECT_TRUE(picture.Load(png.string())) << "no picture at " << png << "\n" << output;
+        EXPECT_EQ(picture.width, kWidth);
+        EXPECT_EQ(picture.height, kHeight);
+        return rc == 0 && picture.width == kWidth && picture.height == kHeight;
+    }
+    testing_support::TempDir dir;
+};
+
+TEST_F(Screenshot, TheMenuOverTheVillageThenTheGameInterfaceAfterATap) {
+    Layout layout;
+    ASSERT_GT(layout.title.width, 0);
+    ASSERT_GT(layout.pause.width, 0);
+    Picture menu;
+    ASSERT_TRUE(Take("menu", 20, "", menu));
+
+    // The village: grass over much of the lower half, and a picture, not one colour.
+    eng::Rect lower{0, 0, kWidth, kHeight / 2.0f};
+    EXPECT_GT(menu.Share(lower, Grass), 0.3);
+    const unsigned char* first = menu.At(0, 0);
+    EXPECT_GT(menu.Share({0, 0, kWidth, kHeight},
+                         [&](const unsigned char* p) { return !Near(p, first[0], first[1], first[2], 8); }),
+              0.2);
+
+    // The title is written in its own colour (1, 0.95, 0.7) where the menu puts it.
+    auto titleInk = [](const unsigned char* p) { return Near(p, 255, 242, 178, 6); };
+    EXPECT_GT(menu.Share(layout.title, titleInk), 0.03);
+    auto pauseBlue = [](const unsigned char* p) { return Near(p, 51, 140, 230, 10); };
+    EXPECT_LT(menu.Share(layout.pause, pauseBlue), 0.05);
+
+    // A tap in the middle starts the level: the title goes, the pause button shows.
+    Picture playing;
+    ASSERT_TRUE(Take("playing", 40, "0.2 down 270 400\n0.3 up\n", playing));
+    EXPECT_LT(playing.Share(layout.title, titleInk), 0.005);
+    EXPECT_GT(playing.Share(layout.pause, pauseBlue), 0.5);
+    EXPECT_GT(playing.Share(lower, Grass), 0.3);
+}
+
+TEST_F(Screenshot, AFailingStartIsReportedNotAPicture) {
+    std::filesystem::path png = dir.path() / "none.png";
+    std::string command = std::string("xvfb-run -a '") + STACKSTEAD_DESKTOP_PROGRAM + "' --screenshot '" +
+                          png.string() + "' --frames 2 --scene NoSuchScene --assets '" + STACKSTEAD_SOURCE_DIR +
+                          "/assets' --data-dir '" + (dir.path() / "data").string() + "' >/dev/null 2>&1";
+    EXPECT_NE(std::system(command.c_str()), 0);
+    EXPECT_FALSE(std::filesystem::exists(png));
+}
+
+}  // namespace
