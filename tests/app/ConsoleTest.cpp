@@ -166,8 +166,17 @@ TEST(Console, MethodsTimeAndApplicationEvents) {
 
     for (const char* event : {"app blur", "app pause", "app resume", "app focus"})
         s.Ok(event);
-    EXPECT_TRUE(s.Ok("haptics")["impulses"].is_array());
-    EXPECT_TRUE(s.Ok("events")["events"].is_array());
+    // Nothing in the level plays an impulse yet: the game's side is played by hand.
+    s.app.services().haptics.SetEnabled(true);
+    s.app.services().haptics.Success();
+    s.app.services().haptics.LightImpact();
+    EXPECT_EQ(s.Ok("haptics")["impulses"], Json::array({"Success", "LightImpact"}));
+    EXPECT_EQ(s.Ok("haptics")["impulses"], Json::array());
+    s.Ok("tap Screens/PauseMenu/RestartButton");
+    Json events = s.Ok("events")["events"];
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0]["event"], "LevelRestart");
+    EXPECT_EQ(s.Ok("events")["events"], Json::array());
     s.Ok("app quit");
     EXPECT_EQ(s.Ask("step")["error"], "the game has quit");
     EXPECT_EQ(s.Ok("get Player PlayerMovement.speed")["value"], 6.0);  // still readable
