@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 
 #include "app/common/Console.h"
 #include "app/common/GameApp.h"
+#include "app/common/HeadlessRun.h"
 #include "engine/core/Log.h"
 #include "game/core/TestSupport.h"
 
@@ -299,4 +302,79 @@ TEST(Console, ARecordedRunReplaysToTheSamePositionAndLog) {
     EXPECT_EQ(replay.Position("Player"), recordedAt);
     EXPECT_EQ(replay.LogWithoutClock(), recordedLog);
     EXPECT_NE(std::find(recordedLog.begin(), recordedLog.end(), "info Switching to : PauseMenu"), recordedLog.end());
+}
+
+namespace {
+
+// The program as a script runner sees it: options, files and the exit status.
+struct Program {
+    testing_support::TempDir folder;
+    std::string answers;
+    int Run(std::vector<std::string> options, const std::string& input = "") {
+        std::vector<std::string> args = {"stackstead-headless", "--assets", STACKSTEAD_SOURCE_DIR "/assets", "--log",
+                                         "error"};
+        args.insert(args.end(), options.begin(), options.end());
+        std::istringstream in(input);
+        std::ostringstream out;
+        eng::ScopedLogCapture quiet;
+        int status = stackstead::RunHeadless(args, in, out);
+        answers = out.str();
+        return status;
+    }
+    std::string File(const std::string& name, const std::string& text) {
+        std::string path = (folder.path() / name).string();
+        std::ofstream(path) << text;
+        return path;
+    }
+    std::string Data(const std::string& name) {
+        std::filesystem::create_directories(folder.path() / name);
+        return (folder.path() / name).string();
+    }
+    std::string LastAnswer() const {
+        size_t end = answers.find_last_not_of('\n');
+        size_t start = answers.rfind('\n', end);
+        return answers.substr(start == std::string::npos ? 0 : start + 1, end - start);
+    }
+};
+
+}  // namespace
+
+TEST(Headless, ARecordingOfAFileRunReplaysThroughTheProgram) {
+    Program p;
+    std::string script = p.File("walk.txt", kWalk + "transform Player\n");
+    std::string recording = (p.folder.path() / "walk.rec").string();
+    ASSERT_EQ(p.Run({"--console", script, "--record", recording, "--data-dir", p.Data("a")}), 0) << p.answers;
+    std::string recorded = p.LastAnswer();
+    EXPECT_NE(recorded.find("\"position\""), std::string::npos) << recorded;
+
+    std::string replay = p.File("replay.txt", ReadFile(recording) + "transform Player\n");
+    ASSERT_EQ(p.Run({"--console", replay, "--data-dir", p.Data("b")}), 0) << p.answers;
+    EXPECT_EQ(p.LastAnswer(), recorded);
+
+    // A batch run with timed touches records the same kind of script.
+    std::string touches =
+        p.File("touches.txt", "0.1 down 540 700\n0.2 up\n0.5 down 540 700\n0.6 move 540 1000\n1.6 up\n");
+    std::string batch = (p.folder.path() / "batch.rec").string();
+    ASSERT_EQ(p.Run({"--input", touches, "--seconds", "2", "--record", batch, "--data-dir", p.Data("c")}), 0);
+    std::string text = ReadFile(batch);
+    EXPECT_NE(text.find("touch move 540 1000\n"), std::string::npos) << text;
+    EXPECT_EQ(p.Run({"--console", batch, "--data-dir", p.Data("d")}), 0) << p.answers;
+}
+
+TEST(Headless, StatusesForFailedCommandsAndBadOptions) {
+    Program p;
+    EXPECT_EQ(p.Run({"--console", "--data-dir", p.Data("a")}, "time\njump\ntime\n"), 3);
+    EXPECT_EQ(std::count(p.answers.begin(), p.answers.end(), '\n'), 3);  // the session went on
+
+    std::string script = p.File("script.txt", "step 2\n");
+    const std::vector<std::string> bad[] = {
+        {"--console", script, "--record", script},  // would overwrite its own input
+        {"--console", "--input", script},
+        {"--console", (p.folder.path() / "missing.txt").string()},
+        {"--log", "loud"},
+        {"--record"},
+    };
+    for (const auto& options : bad)
+        EXPECT_EQ(p.Run(options), 2) << options[0] << " " << options.back();
+    EXPECT_EQ(ReadFile(script), "step 2\n");
 }
