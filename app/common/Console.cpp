@@ -1,7 +1,8 @@
 // Console commands, one a line; words are separated by spaces, and a word with
 // spaces in it is written as a JSON string ("Tree 1"). Every command answers one
-// JSON line: {"ok":true,...} or {"ok":false,"error":"..."}. Blank lines and lines
-// starting with '#' are skipped without an answer.
+// JSON line: {"ok":true,...} or {"ok":false,"error":"..."}. A word starting with
+// '#' (outside a quoted string) begins a comment; blank and comment-only lines get
+// no answer.
 //
 //   step [N | Ss]                 N frames (default 1), or S seconds' worth of frames, at the frame delta
 //   touch down X Y                finger down at a screen point (pixels from the bottom left)
@@ -174,7 +175,26 @@ std::vector<eng::LogLine> ConsoleLogSink::Take() {
 // as one value (a JSON argument may contain spaces).
 class Console::Args {
 public:
-    explicit Args(std::string_view text) : text_(text) {}
+    // A '#' that starts a word outside a quoted string begins a comment.
+    explicit Args(std::string_view text) : text_(text) {
+        bool quoted = false, escaped = false;
+        for (size_t i = 0; i < text_.size(); ++i) {
+            char c = text_[i];
+            if (quoted) {
+                if (escaped)
+                    escaped = false;
+                else if (c == '\\')
+                    escaped = true;
+                else if (c == '"')
+                    quoted = false;
+            } else if (c == '"') {
+                quoted = true;
+            } else if (c == '#' && (i == 0 || text_[i - 1] == ' ' || text_[i - 1] == '\t')) {
+                text_ = text_.substr(0, i);
+                break;
+            }
+        }
+    }
 
     bool Empty() {
         SkipSpace();
@@ -298,8 +318,6 @@ std::string Console::Execute(std::string_view line) {
     if (args.Empty()) return {};
     eng::Json answer;
     try {
-        std::string_view peek = line.substr(line.find_first_not_of(" \t\r"));
-        if (peek[0] == '#') return {};
         std::string command = args.Next("command");
         eng::Json result = Dispatch(command, args);
         answer = eng::Json{{"ok", true}};

@@ -41,8 +41,8 @@ public:
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
 
-    // One answer line (no newline) for one command line; blank lines and
-    // '#' comments give an empty string and no answer.
+    // One answer line (no newline) for one command line; blank and
+    // comment-only lines give an empty string and no answer.
     std::string Execute(std::string_view line);
     // Answers every line of `in` on `out` until the input ends or `exit`.
     // Returns how many commands failed.

@@ -265,6 +265,10 @@ TEST(Console, ErrorsAreAnswersThatNameWhatIsMissing) {
     EXPECT_EQ(s.Ok("get Player PlayerMovement.speed")["value"], 6.0);
     EXPECT_EQ(s.console.Execute("   # a comment"), "");
     EXPECT_EQ(s.console.Execute(""), "");
+    // A trailing comment ends the command, but a '#' inside a quoted word or glued to one does not.
+    EXPECT_EQ(s.Ok("step 2   # two frames")["frames"], 2);
+    EXPECT_EQ(s.Ok("find name \"Tree #1\" all")["objects"], Json::array());
+    EXPECT_EQ(s.Ask("step 2#")["error"], "step wants a number of frames or seconds (2.5s), got \"2#\"");
 }
 
 TEST(Console, ARecordedRunReplaysToTheSamePositionAndLog) {
@@ -359,6 +363,14 @@ TEST(Headless, ARecordingOfAFileRunReplaysThroughTheProgram) {
     std::string text = ReadFile(batch);
     EXPECT_NE(text.find("touch move 540 1000\n"), std::string::npos) << text;
     EXPECT_EQ(p.Run({"--console", batch, "--data-dir", p.Data("d")}), 0) << p.answers;
+}
+
+TEST(Headless, TheSamplePlaytestRunsClean) {
+    Program p;
+    ASSERT_EQ(p.Run({"--console", STACKSTEAD_SOURCE_DIR "/assets/input/playtest.console", "--data-dir", p.Data("a")}),
+              0)
+        << p.answers;
+    EXPECT_NE(p.answers.find("\"timeScale\":0.0"), std::string::npos) << p.answers;
 }
 
 TEST(Headless, StatusesForFailedCommandsAndBadOptions) {
