@@ -36,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <istream>
+#include <iterator>
 #include <ostream>
 #include <set>
 
@@ -160,12 +161,18 @@ std::string FormatExact(float v) {
 
 void ConsoleLogSink::Write(eng::LogLevel level, std::string_view line) {
     lines_.push_back({level, std::string(line)});
+    if (lines_.size() > kMemoryLimit) {
+        lines_.pop_front();
+        ++dropped_;
+    }
     if (forward_) forward_->Write(level, line);
 }
 
-std::vector<eng::LogLine> ConsoleLogSink::Take() {
-    std::vector<eng::LogLine> out;
-    out.swap(lines_);
+std::vector<eng::LogLine> ConsoleLogSink::Take(size_t& dropped) {
+    std::vector<eng::LogLine> out(std::make_move_iterator(lines_.begin()), std::make_move_iterator(lines_.end()));
+    lines_.clear();
+    dropped = dropped_;
+    dropped_ = 0;
     return out;
 }
 
@@ -308,9 +315,10 @@ void Console::Record(const std::string& line) {
 }
 
 void Console::StepFrames(int frames) {
-    for (int i = 0; i < frames; ++i)
+    for (int i = 0; i < frames; ++i) {
         app_.Frame(frameDelta_);
-    if (record_) pendingFrames_ += frames;
+        if (record_) ++pendingFrames_;  // frame by frame: a frame that throws has still happened
+    }
 }
 
 std::string Console::Execute(std::string_view line) {
@@ -359,15 +367,18 @@ eng::Json Console::Dispatch(const std::string& command, Args& args) {
     if (command == "log") {
         args.End();
         eng::Json lines = eng::Json::array();
-        for (const eng::LogLine& l : sink_.Take())
+        size_t dropped = 0;
+        for (const eng::LogLine& l : sink_.Take(dropped))
             lines.push_back({{"level", eng::LogLevelName(l.level)}, {"text", l.text}});
-        return {{"lines", lines}};
+        eng::Json out = {{"lines", lines}};
+        if (dropped > 0) out["dropped"] = dropped;
+        return out;
     }
     if (command == "events") {
         args.End();
         eng::Json events = eng::Json::array();
         for (const auto& e : app_.services().eventLog.TakeEvents())
-            events.push_back(eng::Json::parse(e.dump()));
+            events.push_back(eng::Json::parse(e.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
         return {{"events", events}};
     }
     if (command == "haptics") {
@@ -400,15 +411,15 @@ eng::Json Console::Dispatch(const std::string& command, Args& args) {
 
 namespace {
 
-eng::GameObject& Target(eng::World& world, const std::string& spec) {
-    if (spec.rfind("tag:", 0) == 0) {
-        std::string tag = spec.substr(4);
+eng::GameObject& Target(eng::World& world, const std::string& where) {
+    if (where.rfind("tag:", 0) == 0) {
+        std::string tag = where.substr(4);
         eng::GameObject* go = world.FindWithTag(tag);
         if (!go) Fail("no active object with tag " + Quote(tag));
         return *go;
     }
-    eng::GameObject* go = eng::ComponentRegistry::ResolvePath(world, spec);
-    if (!go) Fail("no object at " + Quote(spec));
+    eng::GameObject* go = eng::ComponentRegistry::ResolvePath(world, where);
+    if (!go) Fail("no object at " + Quote(where));
     return *go;
 }
 
@@ -500,9 +511,9 @@ eng::Json Console::Tap(Args& args) {
 
 eng::Json Console::Get(Args& args) {
     eng::GameObject& go = Target(app_.world(), args.Next("object"));
-    std::string spec = args.Optional();
+    std::string memberText = args.Optional();
     args.End();
-    if (spec.empty()) {
+    if (memberText.empty()) {
         eng::Json components = eng::Json::array();
         for (const auto& c : go.components()) {
             const eng::ClassInfo* info = Registry().ClassOf(*c);
@@ -513,7 +524,7 @@ eng::Json Console::Get(Args& args) {
         out["components"] = components;
         return out;
     }
-    MemberPath m = ParseMember(spec, false);
+    MemberPath m = ParseMember(memberText, false);
     eng::Component& c = ComponentOf(go, m.className);
     if (m.member.empty()) return {{"value", Registry().ReadAll(c)}};
     eng::Json value;
@@ -525,10 +536,10 @@ eng::Json Console::Get(Args& args) {
 eng::Json Console::Set(Args& args) {
     std::string object = args.Next("object");
     eng::GameObject& go = Target(app_.world(), object);
-    std::string spec = args.Next("Class.field");
+    std::string memberText = args.Next("Class.field");
     std::string_view valueText = args.Rest();
     eng::Json value = ParseJsonValue(valueText, "the value");
-    MemberPath m = ParseMember(spec, true);
+    MemberPath m = ParseMember(memberText, true);
     eng::Component& c = ComponentOf(go, m.className);
     eng::Json whole;
     std::string error;
@@ -541,7 +552,7 @@ eng::Json Console::Set(Args& args) {
         Registry().WriteField(c, m.member, original, ignored);
         Fail(m.className + "." + error);
     }
-    Record("set " + Quote(go.path()) + " " + spec + " " + value.dump());
+    Record("set " + Quote(go.path()) + " " + memberText + " " + value.dump());
     eng::Json now;
     Registry().ReadField(c, m.member, now, error);
     return {{"value", Walk(now, m)}};
@@ -549,15 +560,15 @@ eng::Json Console::Set(Args& args) {
 
 eng::Json Console::Call(Args& args) {
     eng::GameObject& go = Target(app_.world(), args.Next("object"));
-    std::string spec = args.Next("Class.Method");
+    std::string memberText = args.Next("Class.Method");
     std::string_view argumentText = args.Rest();
     eng::Json argument = argumentText.empty() ? eng::Json() : ParseJsonValue(argumentText, "the argument");
-    MemberPath m = ParseMember(spec, true);
-    if (!m.steps.empty()) Fail("expected Class.Method, got " + Quote(spec));
+    MemberPath m = ParseMember(memberText, true);
+    if (!m.steps.empty()) Fail("expected Class.Method, got " + Quote(memberText));
     eng::Component& c = ComponentOf(go, m.className);
     std::string error;
     if (!Registry().CallMethod(c, m.member, argument, error)) Fail(error);
-    Record("call " + Quote(go.path()) + " " + spec + (argument.is_null() ? "" : " " + argument.dump()));
+    Record("call " + Quote(go.path()) + " " + memberText + (argument.is_null() ? "" : " " + argument.dump()));
     return eng::Json::object();
 }
 

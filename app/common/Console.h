@@ -4,6 +4,7 @@
 // field names only, so a bug report, a balance check or a playtest can be replayed
 // without a window. The command list is at the top of Console.cpp and in Help().
 
+#include <deque>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -20,15 +21,20 @@ std::string FormatExact(float v);
 
 // Keeps every line for the console's `log` command and passes it on to the sink
 // that was installed before, so stderr still shows the run as it goes.
+// Lines nobody takes beyond kMemoryLimit are dropped oldest first (and counted),
+// so that a long run without `log` does not grow without bound.
 class ConsoleLogSink : public eng::LogSink {
 public:
+    static constexpr size_t kMemoryLimit = 10000;
     explicit ConsoleLogSink(eng::LogSink* forward) : forward_(forward) {}
     void Write(eng::LogLevel level, std::string_view line) override;
-    std::vector<eng::LogLine> Take();
+    // The lines since the last call, oldest first, and how many were dropped.
+    std::vector<eng::LogLine> Take(size_t& dropped);
 
 private:
     eng::LogSink* forward_;
-    std::vector<eng::LogLine> lines_;
+    std::deque<eng::LogLine> lines_;
+    size_t dropped_ = 0;
 };
 
 class Console {

@@ -390,3 +390,20 @@ TEST(Headless, StatusesForFailedCommandsAndBadOptions) {
         EXPECT_EQ(p.Run(options), 2) << options[0] << " " << options.back();
     EXPECT_EQ(ReadFile(script), "step 2\n");
 }
+
+TEST(ConsoleLogSink, PassesLinesOnAndKeepsTheNewestWhenNobodyTakesThem) {
+    eng::CaptureLogSink next;
+    stackstead::ConsoleLogSink sink(&next);
+    const size_t total = stackstead::ConsoleLogSink::kMemoryLimit + 5;
+    for (size_t i = 0; i < total; ++i)
+        sink.Write(eng::LogLevel::Info, std::to_string(i));
+    EXPECT_EQ(next.lines.size(), total);  // stderr still sees every line
+    size_t dropped = 0;
+    std::vector<eng::LogLine> kept = sink.Take(dropped);
+    EXPECT_EQ(dropped, 5u);
+    ASSERT_EQ(kept.size(), stackstead::ConsoleLogSink::kMemoryLimit);
+    EXPECT_EQ(kept.front().text, "5");
+    EXPECT_EQ(kept.back().text, std::to_string(total - 1));
+    EXPECT_TRUE(sink.Take(dropped).empty());
+    EXPECT_EQ(dropped, 0u);
+}
