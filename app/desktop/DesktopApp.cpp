@@ -61,6 +61,8 @@ float FrameClock::Advance(double now) {
 
 DesktopApp::~DesktopApp() {
     Finish();
+    scene_.reset();
+    ui_.reset();
     if (window_) glfwDestroyWindow(window_);
     if (glfwUp_) glfwTerminate();
 }
@@ -86,7 +88,9 @@ bool DesktopApp::Start(const DesktopOptions& options, const char* argv0, std::st
     bool measured = !options.screenshot.empty() || options.reportFrames > 0;
     glfwSwapInterval(measured ? 0 : 1);
     glfwSetWindowUserPointer(window_, this);
-    if (!scene_.Init(error) || !ui_.Init(options.font, error)) return false;
+    scene_ = std::make_unique<SceneRenderer>();
+    ui_ = std::make_unique<UiRenderer>();
+    if (!scene_->Init(error) || !ui_->Init(options.font, error)) return false;
 
     glfwGetFramebufferSize(window_, &fbWidth_, &fbHeight_);
     SynthesiseGameClips(eng::AudioClipLibrary::Global());
@@ -209,8 +213,8 @@ bool DesktopApp::Frame() {
     game_.Frame(dt);
     double t1 = Seconds();
     if (fbWidth_ > 0 && fbHeight_ > 0) {
-        scene_.Render(game_.world(), fbWidth_, fbHeight_);
-        ui_.Render(game_.world(), fbWidth_, fbHeight_);
+        scene_->Render(game_.world(), fbWidth_, fbHeight_);
+        ui_->Render(game_.world(), fbWidth_, fbHeight_);
     }
     double t2 = Seconds();
     clock_.updateTotal += t1 - t0;
@@ -234,7 +238,7 @@ bool DesktopApp::Frame() {
             "%d frames at %dx%d: update mean %.3f ms, worst %.3f ms; render mean %.3f ms, worst %.3f ms; "
             "%d scene draw calls for %d meshes\n",
             clock_.frame, fbWidth_, fbHeight_, clock_.updateTotal / n * 1e3, clock_.updateWorst * 1e3,
-            clock_.renderTotal / n * 1e3, clock_.renderWorst * 1e3, scene_.drawCalls(), scene_.instances());
+            clock_.renderTotal / n * 1e3, clock_.renderWorst * 1e3, scene_->drawCalls(), scene_->instances());
         Finish();
         return false;
     }

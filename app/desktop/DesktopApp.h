@@ -63,8 +63,9 @@ private:
     GameApp game_;
     bool gameStarted_ = false;
     TouchScript script_;
-    SceneRenderer scene_;
-    UiRenderer ui_;
+    // Made once the context exists and dropped before it goes.
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<UiRenderer> ui_;
     std::shared_ptr<eng::AudioBackend> audio_;
     FrameClock clock_;
     int fbWidth_ = 0, fbHeight_ = 0;
