@@ -40,7 +40,8 @@ private:
 class Console {
 public:
     // `app` may still be unstarted: the console captures the log from now on
-    // (start-up lines included) and touches the world only when commands come.
+    // (start-up lines included) and touches the world only when commands come,
+    // which must wait until the app has started.
     // `frameDelta` is the real seconds of every stepped frame.
     Console(GameApp& app, float frameDelta);
     ~Console();
