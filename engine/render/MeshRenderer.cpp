@@ -24,10 +24,10 @@ Vec3 MeshRenderer::LocalHalfExtents(PrimitiveShape shape) {
     switch (shape) {
         case PrimitiveShape::Box:
         case PrimitiveShape::Sphere:
-            return {0.5f, 0.5f, 0.5f};
         case PrimitiveShape::Cylinder:
-        case PrimitiveShape::Capsule:
         case PrimitiveShape::Cone:
+            return {0.5f, 0.5f, 0.5f};
+        case PrimitiveShape::Capsule:
             return {0.5f, 1, 0.5f};
         case PrimitiveShape::Plane:
             return {5, 0, 5};

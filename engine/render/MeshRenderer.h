@@ -1,7 +1,8 @@
 #pragma once
-// A primitive shape drawn in a colour. Shapes are unit sized (a box of side 1, a
-// sphere of diameter 1, a cylinder, capsule or cone of height 2 and diameter 1, a
-// plane of 10 × 10 facing +Y) and take their size from the object's scale.
+// A primitive shape drawn in a colour. Shapes are unit sized and centred (a box of
+// side 1, a sphere of diameter 1, a cylinder or cone of height 1 and diameter 1, a
+// capsule of height 2 and diameter 1, a plane of 10 × 10 facing +Y) and take their
+// size from the object's scale.
 
 #include "engine/render/Renderer.h"
 
