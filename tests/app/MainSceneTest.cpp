@@ -5,6 +5,7 @@
 
 #include "app/common/GameApp.h"
 #include "app/common/TouchScript.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/TestSupport.h"
@@ -80,8 +81,11 @@ TEST(MainScene, ADragWalksThePlayerAndTheCameraFollows) {
     v.Frames(1);
     v.app.fingers().MoveTo(0, {540, 1000});  // straight up the screen, past full deflection
     v.Frames(60);
+    auto* animator = v.world().Find("Player/Mesh")->GetComponent<eng::Animator>();
+    EXPECT_EQ(animator->currentStateName(), "Run");
     v.app.fingers().Up(0);
     v.Frames(60);
+    EXPECT_EQ(animator->currentStateName(), "Idle");
     eng::Vec3 moved = v.PlayerAt() - start;
     EXPECT_NEAR(moved.Length(), 6.0f, 0.3f);   // a second at full speed
     EXPECT_NEAR(v.PlayerAt().y, 0.1f, 1e-3f);  // on the ground
