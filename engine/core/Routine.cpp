@@ -106,8 +106,6 @@ RoutineEntry* Scheduler::Allocate() {
     return e;
 }
 
-int Scheduler::frameCount() const { return time_.frameCount; }
-
 RoutineHandle Scheduler::Start(Component* owner, Routine routine, bool isInvoke) {
     if (!routine.valid()) return {};
     RoutineEntry* e = Allocate();
@@ -213,7 +211,7 @@ void Scheduler::RunFramePhase() {
         RoutineEntry* e = it.entry;
         if (!e->live || e->generation != it.generation) continue;
         // A wait that began in this very frame resumes in a later one.
-        if (it.frame >= frame || !Due(*e)) {
+        if (it.frame >= frame || (e->wait != WaitKind::Frame && !Due(*e))) {
             frameNext_.push_back(it);
             continue;
         }

@@ -24,13 +24,13 @@
 
 #include "engine/core/Coroutine.h"
 #include "engine/core/SmallPool.h"
+#include "engine/core/Time.h"
 
 namespace eng {
 
 class Component;
 class Scheduler;
 struct RoutineEntry;
-struct Time;
 
 class Routine {
 public:
@@ -205,7 +205,7 @@ private:
         int frame;  // frame in which the wait began
     };
     RoutineEntry* Allocate();
-    int frameCount() const;
+    int frameCount() const { return time_.frameCount; }
     void Resume(RoutineEntry* e) {
         e->wait = WaitKind::None;
         if (e->condition) e->condition.reset();
