@@ -1,0 +1,98 @@
+#include "engine/scene/JsonText.h"
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+
+struct WatchStop {
+    std::string message;
+};
+
+// The first place where brackets nest deeper than `maxDepth`, outside strings, or
+// npos. A linear scan, so that a hostile file never reaches a recursive walk.
+size_t TooDeepAt(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (ch == '\\')
+                escaped = true;
+            else if (ch == '"')
+                inString = false;
+            continue;
+        }
+        if (ch == '"') {
+            inString = true;
+        } else if (ch == '[' || ch == '{') {
+            if (++depth > maxDepth) return i;
+        } else if (ch == ']' || ch == '}') {
+            depth = std::max(0, depth - 1);
+        }
+    }
+    return std::string_view::npos;
+}
+
+std::string WithoutPrefix(const std::string& what) {
+    // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." → "..."
+    const size_t colon = what.find(": ");
+    if (what.rfind("[json.exception.", 0) == 0) {
+        const size_t bracket = what.find("] ");
+        if (colon != std::string::npos && what.find("parse error") != std::string::npos) return what.substr(colon + 2);
+        if (bracket != std::string::npos) return what.substr(bracket + 2);
+    }
+    return what;
+}
+
+}  // namespace
+
+int LineOfOffset(std::string_view text, size_t offset) {
+    offset = std::min(offset, text.size());
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+}
+
+template <class J>
+bool ParseJsonText(std::string_view text, J& out, std::string& error, int maxDepth, const JsonWatch<J>& watch) {
+    out = J();
+    if (const size_t at = TooDeepAt(text, maxDepth); at != std::string_view::npos) {
+        error = "line " + std::to_string(LineOfOffset(text, at)) + ": nested more than " + std::to_string(maxDepth) +
+                " levels deep";
+        return false;
+    }
+    try {
+        if (watch) {
+            out = J::parse(text, [&](int depth, typename J::parse_event_t event, J& parsed) {
+                std::string stop = watch(depth, event, parsed);
+                if (!stop.empty()) throw WatchStop{std::move(stop)};
+                return true;
+            });
+        } else {
+            out = J::parse(text);
+        }
+        return true;
+    } catch (const WatchStop& stop) {
+        error = stop.message;
+    } catch (const typename J::parse_error& e) {
+        // nlohmann counts the byte it stopped at from 1.
+        const size_t byte = e.byte > 0 ? static_cast<size_t>(e.byte) - 1 : 0;
+        error = "line " + std::to_string(LineOfOffset(text, byte)) + ": invalid JSON: " + WithoutPrefix(e.what());
+    } catch (const typename J::exception& e) {
+        // Such as a number too large for a double ("number overflow parsing '1e309'").
+        error = "invalid JSON: " + WithoutPrefix(e.what());
+    } catch (const std::exception& e) {
+        error = std::string("invalid JSON: ") + e.what();
+    }
+    out = J();
+    return false;
+}
+
+template bool ParseJsonText<nlohmann::json>(std::string_view, nlohmann::json&, std::string&, int,
+                                            const JsonWatch<nlohmann::json>&);
+template bool ParseJsonText<nlohmann::ordered_json>(std::string_view, nlohmann::ordered_json&, std::string&, int,
+                                                    const JsonWatch<nlohmann::ordered_json>&);
+
+}  // namespace eng
