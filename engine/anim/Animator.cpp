@@ -20,7 +20,9 @@ constexpr int kMaxCyclesPerStep = 64;
 
 float AnimatorStateInfo::cycleFraction() const {
     if (!loop) return Clamp01(normalizedTime);
-    return normalizedTime - std::floor(normalizedTime);
+    float f = normalizedTime - std::floor(normalizedTime);
+    // A time just below a whole cycle rounds up to 1: that is the next cycle's start.
+    return f < 1 ? f : 0.0f;
 }
 
 void Animator::Warn(const std::string& key, const std::string& message) const {
