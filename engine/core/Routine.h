@@ -184,6 +184,8 @@ public:
     void RunFramePhase();
     void RunPhysicsPhase();
     int liveCount() const { return liveCount_; }
+    // True while a routine body is on the call stack (in a phase or at its start).
+    bool resuming() const { return resumeDepth_ > 0; }
     void StopAll();
 
     // Used by the waits.
@@ -210,7 +212,9 @@ private:
         e->wait = WaitKind::None;
         if (e->condition) e->condition.reset();
         e->running = true;
+        ++resumeDepth_;
         e->resumePoint.resume();
+        --resumeDepth_;
         e->running = false;
         if (e->finished || e->stopRequested) Finish(e);
     }
@@ -224,6 +228,7 @@ private:
     std::vector<Item> frameQueue_, frameNext_;
     std::vector<Item> physicsQueue_, physicsNext_;
     int liveCount_ = 0;
+    int resumeDepth_ = 0;
     bool inFramePhase_ = false, inPhysicsPhase_ = false;
 };
 

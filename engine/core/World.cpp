@@ -1,10 +1,23 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 
 namespace eng {
+
+namespace {
+// Counts a stretch in which component code runs, for AtSafePoint.
+struct DepthGuard {
+    int& depth;
+    explicit DepthGuard(int& d) : depth(d) { ++depth; }
+    ~DepthGuard() { --depth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+};
+}  // namespace
 
 World::World(uint64_t seed) : random(seed) {}
 
@@ -201,6 +214,7 @@ void World::RunList(List which, Call call) {
 // ---------------------------------------------------------------- the frame
 
 void World::Step(float realSeconds) {
+    DepthGuard stepping(stepDepth_);
     float real = std::clamp(realSeconds, 0.0f, time.maximumDeltaTime);
     float scale = std::max(0.0f, time.timeScale);
     float game = real * scale;
@@ -286,6 +300,8 @@ void World::EndOfFrame() {
             op->isDone = true;
             op->progress = 1;
         }
+        // What the new scenes' creation steps destroyed, loads they made included.
+        FlushDestroyed();
     }
     CompactLists();
 }
@@ -402,7 +418,7 @@ void World::DeleteTree(GameObject& go) {
     objects_.pop_back();  // deletes `go`
 }
 
-void World::MarkSurvivor(GameObject& go) { go.transform.root().gameObject().survives_ = true; }
+void World::MarkSurvivor(GameObject& go) { go.survives_ = true; }
 
 // ---------------------------------------------------------------- batches
 
@@ -410,6 +426,7 @@ void World::BeginBatch() { ++batchDepth_; }
 
 void World::EndBatch() {
     if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    DepthGuard activating(batchEndDepth_);
     auto made = std::move(batchObjects_);
     batchObjects_.clear();
     // Roots of the batch: objects whose parent was not made in it. Their trees are
@@ -419,10 +436,21 @@ void World::EndBatch() {
         Transform* p = go->transform.parent();
         if (!p || !p->gameObject().awakePending_) batchRoots.push_back(go);
     }
-    std::sort(batchRoots.begin(), batchRoots.end(), [](GameObject* a, GameObject* b) {
+    // Sibling indices are read once per parent's list: looking each one up in the
+    // comparator made a batch of n roots cost n² log n.
+    std::unordered_map<const Transform*, size_t> siblingIndex;
+    std::unordered_set<const Transform*> listsRead;
+    for (GameObject* go : batchRoots) {
+        const Transform* p = go->transform.parent();
+        if (!listsRead.insert(p).second) continue;
+        const auto& list = p ? p->children() : roots_;
+        for (size_t i = 0; i < list.size(); ++i)
+            siblingIndex[list[i]] = i;
+    }
+    std::sort(batchRoots.begin(), batchRoots.end(), [&](GameObject* a, GameObject* b) {
         // Keep roots in sibling order where they share a parent; else creation order.
         if (a->transform.parent() == b->transform.parent())
-            return a->transform.GetSiblingIndex() < b->transform.GetSiblingIndex();
+            return siblingIndex[&a->transform] < siblingIndex[&b->transform];
         return a->InstanceId() < b->InstanceId();
     });
     std::vector<Ref<GameObject>> order;
@@ -537,7 +565,7 @@ bool World::HasScene(const std::string& name) const {
 
 bool World::LoadScene(const std::string& name, std::string* error) {
     std::string err;
-    bool ok = PerformLoad(name, false, err);
+    bool ok = PerformLoad(name, !AtSafePoint(), err);
     if (!ok && error) *error = err;
     return ok;
 }
@@ -590,12 +618,36 @@ bool World::PerformLoad(const std::string& name, bool deferReplacedObjects, std:
     // Replace everything that came before and is not marked to survive.
     for (Transform* r : oldRoots) {
         GameObject& go = r->gameObject();
-        if (!go.survives_ && !go.destroyRequested_) Destroy(&go);
+        if (go.survives_ || go.destroyRequested_) continue;
+        RescueSurvivors(go);
+        Destroy(&go);
     }
     if (!deferReplacedObjects) FlushDestroyed();
     activeSceneName_ = name;
     EndBatch();
     return true;
+}
+
+void World::RescueSurvivors(GameObject& root) {
+    // The topmost survivors below the root; their own children go with them.
+    std::vector<Transform*> found;
+    std::function<void(Transform&)> walk = [&](Transform& t) {
+        for (Transform* c : t.children()) {
+            GameObject& go = c->gameObject();
+            if (go.destroyRequested_) continue;
+            if (go.survives_)
+                found.push_back(c);
+            else
+                walk(*c);
+        }
+    };
+    walk(root.transform);
+    // In the root's place, so that hierarchy order keeps the old scene first.
+    int index = root.transform.GetSiblingIndex();
+    for (Transform* t : found) {
+        t->SetParent(nullptr, true);
+        t->SetSiblingIndex(index++);
+    }
 }
 
 // ---------------------------------------------------------------- application events

@@ -55,7 +55,9 @@ public:
     // Destruction happens at the end of the frame (or `delay` game seconds later).
     void Destroy(GameObject* object, float delay = 0);
     void Destroy(Component* component, float delay = 0);
-    // Keeps the object's whole tree (its root) through scene loads.
+    // Keeps the object and its children through scene loads. A survivor below an
+    // object that does not survive is moved to the top level (keeping its world
+    // pose) when a load replaces its parents, so that only its own tree is kept.
     void MarkSurvivor(GameObject& object);
     const std::vector<Transform*>& roots() const { return roots_; }
     size_t objectCount() const { return objects_.size(); }
@@ -103,7 +105,9 @@ public:
     void RegisterScene(const std::string& name, SceneBuilder builder);
     bool HasScene(const std::string& name) const;
     std::vector<std::string> buildScenes;  // the build-index list
-    // Loads now, replacing every object that is not marked to survive.
+    // Builds the scene now; every object that is not marked to survive is destroyed
+    // as by Destroy, at the end of the frame, so that the caller may be one of
+    // them. Between frames, with no step or routine running, they go at once.
     bool LoadScene(const std::string& name, std::string* error = nullptr);
     // Finishes at the end of the `sceneLoadFrames`-th frame from now; 0 finishes
     // inside this call (the replaced objects still go at the end of the frame).
@@ -164,6 +168,9 @@ private:
     void DeleteTree(GameObject& go);
     void FlushDestroyed();
     bool PerformLoad(const std::string& name, bool deferReplacedObjects, std::string& error);
+    void RescueSurvivors(GameObject& root);
+    // No component code is on the call stack: objects may be deleted here.
+    bool AtSafePoint() const { return stepDepth_ == 0 && batchEndDepth_ == 0 && !scheduler.resuming(); }
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // unordered; GameObject::worldIndex_
     std::vector<Transform*> roots_;                     // hierarchy order
@@ -178,6 +185,8 @@ private:
     };
     std::vector<Delayed> delayed_;
     int batchDepth_ = 0;
+    int stepDepth_ = 0;
+    int batchEndDepth_ = 0;
     std::vector<GameObject*> batchObjects_;
     std::vector<Ref<Component>> batchComponents_;  // added to older objects during a batch
     bool listsDirty_ = false;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -87,6 +90,103 @@ TEST(Scene, BackgroundLoadsFinishAfterTheirFrames) {
         if (frames == 0) world.Step(0.02f);  // the replaced objects go at the end of the frame
         EXPECT_FALSE(prop) << frames;
     }
+}
+
+namespace {
+
+// Loads the village, which replaces its own object, from one of its steps or
+// routines, and goes on using itself afterwards.
+class Reloader : public Component {
+public:
+    enum class From { Update, RoutineInAFrame, RoutineBetweenFrames };
+    From from = From::Update;
+    std::vector<std::string>* journal = nullptr;
+    void Update() override {
+        if (from == From::Update && journal->empty()) Reload();
+    }
+    void Start() override {
+        if (from == From::RoutineInAFrame) StartRoutine(ReloadAfterAFrame());
+    }
+    void OnDestroy() override { journal->push_back("OnDestroy"); }
+    Routine ReloadAfterAFrame() {
+        co_await NextFrame{};
+        Reload();
+        co_await NextFrame{};
+    }
+    Routine ReloadAtOnce() {
+        Reload();
+        co_await NextFrame{};
+    }
+
+private:
+    void Reload() {
+        bool loaded = world().LoadScene("Village");
+        journal->push_back(std::string(loaded ? "loaded" : "failed") + (gameObject().isDestroyed() ? ", marked" : ""));
+    }
+};
+
+}  // namespace
+
+TEST(Scene, AStepOrRoutineOfTheOldSceneMayLoadTheNextOne) {
+    using From = Reloader::From;
+    for (From from : {From::Update, From::RoutineInAFrame, From::RoutineBetweenFrames}) {
+        SCOPED_TRACE(static_cast<int>(from));
+        World world;
+        RegisterVillage(world);
+        std::vector<std::string> journal;
+        world.RegisterScene("Workshop", [&](World& w, std::string&) {
+            auto* r = w.CreateObject("Loader")->AddComponent<Reloader>();
+            r->from = from;
+            r->journal = &journal;
+            return true;
+        });
+        ASSERT_TRUE(world.LoadScene("Workshop"));
+        Ref<Reloader> loader(world.Find("Loader")->GetComponent<Reloader>());
+        if (from == From::RoutineBetweenFrames) {
+            loader->StartRoutine(loader->ReloadAtOnce());
+            EXPECT_TRUE(loader) << "kept until the end of the next frame";
+            EXPECT_EQ(world.Find("Loader"), nullptr);
+            EXPECT_NE(world.Find("Prop"), nullptr) << "the new scene is in place at once";
+        }
+        for (int frame = 0; frame < 3; ++frame)
+            world.Step(0.02f);
+        EXPECT_EQ(journal, (std::vector<std::string>{"loaded, marked", "OnDestroy"}));
+        EXPECT_FALSE(loader);
+        EXPECT_EQ(world.activeSceneName(), "Village");
+        EXPECT_EQ(world.scheduler.liveCount(), 0);
+    }
+}
+
+TEST(Scene, ASurvivorBelowAReplacedObjectMovesToTheTopAndTakesOnlyItsOwnTree) {
+    World world;
+    world.RegisterScene("Camp", [](World& w, std::string&) {
+        GameObject* defence = w.CreateObject("Defence");
+        defence->transform.SetPosition({10, 0, 0});
+        w.CreateObject("Flag", &defence->transform);
+        GameObject* post = w.CreateObject("Post", &defence->transform);
+        post->transform.SetLocalPosition({0, 5, 0});
+        w.CreateObject("Lens", &post->transform);
+        w.CreateObject("Tent");
+        return true;
+    });
+    ASSERT_TRUE(world.LoadScene("Camp"));
+    GameObject* post = world.Find("Defence/Post");
+    world.MarkSurvivor(*post);
+    EXPECT_EQ(post->path(), "Defence/Post") << "in place until a load replaces its parent";
+    for (int load = 0; load < 3; ++load) {
+        ASSERT_TRUE(world.LoadScene("Camp"));
+        world.Step(0.02f);
+    }
+    std::vector<std::string> paths;
+    world.VisitObjects([&](GameObject& go) {
+        paths.push_back(go.path());
+        return true;
+    });
+    // Where the first scene's root was, before the scenes that replaced it.
+    EXPECT_EQ(paths, (std::vector<std::string>{"Post", "Post/Lens", "Defence", "Defence/Flag", "Defence/Post",
+                                               "Defence/Post/Lens", "Tent"}));
+    EXPECT_EQ(post->transform.parent(), nullptr);
+    EXPECT_LT((post->transform.position() - Vec3{10, 5, 0}).Length(), 1e-5f);
 }
 
 TEST(Random, IntegerRangesIncludeBothEnds) {
