@@ -2,6 +2,8 @@
 // scene from an already parsed file.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "engine/core/World.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneLoader.h"
@@ -108,6 +110,35 @@ void BM_BuildScene(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_BuildScene)->Arg(100)->Arg(1000);
+
+// A scene of `n` roots, each with a child, loaded the way the game loads one: read
+// from text, built in the world's batch and woken at its end. Twice the roots
+// should take twice the time; compare the 16000 and 32000 figures.
+void BM_LoadSceneRoots(benchmark::State& state) {
+    eng::ComponentRegistry reg;
+    Register(reg);
+    eng::SceneLoader loader("", reg);
+    eng::Json scene = MakeScene(static_cast<int>(state.range(0)));
+    for (auto& object : scene["objects"])
+        object["children"] = {{{"name", "Child"}, {"components", {{{"class", "Health"}}}}}};
+    const std::string text = scene.dump();
+    std::string error;
+    for (auto _ : state) {
+        auto world = std::make_unique<eng::World>();
+        eng::Json doc;
+        world->BeginBatch();
+        if (!eng::SceneLoader::ParseJson(text, "bench.json", doc, error) ||
+            !loader.BuildScene(*world, doc, "bench.json", error, &text))
+            state.SkipWithError(error.c_str());
+        world->EndBatch();
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LoadSceneRoots)->Arg(16000)->Arg(32000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 

@@ -128,7 +128,10 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     Vec3 ws = lossyScale();
     World& world = owner_->world();
     auto& oldList = parent_ ? parent_->children_ : world.roots_;
-    oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
+    // From the back: a new object leaves the end of the roots, so that making the
+    // children of a scene costs nothing per root already there.
+    if (auto it = std::find(oldList.rbegin(), oldList.rend(), this); it != oldList.rend())
+        oldList.erase(std::next(it).base());
     parent_ = newParent;
     auto& newList = parent_ ? parent_->children_ : world.roots_;
     newList.push_back(this);

@@ -1,14 +1,17 @@
 #include "engine/scene/SceneLoader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/World.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/scene/JsonText.h"
 #include "engine/scene/SceneRegistryLink.h"
 
 namespace eng {
@@ -153,6 +156,71 @@ void AddLine(std::string& error, const std::string& file, const std::string* tex
     if (line > 0) error.insert(file.size() + 2, "line " + std::to_string(line) + ": ");
 }
 
+// The first key given twice in one object, as the JSON pointer of its first use.
+// A pass of its own over text that has parsed already: nlohmann's callback parser
+// rescans the enclosing list at the end of every object, which made a file of n
+// objects cost n².
+class DuplicateKeyFinder : public nlohmann::json_sax<Json> {
+public:
+    std::string duplicate;
+    std::string pointer;
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override {
+        Value();
+        frames_.push_back({true, {}, {}, 0, 0});
+        return true;
+    }
+    bool key(string_t& k) override {
+        Frame& f = frames_.back();
+        f.key = k;
+        if (f.keys.insert(k).second) return true;
+        duplicate = k;
+        pointer = Pointer();
+        return false;  // the first one is enough
+    }
+    bool end_object() override {
+        frames_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        Value();
+        frames_.push_back({false, {}, {}, 0, 0});
+        return true;
+    }
+    bool end_array() override {
+        frames_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    struct Frame {
+        bool object;
+        std::unordered_set<std::string> keys;
+        std::string key;
+        size_t next;     // index of the next element of a list
+        size_t current;  // index of the element being read
+    };
+    bool Value() {
+        if (!frames_.empty() && !frames_.back().object) frames_.back().current = frames_.back().next++;
+        return true;
+    }
+    std::string Pointer() const {
+        std::string p;
+        for (const Frame& f : frames_)
+            p += "/" + (f.object ? f.key : std::to_string(f.current));
+        return p;
+    }
+    std::vector<Frame> frames_;
+};
+
 }  // namespace
 
 // One scene or template being built: pass one makes every object and component,
@@ -240,8 +308,9 @@ struct SceneLoader::Build {
     }
 
     // Pass one.
+    // `depth` counts objects from the file's (or template's) roots, which are 1.
     GameObject* Make(const Json& node, Transform* parent, const std::string& parentPath, bool templateRoot,
-                     const std::string& at, const std::string& pointer) {
+                     const std::string& at, const std::string& pointer, int depth) {
         // Children come last and a failure ends the build, so no one needs this restored.
         current = pointer;
         if (!node.is_object()) {
@@ -286,6 +355,20 @@ struct SceneLoader::Build {
             }
         }
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        // Copying, waking and writing trees recurse once per level.
+        const int bottom = depth + (instanceOf ? instanceOf->height() - 1 : 0);
+        if (bottom > kMaxObjectDepth) {
+            if (instanceOf)
+                Fail(path,
+                     "field \"template\": a copy of \"" + instanceOf.name() + "\" (" +
+                         std::to_string(instanceOf->height()) + " levels) here nests objects more than " +
+                         std::to_string(kMaxObjectDepth) + " deep",
+                     "/template");
+            else
+                Fail(path, "objects nest more than " + std::to_string(kMaxObjectDepth) + " deep");
+            return nullptr;
+        }
+        deepest = std::max(deepest, bottom);
         for (auto it = node.begin(); it != node.end(); ++it)
             if (!ObjectKeys().count(it.key())) {
                 Fail(path, "unknown field \"" + it.key() + "\"", "/" + it.key());
@@ -410,7 +493,7 @@ struct SceneLoader::Build {
             if (!list.is_array()) return Fail(path, "field \"children\": expected a list", "/children"), nullptr;
             for (size_t i = 0; i < list.size(); ++i)
                 if (!Make(list[i], &go->transform, path, false, "children[" + std::to_string(i) + "]",
-                          pointer + "/children/" + std::to_string(i)))
+                          pointer + "/children/" + std::to_string(i), depth + 1))
                     return nullptr;
         }
         return go;
@@ -439,6 +522,7 @@ struct SceneLoader::Build {
     }
 
     bool rootActive = true;
+    int deepest = 0;  // the deepest level made, copies of templates included
 };
 
 SceneLoader::SceneLoader(std::string assetRoot, const ComponentRegistry& registry)
@@ -454,39 +538,28 @@ std::string SceneLoader::FullPath(const std::string& file) const {
 }
 
 bool SceneLoader::ParseJson(const std::string& text, const std::string& file, Json& out, std::string& error) {
-    // A key given twice would silently lose one of its values.
-    std::vector<std::set<std::string>> keys;
-    std::string duplicate;
-    auto watch = [&](int, Json::parse_event_t event, Json& parsed) {
-        if (event == Json::parse_event_t::object_start) {
-            keys.emplace_back();
-        } else if (event == Json::parse_event_t::object_end) {
-            if (!keys.empty()) keys.pop_back();
-        } else if (event == Json::parse_event_t::key && !keys.empty()) {
-            if (!keys.back().insert(parsed.get<std::string>()).second && duplicate.empty())
-                duplicate = parsed.get<std::string>();
-        }
-        return true;
-    };
-    try {
-        out = Json::parse(text, watch);
-        if (!duplicate.empty()) {
-            error = file + ": the key \"" + duplicate + "\" appears twice in one object";
-            return false;
-        }
-        return true;
-    } catch (const Json::parse_error& e) {
-        size_t byte = std::min(static_cast<size_t>(e.byte), text.size());
-        size_t line = 1;
-        // nlohmann counts the byte it stopped at from 1.
-        for (size_t i = 0; i + 1 < byte; ++i)
-            if (text[i] == '\n') ++line;
-        std::string what = e.what();
-        size_t colon = what.find(": ");
-        error = file + ": line " + std::to_string(line) +
-                ": invalid JSON: " + (colon == std::string::npos ? what : what.substr(colon + 2));
+    std::string why;
+    if (!ParseJsonText(text, out, why)) {
+        error = file + ": " + why;
         return false;
     }
+    // A key given twice would silently lose one of its values.
+    DuplicateKeyFinder finder;
+    try {
+        Json::sax_parse(text, &finder);
+    } catch (const std::exception& e) {
+        // Text that parsed above parses here too; this is only never to abort.
+        error = file + ": invalid JSON: " + e.what();
+        out = Json();
+        return false;
+    }
+    if (!finder.duplicate.empty()) {
+        error = file + ": the key \"" + finder.duplicate + "\" appears twice in one object";
+        AddLine(error, file, &text, finder.pointer);
+        out = Json();
+        return false;
+    }
+    return true;
 }
 
 bool SceneLoader::ReadJson(const std::string& file, Json& out, std::string& error, std::string* text) const {
@@ -590,7 +663,7 @@ bool SceneLoader::BuildScene(World& world, const Json& doc, const std::string& f
         }
         for (size_t i = 0; i < objects.size(); ++i)
             if (!build.Make(objects[i], nullptr, "", false, "objects[" + std::to_string(i) + "]",
-                            "/objects/" + std::to_string(i))) {
+                            "/objects/" + std::to_string(i), 1)) {
                 error = build.error;
                 AddLine(error, file, text, build.errorPointer);
                 return false;
@@ -649,7 +722,7 @@ std::shared_ptr<Template> SceneLoader::BuildTemplate(const std::string& name, co
     World& tw = *templateWorld_;
     tw.BeginBatch();
     Build build(*this, tw, file, name);
-    GameObject* root = build.Make(node, nullptr, "", true, "template", pointer);
+    GameObject* root = build.Make(node, nullptr, "", true, "template", pointer, 1);
     bool ok = root && build.WriteFields();
     buildStack_.pop_back();
     if (!ok) {
@@ -667,6 +740,7 @@ std::shared_ptr<Template> SceneLoader::BuildTemplate(const std::string& name, co
     }
     t->root_ = Ref<GameObject>(root);
     t->rootActive_ = build.rootActive;
+    t->height_ = build.deepest;
     templates_[name].building = false;
     tw.EndBatch();
     return t;

@@ -19,7 +19,9 @@
 // paths start at the template's root. Templates may refer to their own objects and
 // to templates, not to a scene's objects.
 //
-// Errors name the file, the line, the object's path and the field.
+// Errors name the file, the line, the object's path and the field. Objects nest at
+// most kMaxObjectDepth levels, counting the levels that copies of templates bring;
+// the JSON itself at most kMaxJsonDepth.
 
 #include <map>
 #include <memory>
@@ -36,6 +38,8 @@ class World;
 
 class SceneLoader {
 public:
+    static constexpr int kMaxObjectDepth = 64;
+
     // `assetRoot` holds scenes/ and templates/; file names are relative to it. The
     // registry's binding invoker is installed, so events loaded here call its methods.
     explicit SceneLoader(std::string assetRoot, const ComponentRegistry& registry = ComponentRegistry::Global());
@@ -59,7 +63,7 @@ public:
     // A template by name: the scene files' own first, then templates/<name>.json.
     TemplateRef GetTemplate(const std::string& name, std::string& error);
 
-    // Reads a JSON file; a syntax error names the file and the line.
+    // Reads a JSON file; an error names the file and, where it can, the line.
     bool ReadJson(const std::string& file, Json& out, std::string& error, std::string* text = nullptr) const;
     static bool ParseJson(const std::string& text, const std::string& file, Json& out, std::string& error);
 

@@ -27,6 +27,8 @@ public:
     // kept inactive).
     GameObject* root() const { return root_.get(); }
     bool rootActive() const { return rootActive_; }
+    // Levels of objects in the tree: 1 for a root alone.
+    int height() const { return height_; }
     // The registry its components were made with (copies use it too).
     const ComponentRegistry& registry() const { return *registry_; }
 
@@ -36,6 +38,7 @@ private:
     std::string file_;
     Ref<GameObject> root_;
     bool rootActive_ = true;
+    int height_ = 1;
     const ComponentRegistry* registry_ = nullptr;
 };
 

@@ -151,7 +151,8 @@ TEST(SceneFile, BadFilesNameTheFileObjectAndField) {
     const Case cases[] = {
         {"{\n \"objects\": [\n  {\"name\": \"A\",}\n ]\n}", "bad.json: line 3: invalid JSON"},
         {R"({"objects": [], "extra": 1})", "bad.json: unknown field \"extra\""},
-        {R"({"objects": [{"name": "S", "name": "T"}]})", "bad.json: the key \"name\" appears twice in one object"},
+        {R"({"objects": [{"name": "S", "name": "T"}]})",
+         "bad.json: line 1: the key \"name\" appears twice in one object"},
         {R"({"objects": [{"name": "S", "components": [{"class": "Shop", "prices": [["Wood", 1], ["Wood", 2]]}]}]})",
          "bad.json: object \"S\": component Shop, field \"prices\"[1]: the key \"Wood\" appears twice"},
         {R"({"objects": [{"name": "V", "children": [{"name": "S", "components": [{"class": "Shopp"}]}]}]})",
