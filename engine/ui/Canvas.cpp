@@ -11,12 +11,22 @@
 namespace eng {
 
 float Canvas::ScaleFactorFor(Vec2 screen) const {
+    if (isWorldSpace()) return 1;
     if (uiScaleMode == CanvasScaleMode::ConstantPixelSize) return constantScaleFactor;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
         return constantScaleFactor;
     float logW = std::log2(screen.x / referenceResolution.x);
     float logH = std::log2(screen.y / referenceResolution.y);
     return std::exp2(Lerp(logW, logH, Clamp01(matchWidthOrHeight)));
+}
+
+Vec2 Canvas::SizeFor(Vec2 screen) const {
+    if (isWorldSpace()) {
+        const auto* rt = gameObject().GetComponent<RectTransform>();
+        return rt ? rt->sizeDelta : Vec2{};
+    }
+    float s = ScaleFactorFor(screen);
+    return s > 0 ? screen / s : Vec2{};
 }
 
 float Canvas::scaleFactor() const { return ScaleFactorFor(InputSystem::Of(world()).screenSize()); }
@@ -31,6 +41,7 @@ Canvas* Canvas::RootCanvasOf(const GameObject& object) {
 void Canvas::Awake() { PlaceOnScreen(InputSystem::Of(world()).screenSize()); }
 
 void Canvas::PlaceOnScreen(Vec2 screen) {
+    if (isWorldSpace()) return;                      // placed by its own transform
     if (RootCanvasOf(gameObject()) != this) return;  // a nested canvas is laid out like any element
     Transform& t = transform();
     float s = ScaleFactorFor(screen);

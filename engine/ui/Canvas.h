@@ -1,8 +1,16 @@
 #pragma once
-// The root of a screen-space overlay interface. Its object is laid over the screen:
-// its transform sits at the screen centre, scaled by the scale factor, so the world
+// The root of an interface.
+//
+// Screen space (an overlay): the canvas object is laid over the screen: its
+// transform sits at the screen centre, scaled by the scale factor, so the world
 // position of every interface element under it is a screen position in pixels and
 // its sizes are in canvas units (pixels ÷ scale factor).
+//
+// World space (a panel floating in the scene): the canvas object stays where its
+// transform puts it; its RectTransform's sizeDelta is its size in canvas units, its
+// pivot stands at the transform's position, and the transform's scale turns canvas
+// units into world units. Elements under it have world positions in the scene; they
+// are seen and touched through the main camera, beneath every screen-space canvas.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -16,8 +24,14 @@ enum class CanvasScaleMode {
     ScaleWithScreenSize,  // follows the screen against referenceResolution
 };
 
+enum class CanvasRenderMode { ScreenSpace, WorldSpace };
+
 class Canvas : public Component {
 public:
+    // Read when the canvas wakes (scene files set it before) and at every layout: a
+    // canvas switched to world space later keeps the screen placement it was given
+    // until its transform is set again.
+    CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpace;
     CanvasScaleMode uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
     Vec2 referenceResolution{1080, 1920};
     // 0 follows the width, 1 the height; between them the blend is logarithmic, so a
@@ -27,16 +41,18 @@ public:
     // Among root canvases, higher orders draw (and take touches) on top.
     int sortingOrder = 0;
 
+    bool isWorldSpace() const { return renderMode == CanvasRenderMode::WorldSpace; }
+
+    // Screen pixels per canvas unit; 1 for a world-space canvas, whose transform scales it.
     float ScaleFactorFor(Vec2 screenSize) const;
     // For the world's current screen size.
     float scaleFactor() const;
-    // The canvas's own size in canvas units.
-    Vec2 SizeFor(Vec2 screenSize) const {
-        return ScaleFactorFor(screenSize) > 0 ? screenSize / ScaleFactorFor(screenSize) : Vec2{};
-    }
+    // The canvas's own size in canvas units: the screen's, or for a world-space canvas
+    // its RectTransform's sizeDelta (nothing without one).
+    Vec2 SizeFor(Vec2 screenSize) const;
 
-    // Places the canvas object over a screen of this size and lays out every element
-    // under it, parents first. Queries do this for the part they need; front ends
+    // Places a screen-space canvas object over a screen of this size and lays out
+    // every element under it, parents first. Queries do this for the part they need; front ends
     // call it once a frame before drawing.
     void UpdateLayout(Vec2 screenSize);
     void UpdateLayout();

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -46,33 +47,47 @@ GameObject* EventSystem::currentSelectedGameObject() const {
 
 void EventSystem::SetSelectedGameObject(GameObject* object) { selected_ = object; }
 
-std::vector<Graphic*> EventSystem::DrawOrder(Vec2 screen) const {
+void EventSystem::DrawOrder(Vec2 screen, std::vector<Graphic*>& screenSpace, std::vector<Graphic*>& worldSpace) const {
     std::vector<Canvas*> roots;
     for (Canvas* c : world().FindObjectsOfType<Canvas>())
         if (c->enabled() && Canvas::RootCanvasOf(c->gameObject()) == c) roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    std::vector<Graphic*> out;
     for (Canvas* c : roots) {
         c->UpdateLayout(screen);
-        CollectGraphics(c->transform(), out);
+        CollectGraphics(c->transform(), c->isWorldSpace() ? worldSpace : screenSpace);
     }
-    return out;
 }
 
-std::vector<Graphic*> EventSystem::RaycastAll(Vec2 point, Vec2 screen) const {
-    std::vector<Graphic*> order = DrawOrder(screen);
-    std::vector<Graphic*> hits;
-    for (auto it = order.rbegin(); it != order.rend(); ++it)
-        if ((*it)->rectTransform()->ContainsNoLayout(point, screen)) hits.push_back(*it);
+std::vector<Graphic*> EventSystem::Hits(Vec2 point, Vec2 screen, bool all) const {
+    std::vector<Graphic*> screenSpace, worldSpace, hits;
+    DrawOrder(screen, screenSpace, worldSpace);
+    for (auto it = screenSpace.rbegin(); it != screenSpace.rend(); ++it)
+        if ((*it)->rectTransform()->ContainsNoLayout(point, screen)) {
+            hits.push_back(*it);
+            if (!all) return hits;
+        }
+    Camera* camera = worldSpace.empty() ? nullptr : Camera::main(world());
+    if (!camera) return hits;
+    ScreenRay ray = camera->ScreenPointToRay(point, screen);
+    std::vector<std::pair<float, Graphic*>> met;
+    for (auto it = worldSpace.rbegin(); it != worldSpace.rend(); ++it)
+        if (float d = 0; (*it)->rectTransform()->RaycastNoLayout(ray.origin, ray.direction, screen, d))
+            met.push_back({d, *it});
+    // Stable: among equal distances the later drawn (met first) stays on top.
+    std::stable_sort(met.begin(), met.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& m : met) {
+        hits.push_back(m.second);
+        if (!all) break;
+    }
     return hits;
 }
 
+std::vector<Graphic*> EventSystem::RaycastAll(Vec2 point, Vec2 screen) const { return Hits(point, screen, true); }
+
 Graphic* EventSystem::Raycast(Vec2 point, Vec2 screen) const {
-    std::vector<Graphic*> order = DrawOrder(screen);
-    for (auto it = order.rbegin(); it != order.rend(); ++it)
-        if ((*it)->rectTransform()->ContainsNoLayout(point, screen)) return *it;
-    return nullptr;
+    std::vector<Graphic*> hits = Hits(point, screen, false);
+    return hits.empty() ? nullptr : hits.front();
 }
 
 Button* EventSystem::ButtonAt(Vec2 point, Vec2 screen) const { return ButtonOf(Raycast(point, screen)); }

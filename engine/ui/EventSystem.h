@@ -8,6 +8,10 @@
 // finger that goes down on anything else clears the selection. Hit tests follow the
 // draw order: root canvases by sortingOrder, then objects depth first, so later
 // siblings and children are on top; only active, enabled raycast targets count.
+// World-space canvases lie beneath every screen-space one: a touch that hits no
+// screen element is cast as the main camera's ray through the point, and the
+// nearest world element it meets in front of the camera is hit (on a tie, the one
+// drawn later). Scene objects between the camera and a panel do not hide it.
 
 #include <vector>
 
@@ -59,7 +63,10 @@ private:
     };
     Finger* FindFinger(int id);
     const Finger* FindFinger(int id) const;
-    std::vector<Graphic*> DrawOrder(Vec2 screenSize) const;
+    // Raycast targets in draw order, screen-space canvases and world-space ones apart.
+    void DrawOrder(Vec2 screenSize, std::vector<Graphic*>& screenSpace, std::vector<Graphic*>& worldSpace) const;
+    // Hits topmost first; only the first when `all` is false.
+    std::vector<Graphic*> Hits(Vec2 screenPoint, Vec2 screenSize, bool all) const;
 
     Ref<GameObject> selected_;
     std::vector<Finger> fingers_;

@@ -52,7 +52,9 @@ void RectTransform::ApplyLayout(Vec2 screen) {
         if (auto* rt = p->gameObject().GetComponent<RectTransform>()) {
             parentSize = rt->SizeFor(screen);
             parentPivot = rt->pivot;
-            if (RootCanvasHere(p->gameObject())) parentPivot = {0.5f, 0.5f};
+            // A screen-space canvas sits at the screen's centre whatever its pivot; a
+            // world-space one at its pivot.
+            if (Canvas* c = RootCanvasHere(p->gameObject()); c && !c->isWorldSpace()) parentPivot = {0.5f, 0.5f};
         } else if (Canvas* c = RootCanvasHere(p->gameObject())) {
             parentSize = c->SizeFor(screen);
         }
@@ -83,6 +85,42 @@ void RectTransform::UpdateLayout(Vec2 screen) {
     if (root) root->PlaceOnScreen(screen);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         (*it)->ApplyLayout(screen);
+}
+
+bool RectTransform::InWorldSpace() const {
+    Canvas* root = Canvas::RootCanvasOf(gameObject());
+    return root && root->isWorldSpace();
+}
+
+std::array<Vec3, 4> RectTransform::WorldCornersNoLayout(Vec2 screen) const {
+    Rect r = LocalRectFor(screen);
+    Vec2 lo = r.min(), hi = r.max();
+    const Transform& t = transform();
+    return {t.TransformPoint({lo.x, lo.y, 0}), t.TransformPoint({lo.x, hi.y, 0}), t.TransformPoint({hi.x, hi.y, 0}),
+            t.TransformPoint({hi.x, lo.y, 0})};
+}
+
+std::array<Vec3, 4> RectTransform::GetWorldCorners(Vec2 screen) {
+    UpdateLayout(screen);
+    return WorldCornersNoLayout(screen);
+}
+
+std::array<Vec3, 4> RectTransform::worldCorners() { return GetWorldCorners(InputSystem::Of(world()).screenSize()); }
+
+bool RectTransform::RaycastNoLayout(Vec3 origin, Vec3 direction, Vec2 screen, float& distance) const {
+    Vec3 s = transform().lossyScale();
+    if (std::fabs(s.x) < 1e-6f || std::fabs(s.y) < 1e-6f) return false;  // shrunk to nothing
+    // In the element's own frame the plane is z = 0; an affine map keeps the ray's
+    // parameter, so the distance found there is the world distance.
+    Mat4 toLocal = transform().worldToLocal();
+    Vec3 o = toLocal.MultiplyPoint3x4(origin), d = toLocal.MultiplyVector(direction);
+    if (std::fabs(d.z) < 1e-9f) return false;
+    float t = -o.z / d.z;
+    if (!(t >= 0)) return false;
+    Vec3 p = o + d * t;
+    if (!LocalRectFor(screen).Contains({p.x, p.y})) return false;
+    distance = t;
+    return true;
 }
 
 Rect RectTransform::ScreenRectNoLayout(Vec2 screen) const {

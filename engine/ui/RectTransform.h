@@ -9,6 +9,10 @@
 // screen: when the local position was changed through the transform since the last
 // layout, anchoredPosition takes it over; when anchoredPosition was changed, it wins.
 // Rotations of interface elements are honoured by the hit test but not by layout.
+// Under a world-space canvas the same layout holds in the canvas's own plane, and
+// world positions are places in the scene (see Canvas).
+
+#include <array>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -31,7 +35,16 @@ public:
     // The rectangle in the element's own units, relative to its pivot.
     Rect LocalRectFor(Vec2 screenSize) const;
 
-    // Screen pixels: the pivot, and the bounds of the four corners.
+    // The four corners of the rectangle in world space, laid out for the screen size:
+    // lower left, upper left, upper right, lower right. Screen pixels (at the canvas's
+    // depth) under a screen-space canvas, scene positions under a world-space one.
+    std::array<Vec3, 4> GetWorldCorners(Vec2 screenSize);
+    std::array<Vec3, 4> worldCorners();
+    // Whether the root canvas above is a world-space one.
+    bool InWorldSpace() const;
+
+    // Screen-space canvases only. Screen pixels: the pivot, and the bounds of the
+    // four corners.
     Vec2 GetScreenPosition(Vec2 screenSize);
     Rect GetScreenRect(Vec2 screenSize);
     bool ContainsScreenPoint(Vec2 screenPoint, Vec2 screenSize);
@@ -55,6 +68,11 @@ private:
     void ApplyLayout(Vec2 screenSize);
     Rect ScreenRectNoLayout(Vec2 screenSize) const;
     bool ContainsNoLayout(Vec2 screenPoint, Vec2 screenSize) const;
+    std::array<Vec3, 4> WorldCornersNoLayout(Vec2 screenSize) const;
+    // Where a ray from `origin` along the unit `direction` meets the rectangle's plane
+    // inside the rectangle, as the distance along the ray; false when it meets it
+    // outside, behind the origin, or runs along the plane.
+    bool RaycastNoLayout(Vec3 origin, Vec3 direction, Vec2 screenSize, float& distance) const;
 
     bool applied_ = false;
     Vec2 appliedAnchored_;

@@ -12,6 +12,7 @@ namespace eng {
 
 void RegisterUiComponents(ComponentRegistry& reg) {
     reg.Enum<CanvasScaleMode>("CanvasScaleMode", {{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}});
+    reg.Enum<CanvasRenderMode>("CanvasRenderMode", {{"ScreenSpace", 0}, {"WorldSpace", 1}});
     reg.Enum<ImageType>("ImageType", {{"Simple", 0}, {"Filled", 1}});
     reg.Enum<FillMethod>("FillMethod", {{"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2}});
     reg.Enum<TextAnchor>("TextAnchor", {{"UpperLeft", 0},
@@ -24,6 +25,7 @@ void RegisterUiComponents(ComponentRegistry& reg) {
                                         {"LowerCenter", 7},
                                         {"LowerRight", 8}});
     reg.Class<Canvas>("Canvas")
+        .Field("renderMode", &Canvas::renderMode)
         .Field("uiScaleMode", &Canvas::uiScaleMode)
         .Field("referenceResolution", &Canvas::referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
