@@ -1,13 +1,41 @@
 #include "app/common/GameApp.h"
 
 #include <algorithm>
+#include <cstdint>
 
+#include "engine/audio/AudioClipLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "game/core/CurrentWorld.h"
 #include "game/core/GameRegistry.h"
+#include "game/flow/GameClips.h"
 
 namespace stackstead {
+
+void DeclareGameOptions(Options& o) {
+    o.Text("--scene", "NAME", "the scene to start", "Main")
+        .Whole("--seed", "N", 0, UINT64_MAX, "the seed of the world's random numbers", "1")
+        .Text("--assets", "DIR", "the folder with scenes/ in it; by default assets/ beside the program or above it")
+        .Text("--data-dir", "DIR", "the save folder; scripted and timed runs use a new scratch folder without it")
+        .Flag("--keep-data", "keep the scratch folder at exit and print its path")
+        .Text("--input", "SCRIPT", "touches at times: lines of 'SECONDS down X Y', 'SECONDS move X Y', 'SECONDS up'")
+        .Choice("--log", "LEVEL", {"debug", "info", "warning", "error"}, "the least level of log line shown", "info");
+}
+
+void ReadGameOptions(const Options& o, GameOptions& game) {
+    game.scene = o.TextOf("--scene");
+    game.seed = o.WholeOf("--seed");
+    if (o.Given("--assets")) game.assets = o.TextOf("--assets");
+    if (o.Given("--data-dir")) game.dataDir = o.TextOf("--data-dir");
+}
+
+eng::LogLevel LogLevelOf(const Options& o) {
+    const std::string& level = o.TextOf("--log");
+    if (level == "debug") return eng::LogLevel::Debug;
+    if (level == "warning") return eng::LogLevel::Warning;
+    if (level == "error") return eng::LogLevel::Error;
+    return eng::LogLevel::Info;
+}
 
 std::filesystem::path FindAssets(const std::filesystem::path& hint, const char* argv0) {
     namespace fs = std::filesystem;
@@ -30,6 +58,8 @@ bool GameApp::Start(const GameOptions& options, std::string& error) {
     namespace fs = std::filesystem;
     auto& registry = eng::ComponentRegistry::Global();
     game::RegisterAllComponents(registry);
+    // Before the scenes name the clips, so that each voice has its clip's length.
+    game::SynthesiseGameClips(eng::AudioClipLibrary::Global());
     services_ = std::make_unique<game::Services>(options.dataDir);
     game::InstallServices(services_.get());
     world_ = std::make_unique<eng::World>(options.seed);

@@ -3,10 +3,13 @@
 // scene files, install the services on the data folder, make the world, load the
 // first scene. Front ends then call Frame once a frame.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "app/common/Options.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/TouchSimulator.h"
 #include "engine/scene/SceneLoader.h"
@@ -21,6 +24,17 @@ struct GameOptions {
     uint64_t seed = 1;
     int screenWidth = 1080, screenHeight = 1920;
 };
+
+// The most frames one run takes: far past any playtest, and far from the int range.
+inline constexpr uint64_t kMaxFrames = 10000000;
+
+// The options every program takes, with the same names, ranges and defaults:
+// --scene, --seed, --assets, --data-dir, --keep-data, --input and --log.
+void DeclareGameOptions(Options& options);
+// Their values into `game` (assets and data folder as given, empty when not).
+void ReadGameOptions(const Options& options, GameOptions& game);
+// The level of --log.
+eng::LogLevel LogLevelOf(const Options& options);
 
 // The folder with scenes/ in it: `hint` if given, else assets/ beside the program
 // or above it (build trees), else ./assets.

@@ -4,16 +4,21 @@
 
 #include "app/common/HeadlessRun.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
-#include <set>
+#include <optional>
 #include <string>
+#include <tuple>
 
 #include "app/common/Console.h"
 #include "app/common/GameApp.h"
+#include "app/common/Options.h"
+#include "app/common/ScratchFolder.h"
 #include "app/common/TouchScript.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -21,136 +26,90 @@
 namespace stackstead {
 
 namespace {
-void Usage() {
-    std::fprintf(stderr,
-                 "usage: stackstead-headless [--scene NAME] [--frames N | --seconds S] [--dt SECONDS] [--seed N]\n"
-                 "                           [--assets DIR] [--data-dir DIR] [--input SCRIPT] [--screen WxH]\n"
-                 "                           [--console [FILE]] [--record FILE] [--log LEVEL]\n"
-                 "  --input SCRIPT   touches at times: lines of 'SECONDS down X Y', 'SECONDS move X Y', 'SECONDS up'\n"
-                 "  --console [FILE] commands from FILE or standard input, one JSON answer a line on standard output;\n"
-                 "                   the exit status is 3 when a command failed\n"
-                 "  --record FILE    writes the run's touches, steps and changes as a console script that replays it\n"
-                 "                   (with the same --scene, --seed, --dt and --screen)\n"
-                 "  --data-dir DIR   the save folder; with --console or --record it defaults to a new scratch folder,\n"
-                 "                   so that scripted runs start from no save and never touch the player's own\n"
-                 "  --log LEVEL      the least level shown on stderr: debug (default), info, warning or error\n"
-                 "\n%s",
-                 Console::Help());
+Options HeadlessOptions() {
+    Options o(
+        "usage: stackstead-headless [OPTION]...\n"
+        "Runs a scene without a window at a fixed frame delta and prints the log on standard error;\n"
+        "with --console it answers commands instead, one JSON line each on standard output.",
+        std::string("exit status: 0, 1 when the scene cannot start, 2 for bad options, 3 when a console\n"
+                    "command failed.\n\n") +
+            Console::Help());
+    DeclareGameOptions(o);
+    o.Whole("--frames", "N", 1, kMaxFrames, "frames to run; without it, --seconds decides")
+        .Real("--seconds", "S", 0.001, 1000000, "game seconds to run, rounded to whole frames", "3")
+        .Real("--dt", "SECONDS", 0.0001, 0.25, "the frame delta (default 1/60)")
+        .Size("--screen", 16, 16384, "the screen touches land on, in pixels", "1080x1920")
+        .OptionalText("--console", "FILE", "commands from FILE, or standard input without it")
+        .Text("--record", "FILE", "writes the run's touches, steps and changes as a console script that replays it");
+    return o;
 }
 }  // namespace
 
 int RunHeadless(const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
-    const int argc = static_cast<int>(args.size());
-    static const std::set<std::string> kTakesValue = {"--scene",  "--frames", "--seconds",  "--dt",
-                                                      "--seed",   "--assets", "--data-dir", "--input",
-                                                      "--record", "--screen", "--log"};
-    eng::LogLevel logLevel = eng::LogLevel::Debug;
+    return RunHeadless(args, in, out, std::cerr);
+}
+
+int RunHeadless(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+    Options o = HeadlessOptions();
+    if (std::optional<int> status =
+            o.ParseOrExit(std::vector<std::string>(args.begin() + (args.empty() ? 0 : 1), args.end()), out, err))
+        return *status;
     GameOptions options;
-    std::string assets, input, record, consoleFile;
-    bool console = false;
-    int frames = -1;
-    double seconds = 3.0;
-    float dt = 1.0f / 60.0f;
-    for (int i = 1; i < argc; ++i) {
-        const std::string& a = args[i];
-        if (kTakesValue.count(a) && i + 1 >= argc) {
-            std::fprintf(stderr, "%s needs a value\n", a.c_str());
-            Usage();
-            return 2;
-        }
-        auto next = [&]() -> const char* { return args[++i].c_str(); };
-        if (a == "--scene")
-            options.scene = next();
-        else if (a == "--frames")
-            frames = std::atoi(next());
-        else if (a == "--seconds")
-            seconds = std::atof(next());
-        else if (a == "--dt")
-            dt = static_cast<float>(std::atof(next()));
-        else if (a == "--seed")
-            options.seed = std::strtoull(next(), nullptr, 10);
-        else if (a == "--assets")
-            assets = next();
-        else if (a == "--data-dir")
-            options.dataDir = next();
-        else if (a == "--input")
-            input = next();
-        else if (a == "--log") {
-            std::string level = next();
-            if (level == "debug")
-                logLevel = eng::LogLevel::Debug;
-            else if (level == "info")
-                logLevel = eng::LogLevel::Info;
-            else if (level == "warning")
-                logLevel = eng::LogLevel::Warning;
-            else if (level == "error")
-                logLevel = eng::LogLevel::Error;
-            else {
-                std::fprintf(stderr, "--log wants debug, info, warning or error, got %s\n", level.c_str());
-                return 2;
-            }
-        } else if (a == "--record")
-            record = next();
-        else if (a == "--console") {
-            console = true;
-            if (i + 1 < argc && args[i + 1].rfind("--", 0) != 0) consoleFile = args[++i];
-        } else if (a == "--screen") {
-            if (std::sscanf(next(), "%dx%d", &options.screenWidth, &options.screenHeight) != 2 ||
-                options.screenWidth <= 0 || options.screenHeight <= 0) {
-                std::fprintf(stderr, "--screen wants WIDTHxHEIGHT, e.g. 1080x1920\n");
-                return 2;
-            }
-        } else if (a == "--help" || a == "-h") {
-            Usage();
-            return 0;
-        } else {
-            std::fprintf(stderr, "unknown option: %s\n", a.c_str());
-            Usage();
-            return 2;
-        }
-    }
-    if (dt <= 0) {
-        std::fprintf(stderr, "--dt must be positive\n");
+    ReadGameOptions(o, options);
+    const eng::LogLevel logLevel = LogLevelOf(o);
+    const std::string input = o.TextOf("--input"), record = o.TextOf("--record"), consoleFile = o.TextOf("--console");
+    const bool console = o.Given("--console");
+    std::tie(options.screenWidth, options.screenHeight) = o.SizeOf("--screen");
+    // The frame count comes from the delta as written; the steps take it as a float.
+    const double delta = o.Given("--dt") ? o.RealOf("--dt") : 1.0 / 60.0;
+    const float dt = static_cast<float>(delta);
+    auto refuse = [&](const std::string& message) { return Options::Fail(err, message); };
+    auto cannot = [&](const std::string& message) {
+        err << message << "\n";
         return 2;
-    }
-    if (console && !input.empty()) {
-        std::fprintf(stderr, "--input and --console do not go together: put the touches in the console script\n");
-        return 2;
-    }
+    };
+    if (o.Given("--frames") && o.Given("--seconds")) return refuse("--frames and --seconds do not go together");
+    if (console && (o.Given("--frames") || o.Given("--seconds")))
+        return refuse("--frames and --seconds do not go with --console: the script's steps make the time");
+    if (console && !input.empty())
+        return refuse("--input and --console do not go together: put the touches in the console script");
+    if (o.Given("--keep-data") && o.Given("--data-dir"))
+        return refuse("--keep-data keeps a scratch folder; a folder given with --data-dir is always kept");
+    // Rounded the way a player would count; the range check keeps the cast defined.
+    const double wanted = o.Given("--frames") ? static_cast<double>(o.WholeOf("--frames"))
+                                              : std::max(1.0, std::round(o.RealOf("--seconds") / delta));
+    if (wanted > static_cast<double>(kMaxFrames))
+        return refuse("--seconds: " + o.TextOf("--seconds") + " s at a frame delta of " + FormatExact(dt) + " is " +
+                      std::to_string(static_cast<long long>(wanted)) + " frames, more than " +
+                      std::to_string(kMaxFrames));
+    const int total = static_cast<int>(wanted);
+
     std::ifstream consoleIn;
     if (!consoleFile.empty()) {
         consoleIn.open(consoleFile);
-        if (!consoleIn) {
-            std::fprintf(stderr, "cannot read the console script %s\n", consoleFile.c_str());
-            return 2;
-        }
+        if (!consoleIn) return cannot("cannot read the console script " + consoleFile);
     }
     std::ofstream recordOut;
     if (!record.empty()) {
         std::error_code ec;
         for (const std::string& source : {consoleFile, input})
-            if (!source.empty() && std::filesystem::equivalent(source, record, ec)) {
-                std::fprintf(stderr, "--record %s would overwrite the script it reads\n", record.c_str());
-                return 2;
-            }
+            if (!source.empty() && std::filesystem::equivalent(source, record, ec))
+                return refuse("--record " + record + " would overwrite the script it reads");
         recordOut.open(record, std::ios::trunc);
-        if (!recordOut) {
-            std::fprintf(stderr, "cannot write the recording %s\n", record.c_str());
-            return 2;
-        }
+        if (!recordOut) return cannot("cannot write the recording " + record);
         recordOut << "# replay: stackstead-headless --console " << record << " --scene " << options.scene << " --seed "
                   << options.seed << " --dt " << FormatExact(dt) << " --screen " << options.screenWidth << "x"
                   << options.screenHeight << "\n";
     }
-    if ((console || !record.empty()) && options.dataDir.empty()) {
-        // Scripted runs start from no save and leave the player's own alone.
-        std::string pattern = (std::filesystem::temp_directory_path() / "stackstead-console-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            std::fprintf(stderr, "cannot make a scratch data folder; give one with --data-dir\n");
-            return 2;
-        }
-        options.dataDir = pattern;
-        std::fprintf(stderr, "data folder: %s\n", pattern.c_str());
+    // Every run here is scripted or timed: it starts from no save and leaves the
+    // player's own alone unless a folder is given.
+    ScratchFolder scratch;
+    if (options.dataDir.empty()) {
+        std::string error;
+        if (!scratch.Create("stackstead-run", error)) return cannot(error);
+        scratch.Keep(o.Given("--keep-data"));
+        options.dataDir = scratch.path();
+        if (scratch.kept()) err << "data folder (kept): " << scratch.path().string() << "\n";
     }
     // What reaches stderr; the console's `log` command sees every line.
     eng::StderrLogSink sink(logLevel);
@@ -160,11 +119,11 @@ int RunHeadless(const std::vector<std::string>& args, std::istream& in, std::ost
     TouchScript script;
     std::string error;
     if (!input.empty() && !script.Load(input, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        err << error << "\n";
         eng::Log::SetSink(previousSink);
         return 2;
     }
-    options.assets = FindAssets(assets, args.empty() ? nullptr : args[0].c_str());
+    options.assets = FindAssets(options.assets, args.empty() ? nullptr : args[0].c_str());
     GameApp app;
     // Made before the start so that the start-up lines are in its log too.
     std::unique_ptr<Console> commands;
@@ -173,7 +132,7 @@ int RunHeadless(const std::vector<std::string>& args, std::istream& in, std::ost
         if (!record.empty()) commands->RecordTo(&recordOut);
     }
     if (!app.Start(options, error)) {
-        std::fprintf(stderr, "cannot start scene '%s': %s\n", options.scene.c_str(), error.c_str());
+        err << "cannot start scene '" << options.scene << "': " << error << "\n";
         commands.reset();
         eng::Log::SetSink(previousSink);
         return 1;
@@ -185,7 +144,6 @@ int RunHeadless(const std::vector<std::string>& args, std::istream& in, std::ost
         eng::Log::SetSink(previousSink);
         return failed > 0 ? 3 : 0;
     }
-    int total = frames >= 0 ? frames : static_cast<int>(seconds / dt + 0.5);
     double now = 0;
     size_t nextTouch = 0;
     for (int f = 0; f < total; ++f) {

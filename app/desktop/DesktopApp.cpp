@@ -13,7 +13,6 @@
 #define STB_IMAGE_WRITE_STATIC
 #include <stb_image_write.h>
 
-#include "app/desktop/GameClips.h"
 #include "app/desktop/OpenAlBackend.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -93,7 +92,6 @@ bool DesktopApp::Start(const DesktopOptions& options, const char* argv0, std::st
     if (!scene_->Init(error) || !ui_->Init(options.font, error)) return false;
 
     glfwGetFramebufferSize(window_, &fbWidth_, &fbHeight_);
-    SynthesiseGameClips(eng::AudioClipLibrary::Global());
     GameOptions game = options.game;
     game.assets = FindAssets(options.assets, argv0);
     game.screenWidth = std::max(1, fbWidth_);

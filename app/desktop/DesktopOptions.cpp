@@ -1,101 +1,79 @@
 #include "app/desktop/DesktopOptions.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
+#include <ostream>
+#include <tuple>
+
+#include "app/common/Options.h"
 
 namespace stackstead {
 
 namespace {
-bool ParseInt(const std::string& text, long long low, long long& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    long long v = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < low || v > 1000000000LL) return false;
-    out = v;
-    return true;
+Options DesktopTable() {
+    const DesktopOptions defaults;
+    Options o(
+        "usage: stackstead [OPTION]...\n"
+        "The game in a window. Click or touch to start the level and drag to steer; WASD or the\n"
+        "arrow keys steer too; Escape pauses and resumes.",
+        "Scripted runs (--input, --screenshot, --frames, --report-frames) start from no save in a\n"
+        "scratch folder unless --data-dir is given. Without a display use xvfb-run -a.\n"
+        "exit status: 0, 1 when the window or the scene cannot start, 2 for bad options.\n");
+    DeclareGameOptions(o);
+    o.Size("--size", 16, 16384, "the window's size in screen coordinates",
+           std::to_string(defaults.width) + "x" + std::to_string(defaults.height))
+        .Text("--font", "TTF", "the interface's font", defaults.font)
+        .Text("--screenshot", "FILE.png", "render --frames frames at 60 frames a second, write a PNG, exit")
+        .Whole("--frames", "N", 1, kMaxFrames,
+               "frames to run, then exit (default: until the window closes; 60 "
+               "with --screenshot)")
+        .Whole("--report-frames", "N", 1, kMaxFrames,
+               "run N frames, print the mean and worst update and render times, exit");
+    return o;
 }
 }  // namespace
 
-const char* DesktopUsage() {
-    return "usage: stackstead [--scene NAME] [--size WxH] [--seed N] [--assets DIR] [--data-dir DIR] [--font TTF]\n"
-           "                  [--input SCRIPT] [--screenshot FILE.png --frames N] [--report-frames N]\n"
-           "  --screenshot FILE  render --frames frames (default 60) at 60 frames a second, write a PNG, exit\n"
-           "  --report-frames N  run N frames, print the mean and worst update and render times, exit\n"
-           "  --input SCRIPT     touches at times: lines of 'SECONDS down X Y', 'SECONDS move X Y', 'SECONDS up'\n";
-}
+std::string DesktopHelp() { return DesktopTable().Help(); }
 
-bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o, std::string& error) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        long long n = 0;
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--scene") {
-            if (!value(o.game.scene)) return false;
-        } else if (a == "--assets") {
-            if (!value(o.assets)) return false;
-        } else if (a == "--data-dir") {
-            if (!value(v)) return false;
-            o.game.dataDir = v;
-        } else if (a == "--font") {
-            if (!value(o.font)) return false;
-        } else if (a == "--input") {
-            if (!value(o.input)) return false;
-        } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) return false;
-        } else if (a == "--seed") {
-            if (!value(v)) return false;
-            char* end = nullptr;
-            errno = 0;
-            unsigned long long seed = std::strtoull(v.c_str(), &end, 10);
-            if (v.empty() || v[0] == '-' || *end != '\0' || errno != 0) {
-                error = "--seed wants a whole number, not '" + v + "'";
-                return false;
-            }
-            o.game.seed = seed;
-        } else if (a == "--frames" || a == "--report-frames") {
-            if (!value(v)) return false;
-            if (!ParseInt(v, a == "--frames" ? 0 : 1, n)) {
-                error = a + " wants a whole number" + (a == "--frames" ? "" : " above 0") + ", not '" + v + "'";
-                return false;
-            }
-            (a == "--frames" ? o.frames : o.reportFrames) = static_cast<int>(n);
-        } else if (a == "--size") {
-            if (!value(v)) return false;
-            int w = 0, h = 0;
-            char tail = 0;
-            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 16384 || h > 16384) {
-                error = "--size wants WIDTHxHEIGHT between 16 and 16384, e.g. 540x960, not '" + v + "'";
-                return false;
-            }
-            o.width = w;
-            o.height = h;
-        } else {
-            error = "unknown option: " + a;
-            return false;
-        }
-    }
-    if (!o.screenshot.empty() && o.reportFrames > 0) {
+bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& d, std::string& error) {
+    Options o = DesktopTable();
+    if (!o.Parse(args, error)) return false;
+    d.help = o.helpAsked();
+    ReadGameOptions(o, d.game);
+    d.logLevel = LogLevelOf(o);
+    d.keepData = o.Given("--keep-data");
+    if (o.Given("--assets")) d.assets = o.TextOf("--assets");
+    d.input = o.TextOf("--input");
+    d.font = o.TextOf("--font");
+    d.screenshot = o.TextOf("--screenshot");
+    std::tie(d.width, d.height) = o.SizeOf("--size");
+    if (o.Given("--frames")) d.frames = static_cast<int>(o.WholeOf("--frames"));
+    if (o.Given("--report-frames")) d.reportFrames = static_cast<int>(o.WholeOf("--report-frames"));
+    if (!d.screenshot.empty() && d.reportFrames > 0) {
         error = "--screenshot and --report-frames do not go together";
         return false;
     }
-    if (!o.screenshot.empty() && o.frames < 0) o.frames = 60;
-    if (!o.screenshot.empty() && o.frames == 0) {
-        error = "--screenshot needs at least one frame";
+    if (!d.screenshot.empty() && d.frames < 0) d.frames = 60;
+    if (d.keepData && !d.game.dataDir.empty()) {
+        error = "--keep-data keeps a scratch folder; a folder given with --data-dir is always kept";
+        return false;
+    }
+    if (d.keepData && !d.scripted()) {
+        error =
+            "--keep-data: only scripted runs (--input, --screenshot, --frames, --report-frames) use a scratch "
+            "folder";
         return false;
     }
     return true;
+}
+
+std::optional<int> ReadDesktopOptions(const std::vector<std::string>& args, DesktopOptions& options, std::ostream& out,
+                                      std::ostream& err) {
+    std::string error;
+    if (!ParseDesktopOptions(args, options, error)) return Options::Fail(err, error);
+    if (options.help) {
+        out << DesktopHelp();
+        return 0;
+    }
+    return std::nullopt;
 }
 
 }  // namespace stackstead

@@ -1,10 +1,13 @@
 #pragma once
 // The window program's command line.
 
+#include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/common/GameApp.h"
+#include "engine/core/Log.h"
 
 namespace stackstead {
 
@@ -17,11 +20,21 @@ struct DesktopOptions {
     int frames = -1;                // frames to run; -1 runs until the window closes
     int reportFrames = 0;           // > 0: print the update and render times over that many frames
     int width = 540, height = 960;  // window size in screen coordinates
+    eng::LogLevel logLevel = eng::LogLevel::Info;
+    bool keepData = false;  // keep the scratch data folder of a scripted run
     bool help = false;
+
+    // Runs that a script or a frame count drives: they get a scratch data folder
+    // unless one is given.
+    bool scripted() const { return !input.empty() || !screenshot.empty() || frames >= 0 || reportFrames > 0; }
 };
 
 // Returns false with `error` naming the option at fault.
 bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& options, std::string& error);
-const char* DesktopUsage();
+// For main: nothing when the program goes on, else the exit status after printing
+// the help on `out` (0) or the error on `err` (2).
+std::optional<int> ReadDesktopOptions(const std::vector<std::string>& args, DesktopOptions& options, std::ostream& out,
+                                      std::ostream& err);
+std::string DesktopHelp();
 
 }  // namespace stackstead

@@ -2,25 +2,34 @@
 // frames, writes a PNG and exits; with --report-frames it prints frame times.
 
 #include <cstdio>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/common/ScratchFolder.h"
 #include "app/desktop/DesktopApp.h"
 #include "app/desktop/DesktopOptions.h"
 #include "engine/core/Log.h"
 
 int main(int argc, char** argv) {
     stackstead::DesktopOptions options;
+    if (std::optional<int> status = stackstead::ReadDesktopOptions(std::vector<std::string>(argv + 1, argv + argc),
+                                                                   options, std::cout, std::cerr))
+        return *status;
+    // Scripted runs start from no save and leave the player's own alone.
+    stackstead::ScratchFolder scratch;
     std::string error;
-    if (!stackstead::ParseDesktopOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-        std::fprintf(stderr, "%s\n%s", error.c_str(), stackstead::DesktopUsage());
-        return 2;
+    if (options.scripted() && options.game.dataDir.empty()) {
+        if (!scratch.Create("stackstead-run", error)) {
+            std::fprintf(stderr, "stackstead: %s\n", error.c_str());
+            return 2;
+        }
+        scratch.Keep(options.keepData);
+        options.game.dataDir = scratch.path();
+        if (scratch.kept()) std::fprintf(stderr, "data folder (kept): %s\n", scratch.path().c_str());
     }
-    if (options.help) {
-        std::printf("%s", stackstead::DesktopUsage());
-        return 0;
-    }
-    eng::StderrLogSink sink(eng::LogLevel::Info);
+    eng::StderrLogSink sink(options.logLevel);
     eng::Log::SetSink(&sink);
     int code = 0;
     {

@@ -1,9 +1,9 @@
-#include "app/desktop/GameClips.h"
+#include "game/flow/GameClips.h"
 
 #include <cmath>
 #include <vector>
 
-namespace stackstead {
+namespace game {
 
 namespace {
 struct Note {
@@ -36,4 +36,4 @@ void SynthesiseGameClips(eng::AudioClipLibrary& library, int rate) {
     Fill(*library.Get("Negative"), {{220.0f, 0.09f}, {174.6f, 0.14f}}, rate);
 }
 
-}  // namespace stackstead
+}  // namespace game

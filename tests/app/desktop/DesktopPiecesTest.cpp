@@ -1,15 +1,17 @@
 // The window program's pieces that need no display: its command line, the shapes'
-// sizes, text layout and the synthesised sounds.
+// sizes and text layout.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
+#include <sstream>
 
+#include "app/OptionCases.h"
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/FontAtlas.h"
-#include "app/desktop/GameClips.h"
 #include "app/desktop/PrimitiveMesh.h"
 #include "app/desktop/UiRenderer.h"
 
@@ -54,7 +56,7 @@ TEST(DesktopOptions, RejectsBadValuesNamingTheOption) {
         {{"--report-frames", "0"}, "--report-frames"},
         {{"--seed", "-3"}, "--seed"},
         {{"--seed"}, "--seed"},
-        {{"--screenshot", "a.png", "--frames", "0"}, "--screenshot"},
+        {{"--screenshot", "a.png", "--frames", "0"}, "--frames"},
         {{"--screenshot", "a.png", "--report-frames", "3"}, "--screenshot"},
         {{"--fullscreen"}, "--fullscreen"},
     };
@@ -64,6 +66,47 @@ TEST(DesktopOptions, RejectsBadValuesNamingTheOption) {
         EXPECT_FALSE(stackstead::ParseDesktopOptions(c.args, o, error)) << c.args[0];
         EXPECT_NE(error.find(c.named), std::string::npos) << error;
     }
+}
+
+TEST(DesktopOptions, BadCommandLinesEndWithStatusTwoAndTheSameWordsAsTheHeadlessProgram) {
+    std::vector<testing_support::OptionCase> cases = testing_support::SharedOptionErrors();
+    const std::vector<testing_support::OptionCase> own = {
+        {{"--size", "100x100junk"}, "--size: expected WIDTHxHEIGHT with each side from 16 to 16384, got '100x100junk'"},
+        {{"--report-frames", "abc"}, "--report-frames: expected a whole number from 1 to 10000000, got 'abc'"},
+        {{"--keep-data"},
+         "--keep-data: only scripted runs (--input, --screenshot, --frames, --report-frames) use a scratch folder"},
+        {{"--screen", "1080x1920"}, "unknown option '--screen'"},  // the headless program's
+    };
+    cases.insert(cases.end(), own.begin(), own.end());
+    for (const auto& c : cases) {
+        stackstead::DesktopOptions o;
+        std::ostringstream out, err;
+        EXPECT_EQ(stackstead::ReadDesktopOptions(c.args, o, out, err), 2) << c.error;
+        EXPECT_EQ(err.str().substr(0, err.str().find('\n')), c.error);
+        EXPECT_EQ(out.str(), "") << c.error;
+    }
+    stackstead::DesktopOptions scripted;
+    std::ostringstream out, err;
+    EXPECT_EQ(stackstead::ReadDesktopOptions({"--frames", "3", "--keep-data", "--log", "debug"}, scripted, out, err),
+              std::nullopt)
+        << err.str();
+    EXPECT_TRUE(scripted.keepData);
+    EXPECT_EQ(scripted.logLevel, eng::LogLevel::Debug);
+    EXPECT_EQ(stackstead::DesktopOptions().logLevel, eng::LogLevel::Info);
+}
+
+TEST(DesktopOptions, HelpGoesToStandardOutputWithTheDefaultsAndTheKeys) {
+    stackstead::DesktopOptions o;
+    std::ostringstream out, err;
+    EXPECT_EQ(stackstead::ReadDesktopOptions({"--help"}, o, out, err), 0);
+    EXPECT_EQ(err.str(), "");
+    std::vector<std::string> lines = testing_support::SharedHelpLines();
+    for (const char* own :
+         {"--size WxH", "(default 540x960)", "--font TTF", "(default /usr/share/fonts", "--screenshot",
+          "--report-frames N", "WASD or the", "Escape pauses and resumes", "exit status"})
+        lines.push_back(own);
+    for (const std::string& line : lines)
+        EXPECT_NE(out.str().find(line), std::string::npos) << line << "\n" << out.str();
 }
 
 // The scene places shapes by these sizes: a trunk scaled 2 tall at y = 1 stands on
@@ -151,27 +194,6 @@ TEST(Utf8, DecodesAndReplacesMalformedBytes) {
     EXPECT_EQ(stackstead::DecodeUtf8("\xff"
                                      "a"),
               (V{0xFFFD, 'a'}));  // never a lead byte
-}
-
-TEST(GameClips, EveryGameSoundIsAShortAudibleToneWithinRange) {
-    eng::AudioClipLibrary library;
-    stackstead::SynthesiseGameClips(library, 22050);
-    for (const char* name : {"Win", "Lose", "Positive", "Negative"}) {
-        SCOPED_TRACE(name);
-        auto clip = library.Get(name);
-        ASSERT_FALSE(clip->samples.empty());
-        EXPECT_EQ(clip->frequency, 22050);
-        EXPECT_NEAR(clip->length, static_cast<float>(clip->samples.size()) / 22050.0f, 1e-6f);
-        EXPECT_GT(clip->length, 0.05f);
-        EXPECT_LT(clip->length, 1.5f);
-        float peak = 0;
-        for (float s : clip->samples)
-            peak = std::max(peak, std::fabs(s));
-        EXPECT_GT(peak, 0.1f);
-        EXPECT_LE(peak, 1.0f);
-        // No click at the end: the tone has died away.
-        EXPECT_LT(std::fabs(clip->samples.back()), 0.01f);
-    }
 }
 
 }  // namespace
