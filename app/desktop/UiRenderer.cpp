@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <functional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -21,7 +21,7 @@ layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aShape;
-uniform vec2 uScreen;
+uniform mat4 uTransform;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vShape;
@@ -29,7 +29,7 @@ void main() {
     vUv = aUv;
     vColor = aColor;
     vShape = aShape;
-    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = uTransform * vec4(aPosition, 0.0, 1.0);
 }
 )";
 const char* kUiFragment = R"(#version 300 es
@@ -71,6 +71,16 @@ void main() {
 )";
 
 eng::Color Times(eng::Color c, float rgb, float a) { return {c.r * rgb, c.g * rgb, c.b * rgb, c.a * a}; }
+
+// Screen pixels (y up) to clip space.
+eng::Mat4 PixelsToClip(eng::Vec2 screen) {
+    eng::Mat4 m;
+    m(0, 0) = 2 / screen.x;
+    m(1, 1) = 2 / screen.y;
+    m(0, 3) = -1;
+    m(1, 3) = -1;
+    return m;
+}
 }  // namespace
 
 std::vector<std::string> WrapText(const FontAtlas& font, const std::string& text, float pixels, float width) {
@@ -262,48 +272,90 @@ void UiRenderer::DrawText(const eng::Text& text, eng::Rect rect, eng::Color colo
     }
 }
 
+void UiRenderer::AddElements(eng::Transform& t, eng::Vec2 screen, const eng::Transform* worldCanvas) {
+    eng::GameObject& go = t.gameObject();
+    if (!go.activeInHierarchy()) return;
+    if (auto* rt = go.GetComponent<eng::RectTransform>()) {
+        eng::Rect rect;
+        float unitsPerFontUnit = std::fabs(t.lossyScale().y);
+        if (worldCanvas) {
+            // In the world canvas's own plane, in its units; the draw's transform puts
+            // that plane in the scene.
+            eng::Mat4 toCanvas = worldCanvas->worldToLocal();
+            float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+            for (eng::Vec3 corner : rt->GetWorldCorners(screen)) {
+                eng::Vec3 p = toCanvas.MultiplyPoint3x4(corner);
+                minX = std::min(minX, p.x);
+                minY = std::min(minY, p.y);
+                maxX = std::max(maxX, p.x);
+                maxY = std::max(maxY, p.y);
+            }
+            rect = {minX, minY, maxX - minX, maxY - minY};
+            float canvasScale = std::fabs(worldCanvas->lossyScale().y);
+            unitsPerFontUnit = canvasScale > 0 ? unitsPerFontUnit / canvasScale : 0;
+        } else {
+            rect = rt->GetScreenRect(screen);
+        }
+        // A control that cannot be pressed shows greyed out.
+        float dim = 1;
+        if (auto* button = go.GetComponent<eng::Button>())
+            if (!button->interactable) dim = 0.55f;
+        for (eng::Image* image : go.GetComponents<eng::Image>())
+            if (image->isActiveAndEnabled()) DrawImage(*image, rect, Times(image->color, dim, dim));
+        for (eng::Text* text : go.GetComponents<eng::Text>())
+            if (text->isActiveAndEnabled())
+                DrawText(*text, rect, Times(text->color, 1, dim),
+                         static_cast<float>(text->fontSize) * unitsPerFontUnit);
+    }
+    for (eng::Transform* child : t.children())
+        AddElements(*child, screen, worldCanvas);
+}
+
 void UiRenderer::Render(eng::World& world, int width, int height) {
     drawCalls_ = 0;
     vertices_.clear();
+    spans_.clear();
+    if (width <= 0 || height <= 0) return;
     eng::Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
-    std::vector<eng::Canvas*> roots;
+    std::vector<eng::Canvas*> roots, worldRoots;
     for (eng::Canvas* c : world.FindObjectsOfType<eng::Canvas>())
-        if (c->isActiveAndEnabled() && eng::Canvas::RootCanvasOf(c->gameObject()) == c) roots.push_back(c);
+        if (c->isActiveAndEnabled() && eng::Canvas::RootCanvasOf(c->gameObject()) == c)
+            (c->isWorldSpace() ? worldRoots : roots).push_back(c);
     std::stable_sort(roots.begin(), roots.end(),
                      [](eng::Canvas* a, eng::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 
-    std::function<void(eng::Transform&)> visit = [&](eng::Transform& t) {
-        eng::GameObject& go = t.gameObject();
-        if (!go.activeInHierarchy()) return;
-        if (auto* rt = go.GetComponent<eng::RectTransform>()) {
-            eng::Rect rect = rt->GetScreenRect(screen);
-            // A control that cannot be pressed shows greyed out.
-            float dim = 1;
-            if (auto* button = go.GetComponent<eng::Button>())
-                if (!button->interactable) dim = 0.55f;
-            for (eng::Image* image : go.GetComponents<eng::Image>())
-                if (image->isActiveAndEnabled()) DrawImage(*image, rect, Times(image->color, dim, dim));
-            for (eng::Text* text : go.GetComponents<eng::Text>())
-                if (text->isActiveAndEnabled())
-                    DrawText(*text, rect, Times(text->color, 1, dim),
-                             static_cast<float>(text->fontSize) * std::fabs(t.lossyScale().y));
+    // World-space canvases first, farthest first: they do not write depth, so a nearer
+    // panel must come later to cover a farther one.
+    if (eng::Camera* camera = eng::Camera::main(world); camera && !worldRoots.empty()) {
+        eng::Mat4 viewProjection = camera->projectionMatrix(screen.x / screen.y) * camera->worldToCameraMatrix();
+        eng::Vec3 eye = camera->transform().position(), forward = camera->transform().forward();
+        auto depth = [&](eng::Canvas* c) { return eng::Vec3::Dot(c->transform().position() - eye, forward); };
+        std::stable_sort(worldRoots.begin(), worldRoots.end(),
+                         [&](eng::Canvas* a, eng::Canvas* b) { return depth(a) > depth(b); });
+        for (eng::Canvas* canvas : worldRoots) {
+            size_t first = vertices_.size();
+            canvas->UpdateLayout(screen);
+            AddElements(canvas->transform(), screen, &canvas->transform());
+            if (vertices_.size() > first)
+                spans_.push_back(
+                    {first, vertices_.size() - first, viewProjection * canvas->transform().localToWorld(), true});
         }
-        for (eng::Transform* child : t.children())
-            visit(*child);
-    };
+    }
+    size_t first = vertices_.size();
     for (eng::Canvas* canvas : roots) {
         canvas->UpdateLayout(screen);
-        visit(canvas->transform());
+        AddElements(canvas->transform(), screen, nullptr);
     }
+    if (vertices_.size() > first) spans_.push_back({first, vertices_.size() - first, PixelsToClip(screen), false});
     if (vertices_.empty()) return;
 
     glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
+    glDisable(GL_CULL_FACE);  // panels show from both sides, as placed
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
     glUseProgram(program_.id());
-    glUniform2f(program_.Uniform("uScreen"), screen.x, screen.y);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
     glUniform1i(program_.Uniform("uFont"), 0);
@@ -311,8 +363,18 @@ void UiRenderer::Render(eng::World& world, int width, int height) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-    ++drawCalls_;
+    GLint transform = program_.Uniform("uTransform");
+    for (const Span& span : spans_) {
+        // World panels are hidden by the scene in front of them; the overlay by nothing.
+        if (span.world)
+            glEnable(GL_DEPTH_TEST);
+        else
+            glDisable(GL_DEPTH_TEST);
+        glUniformMatrix4fv(transform, 1, GL_FALSE, span.transform.m);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(span.first), static_cast<GLsizei>(span.count));
+        ++drawCalls_;
+    }
+    glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }
 

@@ -1,8 +1,12 @@
 #pragma once
-// Draws the screen interface over the world: every active root canvas, lowest
-// sortingOrder first, laid out for the framebuffer, its images and labels in
-// hierarchy order, all in one draw. Images with a sprite name draw that icon as a
-// simple shape; buttons that are not interactable draw dimmed.
+// Draws the interface after the world. First the world-space canvases as the main
+// camera sees them, as placed (no turning towards the camera; seen from behind they
+// show mirrored), depth tested against the scene already drawn so that what stands
+// in front hides them, farthest canvas first, one draw each. Then the screen-space
+// canvases over everything, lowest sortingOrder first, laid out for the
+// framebuffer, in one draw. Images and labels go in hierarchy order. Images with a
+// sprite name draw that icon as a simple shape; buttons that are not interactable
+// draw dimmed.
 
 #include <GLES3/gl3.h>
 
@@ -17,6 +21,7 @@
 namespace eng {
 class Image;
 class Text;
+class Transform;
 }  // namespace eng
 
 namespace stackstead {
@@ -46,11 +51,22 @@ private:
     void DrawImage(const eng::Image& image, eng::Rect rect, eng::Color color);
     void DrawIcon(const std::string& sprite, eng::Rect rect, eng::Color color);
     void DrawText(const eng::Text& text, eng::Rect rect, eng::Color color, float pixels);
+    // The elements of a canvas tree, in screen pixels or, under a world-space canvas,
+    // in that canvas's own units.
+    void AddElements(eng::Transform& node, eng::Vec2 screen, const eng::Transform* worldCanvas);
+
+    // Vertices drawn with one transform into clip space.
+    struct Span {
+        size_t first, count;
+        eng::Mat4 transform;
+        bool world;
+    };
 
     GlProgram program_;
     GLuint vao_ = 0, buffer_ = 0, fontTexture_ = 0;
     FontAtlas font_;
     std::vector<Vertex> vertices_;
+    std::vector<Span> spans_;
     float fill_ = 1, fillOrigin_ = 0, fillClockwise_ = 1;
     int drawCalls_ = 0;
 };

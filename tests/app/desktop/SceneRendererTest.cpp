@@ -2,11 +2,7 @@
 // the test runs itself again under a virtual one.
 
 #include <gtest/gtest.h>
-#define GLFW_INCLUDE_NONE
-#include <GLES3/gl3.h>
-#include <GLFW/glfw3.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,78 +12,14 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "tests/app/desktop/GlTestSupport.h"
 
 namespace {
 
+using gl_test::CanDraw;
+using gl_test::DrawHereOrInChild;
+
 constexpr int kSize = 128;
-
-bool CanDraw() { return std::getenv("DISPLAY") || std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
-
-// True when this process has a display and should draw; otherwise runs this one
-// test again under xvfb-run, records its outcome here and returns false.
-bool DrawHereOrInChild() {
-    if (std::getenv("DISPLAY")) return true;
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string filter = std::string(info->test_suite_name()) + "." + info->name();
-    char* self = realpath("/proc/self/exe", nullptr);
-    std::string command = "xvfb-run -a '" + std::string(self ? self : "") + "' --gtest_filter='" + filter + "'";
-    std::free(self);
-    EXPECT_EQ(std::system(command.c_str()), 0) << "the run under a virtual display failed: " << command;
-    return false;
-}
-
-// A hidden window's context drawing into a framebuffer of its own.
-struct Offscreen {
-    GLFWwindow* window = nullptr;
-    GLuint fbo = 0, color = 0, depth = 0;
-    bool Open(std::string& error) {
-        if (!glfwInit()) {
-            error = "no window system";
-            return false;
-        }
-        for (int api : {GLFW_EGL_CONTEXT_API, GLFW_NATIVE_CONTEXT_API}) {
-            glfwDefaultWindowHints();
-            glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-            glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
-            glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-            glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-            glfwWindowHint(GLFW_CONTEXT_CREATION_API, api);
-            window = glfwCreateWindow(kSize, kSize, "test", nullptr, nullptr);
-            if (window) break;
-        }
-        if (!window) {
-            error = "no GL ES 3.0 context";
-            return false;
-        }
-        glfwMakeContextCurrent(window);
-        glGenRenderbuffers(1, &color);
-        glBindRenderbuffer(GL_RENDERBUFFER, color);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
-        glGenRenderbuffers(1, &depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kSize, kSize);
-        glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    }
-    ~Offscreen() {
-        if (window) {
-            glDeleteFramebuffers(1, &fbo);
-            GLuint rb[2] = {color, depth};
-            glDeleteRenderbuffers(2, rb);
-            glfwDestroyWindow(window);
-        }
-        glfwTerminate();
-    }
-    // RGBA at a screen point (y up).
-    std::vector<unsigned char> Pixel(eng::Vec3 p) {
-        std::vector<unsigned char> out(4);
-        glReadPixels(static_cast<int>(p.x), static_cast<int>(p.y), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
-        return out;
-    }
-};
 
 // A red box 2 high standing on y = 0 in front of the camera, lit from the front.
 struct BoxScene {
@@ -117,7 +49,7 @@ bool Background(const std::vector<unsigned char>& p) { return p[0] < 10 && p[1] 
 TEST(SceneRenderer, DrawsTheBoxAndHonoursTheCutoffHeight) {
     if (!CanDraw()) GTEST_SKIP() << "no display and no xvfb-run";
     if (!DrawHereOrInChild()) return;
-    Offscreen screen;
+    gl_test::Offscreen screen(kSize);
     std::string error;
     ASSERT_TRUE(screen.Open(error)) << error;
     stackstead::SceneRenderer renderer;
@@ -156,7 +88,7 @@ TEST(SceneRenderer, DrawsTheBoxAndHonoursTheCutoffHeight) {
 TEST(SceneRenderer, LightsTheFaceTowardsTheLightMoreThanTheOthers) {
     if (!CanDraw()) GTEST_SKIP() << "no display and no xvfb-run";
     if (!DrawHereOrInChild()) return;
-    Offscreen screen;
+    gl_test::Offscreen screen(kSize);
     std::string error;
     ASSERT_TRUE(screen.Open(error)) << error;
     stackstead::SceneRenderer renderer;
