@@ -1,9 +1,12 @@
 #include "game/core/Attribution.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "game/core/Settings.h"
 
 namespace game {
+
+void AttributionHost::Awake() { world().MarkSurvivor(gameObject()); }
 
 const char* AttributionEnvironmentName(AttributionEnvironment environment) {
     return environment == AttributionEnvironment::Production ? "production" : "sandbox";

@@ -30,8 +30,13 @@ public:
     virtual void Start(const AttributionConfig& config) = 0;
 };
 
-// The scene object that hosts the attribution service carries this component.
-class AttributionHost : public eng::Component {};
+// The scene object that hosts the attribution service carries this component. It
+// is made once, at the game manager's first activation, for a service that lasts
+// the whole run, so it keeps its object through scene loads.
+class AttributionHost : public eng::Component {
+protected:
+    void Awake() override;
+};
 
 class LocalAttribution : public IAttribution {
 public:

@@ -98,6 +98,11 @@ protected:
         }
     }
 
+    // After the base creation step: false for the copy that a reloaded scene
+    // brings. Only the registered copy goes on with its own creation work; the
+    // other is on its way out and must leave the world as it found it.
+    bool IsRegistered() const { return state().instance.get() == static_cast<const T*>(this); }
+
     void OnApplicationQuit() override { state().m_applicationIsQuitting = true; }
 
 private:

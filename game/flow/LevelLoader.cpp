@@ -6,6 +6,7 @@ namespace game {
 
 void LevelLoader::Awake() {
     Singleton::Awake();
+    if (!IsRegistered()) return;
     canvasManager = CanvasManager::GetInstance();
 }
 

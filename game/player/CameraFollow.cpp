@@ -12,6 +12,9 @@ namespace game {
 
 void CameraFollow::Awake() {
     Singleton::Awake();
+    // The reloaded scene's copy would mark that scene's tour markers too, one more
+    // pair kept for good at every restart.
+    if (!IsRegistered()) return;
     if (!target)
         if (eng::GameObject* player = world().FindWithTag("Player")) target = player;
     if (camPos1) world().MarkSurvivor(*camPos1);

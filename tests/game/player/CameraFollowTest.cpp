@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "PlayerTestSupport.h"
 #include "engine/core/Log.h"
 #include "game/core/Services.h"
@@ -146,4 +149,34 @@ TEST(Portal, SendsThePlayerToTheOtherPortalAndTheCameraWithIt) {
     ASSERT_LT(frames, 200) << "never teleported";
     EXPECT_NEAR(s.player->transform.position().z, 4, 0.2f);
     EXPECT_LT(Distance(s.camera->transform().position(), eng::Vec3{40, 0, 4} + s.camera->offset), 0.3f);
+}
+
+TEST(CameraFollow, ReloadsKeepOneSetOfMarkersBesidesTheScenesOwn) {
+    eng::World world;
+    game::ScopedCurrentWorld current(world);
+    world.RegisterScene("Main", [](eng::World& w, std::string&) {
+        eng::GameObject* defence = w.CreateObject("Defence");
+        auto* post = w.CreateObject("Wave Camera", &defence->transform)->AddComponent<eng::Camera>();
+        auto* camera = w.CreateObject("Main Camera")->AddComponent<game::CameraFollow>();
+        camera->waveCamera = post;
+        camera->camPos1 = w.CreateObject("Cam 1");
+        camera->camPos2 = w.CreateObject("Cam 2");
+        return true;
+    });
+    for (int load = 0; load < 4; ++load) {
+        ASSERT_TRUE(world.LoadScene("Main"));
+        world.Step(0.02f);
+    }
+    std::map<std::string, int> paths;
+    world.VisitObjects([&](eng::GameObject& go) {
+        ++paths[go.path()];
+        return true;
+    });
+    // The first scene's markers, kept by the first camera, and the last scene's.
+    EXPECT_EQ(paths, (std::map<std::string, int>{{"Cam 1", 2},
+                                                 {"Cam 2", 2},
+                                                 {"Defence", 1},
+                                                 {"Defence/Wave Camera", 1},
+                                                 {"Main Camera", 1},
+                                                 {"Wave Camera", 1}}));
 }
