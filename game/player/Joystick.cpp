@@ -58,7 +58,7 @@ void Joystick::Update() {
 
 bool Joystick::InRegion(eng::Vec3 point) {
     eng::RectTransform* area = baseRect.get();
-    if (!area) return true;
+    if (!area) return false;  // no area to bound the touch: the step does nothing
     eng::Vec2 p = area->screenPosition();
     return point.x < 2 * p.x && point.y < 2 * p.y;
 }

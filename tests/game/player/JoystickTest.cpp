@@ -123,3 +123,11 @@ TEST(Joystick, BlockedWhileOnboardingOrWhileAControlIsSelected) {
     s.Drag({540, 960}, {0, 75});
     EXPECT_EQ(game::Joystick::input, Vec2{});
 }
+
+TEST(Joystick, WithoutItsAreaNoTouchIsTaken) {
+    Stick s;
+    s.joystick->baseRect = nullptr;
+    s.Drag({540, 900}, {0, 75});
+    EXPECT_EQ(game::Joystick::input, Vec2{});
+    EXPECT_FALSE(s.ring->activeSelf());
+}
