@@ -1,0 +1,35 @@
+#pragma once
+// The tags and physics layers game code relies on; scenes must use these names.
+
+#include <string>
+
+namespace game {
+
+namespace tags {
+inline const std::string kPlayer = "Player";
+inline const std::string kMainCamera = "MainCamera";
+inline const std::string kCanvas = "Canvas";
+inline const std::string kEnemyArea = "Enemy/Area";
+inline const std::string kEnemy = "Enemy";
+inline const std::string kVillageEntrance = "Village/Entrance";
+inline const std::string kEnemyRoute = "EnemyRoute";
+inline const std::string kEnemySpawnPoint = "EnemySpawnPoint";
+inline const std::string kPlayerWavePosition = "PlayerWavePosition";
+inline const std::string kFlag = "Flag";
+inline const std::string kTimer = "Timer";
+inline const std::string kMerchant = "Merchant";
+inline const std::string kBlacksmithUI = "Blacksmith/UI";
+inline const std::string kUIGold = "UIGold";
+inline const std::string kSaveObject = "SaveObject";
+inline const std::string kOnboardingManager = "OnboardingManager";
+inline const std::string kPickaxe = "Pickaxe";
+}  // namespace tags
+
+// The engine's default layer table already holds these; scenes may not rename them.
+namespace layers {
+inline const std::string kCollectable = "Collectable";    // harvestable nodes, the only layer tools hit
+inline const std::string kEnemy = "Enemy";                // enemy colliders
+inline const std::string kArrowPhysics = "ArrowPhysics";  // colliders arrows stick into
+}  // namespace layers
+
+}  // namespace game
