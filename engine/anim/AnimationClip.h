@@ -7,16 +7,19 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/scene/Describe.h"
 
 namespace eng {
 
 struct AnimationEvent {
+    static void Describe(ClassBuilder<AnimationEvent>& c);
     float normalizedTime = 0;
     std::string functionName;
     BindingArgument argument;
 };
 
 struct AnimationClip {
+    static void Describe(ClassBuilder<AnimationClip>& c);
     std::string name;
     float length = 1;
     bool loop = true;

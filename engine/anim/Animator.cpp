@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace eng {
 
@@ -16,6 +17,15 @@ constexpr float kMinLength = 1e-4f;
 // More cycles than this in one step fire their events only once each step: a frame
 // that long is a stall, not a thousand swings.
 constexpr int kMaxCyclesPerStep = 64;
+// The cycle a normalised time is in. A huge speed takes the time past the int range
+// (or to infinity); such times stop short of the ends so that k1 - 64 cannot overflow.
+int CycleOf(float normalizedTime) {
+    constexpr float kLimit = 2.0e9f;
+    float cycle = std::floor(normalizedTime);
+    if (!(cycle > -kLimit)) return -static_cast<int>(kLimit);  // NaN too
+    if (cycle > kLimit) return static_cast<int>(kLimit);
+    return static_cast<int>(cycle);
+}
 }  // namespace
 
 float AnimatorStateInfo::cycleFraction() const {
@@ -249,8 +259,8 @@ void Animator::Advance(float seconds) {
         std::stable_sort(events.begin(), events.end(), [](const AnimationEvent* a, const AnimationEvent* b) {
             return a->normalizedTime < b->normalizedTime;
         });
-        int k0 = s.clip->loop ? static_cast<int>(std::floor(prev)) : 0;
-        int k1 = s.clip->loop ? static_cast<int>(std::floor(cur)) : 0;
+        int k0 = s.clip->loop ? CycleOf(prev) : 0;
+        int k1 = s.clip->loop ? CycleOf(cur) : 0;
         k0 = std::max(k0, k1 - kMaxCyclesPerStep);
         for (int k = k0; k <= k1; ++k)
             for (const AnimationEvent* e : events) {
@@ -271,5 +281,17 @@ void Animator::Awake() {
 }
 
 void Animator::Update() { Advance(time().deltaTime); }
+
+void Animator::Describe(ClassBuilder<Animator>& c) {
+    // The controller is written inside the animator that uses it, so a scene holds
+    // its characters' whole state machines; each animator gets its own copy.
+    ENG_FIELDS(c, applyRootMotion, speed)
+        .Property<AnimatorController>(
+            "controller", [](const Animator& a) { return a.controller() ? *a.controller() : AnimatorController{}; },
+            [](Animator& a, const AnimatorController& controller) {
+                a.SetController(std::make_shared<AnimatorController>(controller));
+            });
+    ENG_METHODS(c, SetTrigger);
+}
 
 }  // namespace eng

@@ -22,6 +22,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/scene/Describe.h"
 
 namespace eng {
 
@@ -40,6 +41,7 @@ struct AnimatorStateInfo {
 
 class Animator : public Component {
 public:
+    static void Describe(ClassBuilder<Animator>& c);
     static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
 
     bool applyRootMotion = false;

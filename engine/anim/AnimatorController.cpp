@@ -1,5 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
+#include "engine/scene/ComponentRegistry.h"
+
 namespace eng {
 
 const char* AnimatorParameterTypeName(AnimatorParameterType type) {
@@ -81,5 +83,29 @@ std::vector<std::string> AnimatorController::Validate() const {
     }
     return problems;
 }
+
+void AnimatorParameter::Describe(ClassBuilder<AnimatorParameter>& c) {
+    ENG_FIELDS(c, name, type, defaultFloat, defaultInt, defaultBool);
+}
+
+void AnimatorCondition::Describe(ClassBuilder<AnimatorCondition>& c) { ENG_FIELDS(c, mode, parameter, threshold); }
+
+void AnimatorTransition::Describe(ClassBuilder<AnimatorTransition>& c) {
+    ENG_FIELDS(c, from, to, conditions, hasExitTime, exitTime, offset, canTransitionToSelf);
+}
+
+void AnimatorState::Describe(ClassBuilder<AnimatorState>& c) {
+    // A state's clip is written inside it; each state read from a file gets its own.
+    ENG_FIELDS(c, name).Property<AnimationClip>(
+        "clip", [](const AnimatorState& s) { return s.clip ? *s.clip : AnimationClip{}; },
+        [](AnimatorState& s, const AnimationClip& clip) { s.clip = std::make_shared<AnimationClip>(clip); });
+    ENG_FIELDS(c, speed, speedParameter);
+}
+
+void AnimatorLayer::Describe(ClassBuilder<AnimatorLayer>& c) {
+    ENG_FIELDS(c, name, defaultWeight, defaultState, states, transitions);
+}
+
+void AnimatorController::Describe(ClassBuilder<AnimatorController>& c) { ENG_FIELDS(c, name, parameters, layers); }
 
 }  // namespace eng

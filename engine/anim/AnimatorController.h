@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/scene/Describe.h"
 
 namespace eng {
 
@@ -17,6 +18,7 @@ enum class AnimatorParameterType { Float, Int, Bool, Trigger };
 const char* AnimatorParameterTypeName(AnimatorParameterType type);
 
 struct AnimatorParameter {
+    static void Describe(ClassBuilder<AnimatorParameter>& c);
     std::string name;
     AnimatorParameterType type = AnimatorParameterType::Bool;
     float defaultFloat = 0;
@@ -34,12 +36,14 @@ enum class ConditionMode {
 };
 
 struct AnimatorCondition {
+    static void Describe(ClassBuilder<AnimatorCondition>& c);
     ConditionMode mode = ConditionMode::If;
     std::string parameter;
     float threshold = 0;
 };
 
 struct AnimatorTransition {
+    static void Describe(ClassBuilder<AnimatorTransition>& c);
     std::string from;  // empty: from any state of the layer
     std::string to;
     std::vector<AnimatorCondition> conditions;  // all must hold
@@ -50,6 +54,7 @@ struct AnimatorTransition {
 };
 
 struct AnimatorState {
+    static void Describe(ClassBuilder<AnimatorState>& c);
     std::string name;
     std::shared_ptr<AnimationClip> clip;  // none: a one-second state with no events
     float speed = 1;
@@ -57,6 +62,7 @@ struct AnimatorState {
 };
 
 struct AnimatorLayer {
+    static void Describe(ClassBuilder<AnimatorLayer>& c);
     std::string name;
     float defaultWeight = 1;   // the first layer always weighs 1
     std::string defaultState;  // empty: the first state
@@ -66,6 +72,7 @@ struct AnimatorLayer {
 };
 
 struct AnimatorController {
+    static void Describe(ClassBuilder<AnimatorController>& c);
     std::string name;
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorLayer> layers;

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace eng {
 
@@ -85,5 +86,9 @@ void PoseDriver::OnDisable() {
         std::erase_if(a->drivers_, [this](const Ref<PoseDriver>& d) { return !d || d.get() == this; });
     registeredWith_ = nullptr;
 }
+
+void PoseKey::Describe(ClassBuilder<PoseKey>& c) { ENG_FIELDS(c, time, position, euler); }
+
+void PoseDriver::Describe(ClassBuilder<PoseDriver>& c) { ENG_FIELDS(c, animator, layer, state, keys); }
 
 }  // namespace eng

@@ -12,12 +12,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/scene/Describe.h"
 
 namespace eng {
 
 class Animator;
 
 struct PoseKey {
+    static void Describe(ClassBuilder<PoseKey>& c);
     float time = 0;  // fraction of the cycle, 0..1
     Vec3 position;   // offset from the rest position
     Vec3 euler;      // offset from the rest rotation, degrees
@@ -25,6 +27,7 @@ struct PoseKey {
 
 class PoseDriver : public Component {
 public:
+    static void Describe(ClassBuilder<PoseDriver>& c);
     Ref<Animator> animator;  // the nearest animator on this object or above when not set
     int layer = 0;
     std::string state;

@@ -8,11 +8,13 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "engine/scene/Describe.h"
 
 namespace eng {
 
 class AudioSource : public Component {
 public:
+    static void Describe(ClassBuilder<AudioSource>& c);
     std::shared_ptr<AudioClip> clip;
     float volume = 1;
     float pitch = 1;

@@ -2,6 +2,6 @@
 
 namespace eng {
 class ComponentRegistry;
-// The audio source. Clips are assets shared by pointer, not fields of a scene file.
+// The audio source. Its clip is an asset field, written as the clip's name.
 void RegisterAudioComponents(ComponentRegistry& registry);
 }  // namespace eng

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/physics/Collider.h"
+#include "engine/scene/Describe.h"
 
 namespace eng {
 
 class BoxCollider : public Collider {
 public:
+    static void Describe(ClassBuilder<BoxCollider>& c);
     Vec3 center{};
     Vec3 size{1, 1, 1};
 

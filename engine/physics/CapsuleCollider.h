@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/physics/Collider.h"
+#include "engine/scene/Describe.h"
 
 namespace eng {
 
@@ -11,6 +12,7 @@ enum class CapsuleAxis { X = 0, Y = 1, Z = 2 };
 // the other two.
 class CapsuleCollider : public Collider {
 public:
+    static void Describe(ClassBuilder<CapsuleCollider>& c);
     Vec3 center{};
     float radius = 0.5f;
     float height = 2;

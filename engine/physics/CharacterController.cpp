@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace eng {
 
@@ -28,7 +29,13 @@ uint8_t CharacterController::Move(Vec3 motion) {
 
     // Small sub-moves so that a fast step cannot pass through a thin wall.
     float length = motion.Length();
-    int subSteps = std::clamp(static_cast<int>(std::ceil(length / std::max(r * 0.5f, 1e-3f))), 1, 64);
+    if (!std::isfinite(length)) {
+        // Past the float range a move has no place to go; the object stays where it is.
+        Log::Error("CharacterController.Move on " + gameObject().path() + ": the motion is not finite");
+        return kCollidedNone;
+    }
+    // Clamped as a float: a move longer than the int range must not reach the cast.
+    int subSteps = static_cast<int>(std::clamp(std::ceil(length / std::max(r * 0.5f, 1e-3f)), 1.0f, 64.0f));
     Vec3 step = motion / static_cast<float>(subSteps);
     Vec3 pos = start;
     uint8_t flags = kCollidedNone;
@@ -62,6 +69,11 @@ uint8_t CharacterController::Move(Vec3 motion) {
     velocity_ = dt > 0 ? (pos - start) / dt : Vec3{};
     collisionFlags_ = flags;
     return flags;
+}
+
+void CharacterController::Describe(ClassBuilder<CharacterController>& c) {
+    c.Inherits<Collider>();
+    ENG_FIELDS(c, center, radius, height, slopeLimit, skinWidth);
 }
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/physics/Collider.h"
+#include "engine/scene/Describe.h"
 
 namespace eng {
 
@@ -19,6 +20,7 @@ enum CollisionFlags : uint8_t {
 
 class CharacterController : public Collider {
 public:
+    static void Describe(ClassBuilder<CharacterController>& c);
     Vec3 center{};
     float radius = 0.5f;
     float height = 2;

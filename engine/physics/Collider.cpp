@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace eng {
 
@@ -23,5 +24,7 @@ void Collider::OnEnable() { Physics::Of(world()).Add(*this); }
 void Collider::OnDisable() {
     if (physics_) physics_->Remove(*this);
 }
+
+void Collider::Describe(ClassBuilder<Collider>& c) { ENG_FIELDS(c, isTrigger); }
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/physics/Shapes.h"
+#include "engine/scene/Describe.h"
 
 namespace eng {
 
@@ -16,6 +17,7 @@ class Rigidbody;
 
 class Collider : public Component {
 public:
+    static void Describe(ClassBuilder<Collider>& c);
     bool isTrigger = false;
 
     // The world-space box around the shape as the transform stands now.

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace eng {
 
@@ -39,5 +40,7 @@ void Rigidbody::Integrate(float dt, Vec3 gravity) {
     Transform& t = transform();
     t.SetPosition(t.position() + velocity * dt);
 }
+
+void Rigidbody::Describe(ClassBuilder<Rigidbody>& c) { ENG_FIELDS(c, mass, drag, useGravity, isKinematic, velocity); }
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/scene/Describe.h"
 
 namespace eng {
 
@@ -18,6 +19,7 @@ enum class ForceMode {
 
 class Rigidbody : public Component {
 public:
+    static void Describe(ClassBuilder<Rigidbody>& c);
     float mass = 1;
     float drag = 0;  // velocity lost per second, as a fraction
     bool useGravity = true;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "engine/physics/Collider.h"
+#include "engine/scene/Describe.h"
 
 namespace eng {
 
 // The radius is scaled by the largest of the object's scale factors.
 class SphereCollider : public Collider {
 public:
+    static void Describe(ClassBuilder<SphereCollider>& c);
     Vec3 center{};
     float radius = 0.5f;
 

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace eng {
 
@@ -61,6 +62,10 @@ Camera* Camera::main(World& world) {
             for (Camera* c : go->GetComponents<Camera>())
                 if (c->enabled()) return c;
     return nullptr;
+}
+
+void Camera::Describe(ClassBuilder<Camera>& c) {
+    ENG_FIELDS(c, orthographic, fieldOfView, orthographicSize, nearClipPlane, farClipPlane, backgroundColor, depth);
 }
 
 }  // namespace eng

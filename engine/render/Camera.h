@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/scene/Describe.h"
 
 namespace eng {
 
@@ -17,6 +18,7 @@ struct ScreenRay {
 
 class Camera : public Component {
 public:
+    static void Describe(ClassBuilder<Camera>& c);
     bool orthographic = false;
     float fieldOfView = 60;      // vertical, degrees
     float orthographicSize = 5;  // half the view's height in world units

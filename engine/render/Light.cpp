@@ -1,9 +1,12 @@
 #include "engine/render/Light.h"
 
 #include "engine/core/Transform.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace eng {
 
 Vec3 Light::direction() const { return transform().forward(); }
+
+void Light::Describe(ClassBuilder<Light>& c) { ENG_FIELDS(c, type, color, intensity, range, spotAngle, shadows); }
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/scene/Describe.h"
 
 namespace eng {
 
@@ -11,6 +12,7 @@ enum class LightType { Directional, Point, Spot };
 
 class Light : public Component {
 public:
+    static void Describe(ClassBuilder<Light>& c);
     LightType type = LightType::Directional;
     Color color{1, 0.96f, 0.84f, 1};
     float intensity = 1;

@@ -1,5 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/scene/ComponentRegistry.h"
+
 namespace eng {
 
 const char* PrimitiveShapeName(PrimitiveShape shape) {
@@ -33,6 +35,11 @@ Vec3 MeshRenderer::LocalHalfExtents(PrimitiveShape shape) {
             return {5, 0, 5};
     }
     return {};
+}
+
+void MeshRenderer::Describe(ClassBuilder<MeshRenderer>& c) {
+    c.Inherits<Renderer>();
+    ENG_FIELDS(c, shape, color, castShadows);
 }
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 // size from the object's scale.
 
 #include "engine/render/Renderer.h"
+#include "engine/scene/Describe.h"
 
 namespace eng {
 
@@ -14,6 +15,7 @@ const char* PrimitiveShapeName(PrimitiveShape shape);
 
 class MeshRenderer : public Renderer {
 public:
+    static void Describe(ClassBuilder<MeshRenderer>& c);
     PrimitiveShape shape = PrimitiveShape::Box;
     Color color{1, 1, 1, 1};
     bool castShadows = true;

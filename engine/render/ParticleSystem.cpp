@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace eng {
 
@@ -57,8 +58,12 @@ void ParticleSystem::Simulate(float seconds) {
             float cycleLeft = duration - cycleTime_;
             float step = std::min(left, std::max(cycleLeft, 0.0f));
             emitCarry_ += step * std::max(rateOverTime, 0.0f);
-            int n = static_cast<int>(std::floor(emitCarry_));
-            emitCarry_ -= static_cast<float>(n);
+            // Emit never makes more than maxParticles, so a carry past that (even an
+            // infinite one from a huge rate) is cut there before the cast to int.
+            float whole = std::floor(emitCarry_);
+            int n = whole < static_cast<float>(std::max(maxParticles, 0)) ? static_cast<int>(whole)
+                                                                          : std::max(maxParticles, 0);
+            emitCarry_ = std::isfinite(emitCarry_) ? emitCarry_ - whole : 0.0f;
             Emit(n);
             cycleTime_ += step;
             left -= step;
@@ -84,6 +89,12 @@ void ParticleSystem::OnDisable() { Stop(false, true); }
 void ParticleSystem::Update() {
     const Time& t = Component::time();
     Simulate((useUnscaledTime ? t.unscaledDeltaTime : t.deltaTime) * simulationSpeed);
+}
+
+void ParticleSystem::Describe(ClassBuilder<ParticleSystem>& c) {
+    ENG_FIELDS(c, duration, loop, playOnAwake, startLifetime, rateOverTime, burstCount, maxParticles, startColor,
+               startSize, simulationSpeed, useUnscaledTime);
+    ENG_METHODS(c, Play, Clear);
 }
 
 }  // namespace eng

@@ -13,11 +13,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/scene/Describe.h"
 
 namespace eng {
 
 class ParticleSystem : public Component {
 public:
+    static void Describe(ClassBuilder<ParticleSystem>& c);
     float duration = 5;
     bool loop = true;
     bool playOnAwake = true;  // plays each time the object is enabled

@@ -8,11 +8,13 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Describe.h"
 
 namespace eng {
 
 class TrailRenderer : public Renderer {
 public:
+    static void Describe(ClassBuilder<TrailRenderer>& c);
     float time = 5;
     float minVertexDistance = 0.1f;
     bool emitting = true;

@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +73,14 @@ std::string TypeName(const Json& j) {
     }
 }
 
+std::string NumberText(const Json& j) {
+    std::string text = j.dump();
+    if (!j.is_number_float()) return text;
+    size_t e = text.find("e+");
+    if (e != std::string::npos) text.erase(e + 1, 1);
+    return text;
+}
+
 double ShortFloat(float v) {
     if (!std::isfinite(v)) return static_cast<double>(v);
     char buffer[32];
@@ -112,44 +121,62 @@ bool ReadBool(bool& v, const Json& j, FieldContext& c) {
     return true;
 }
 
-bool ReadInt(long long& v, const Json& j, FieldContext& c) {
-    if (j.is_number_integer()) {
-        v = j.get<long long>();
-        return true;
-    }
+bool ReadWhole(WholeNumber& v, const Json& j, FieldContext& c) {
+    WholeNumber out;
     if (j.is_number_unsigned()) {
-        auto u = j.get<unsigned long long>();
-        if (u > static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
-            return Fail(c, "the number is out of range");
-        v = static_cast<long long>(u);
-        return true;
-    }
-    if (j.is_number_float()) {
+        out.magnitude = j.get<unsigned long long>();
+    } else if (j.is_number_integer()) {
+        long long x = j.get<long long>();
+        out.negative = x < 0;
+        // Two's complement: the magnitude of LLONG_MIN does not fit a long long.
+        out.magnitude = out.negative ? 0ULL - static_cast<unsigned long long>(x) : static_cast<unsigned long long>(x);
+    } else if (j.is_number_float()) {
         double d = j.get<double>();
-        if (std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 9.0e15) {
-            v = static_cast<long long>(d);
-            return true;
-        }
-        return Fail(c, "expected a whole number, got " + j.dump());
+        if (!std::isfinite(d) || std::floor(d) != d) return Fail(c, "expected a whole number, got " + NumberText(j));
+        out.negative = d < 0;
+        double m = std::fabs(d);
+        // 2^64 is exact as a double; anything from there on has no unsigned long long.
+        if (m >= 18446744073709551616.0)
+            out.huge = true;
+        else
+            out.magnitude = static_cast<unsigned long long>(m);
+    } else {
+        return Fail(c, "expected a whole number, got " + TypeName(j));
     }
-    return Fail(c, "expected a whole number, got " + TypeName(j));
+    v = out;
+    return true;
 }
 
+bool FailRange(FieldContext& c, const std::string& what, const Json& j) {
+    return Fail(c, "expected a whole number that fits " + what + ", got " + NumberText(j));
+}
+
+std::string IntegerName(size_t bytes, bool isSigned) {
+    std::string bits = std::to_string(bytes * 8);
+    return isSigned ? "a " + bits + "-bit integer" : "an unsigned " + bits + "-bit integer";
+}
+
+bool ReadInt(long long& v, const Json& j, FieldContext& c) { return Codec<long long>::Read(v, j, c); }
+
 bool ReadUnsigned(unsigned long long& v, const Json& j, FieldContext& c) {
-    long long s = 0;
-    if (j.is_number_unsigned()) {
-        v = j.get<unsigned long long>();
-        return true;
-    }
-    if (!ReadInt(s, j, c)) return false;
-    if (s < 0) return Fail(c, "expected a number of zero or more, got " + std::to_string(s));
-    v = static_cast<unsigned long long>(s);
-    return true;
+    return Codec<unsigned long long>::Read(v, j, c);
 }
 
 bool ReadFloat(double& v, const Json& j, FieldContext& c) {
     if (!j.is_number()) return Fail(c, "expected a number, got " + TypeName(j));
-    v = j.get<double>();
+    double x = j.get<double>();
+    if (!std::isfinite(x)) return Fail(c, "expected a finite number, got " + NumberText(j));
+    v = x;
+    return true;
+}
+
+bool ReadFloat32(float& v, const Json& j, FieldContext& c) {
+    if (!j.is_number()) return Fail(c, "expected a number, got " + TypeName(j));
+    double x = j.get<double>();
+    // Past FLT_MAX a float would turn to infinity (and the field to null when written).
+    if (!std::isfinite(x) || std::fabs(x) > static_cast<double>(FLT_MAX))
+        return Fail(c, "expected a number that fits a float, got " + NumberText(j));
+    v = static_cast<float>(x);
     return true;
 }
 
@@ -167,11 +194,8 @@ bool ReadNumbers(float* out, size_t n, size_t alt, const char* const* names, con
     if (j.is_array()) {
         if (j.size() != n && (alt == 0 || j.size() != alt))
             return Fail(c, std::string("expected ") + what + ", got a list of " + std::to_string(j.size()));
-        for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number())
-                return Fail(c, "[" + std::to_string(i) + "]: expected a number, got " + TypeName(j[i]));
-            out[i] = j[i].get<float>();
-        }
+        for (size_t i = 0; i < j.size(); ++i)
+            if (!ReadFloat32(out[i], j[i], c)) return Prefix(c, "[" + std::to_string(i) + "]");
         if (got) *got = j.size();
         return true;
     }
@@ -182,9 +206,7 @@ bool ReadNumbers(float* out, size_t n, size_t alt, const char* const* names, con
             while (k < count && it.key() != names[k])
                 ++k;
             if (k == count) return Fail(c, std::string("unknown key \"") + it.key() + "\" in " + what);
-            if (!it.value().is_number())
-                return Fail(c, "." + it.key() + ": expected a number, got " + TypeName(it.value()));
-            out[k] = it.value().get<float>();
+            if (!ReadFloat32(out[k], it.value(), c)) return Prefix(c, "." + it.key());
         }
         if (got) *got = count;
         return true;
@@ -443,15 +465,11 @@ bool ReadArgument(BindingArgument& v, const Json& j, FieldContext& c) {
         out.kind = Kind::Bool;
         out.b = j.get<bool>();
     } else if (j.is_number_integer() || j.is_number_unsigned()) {
-        long long x = 0;
-        if (!ReadInt(x, j, c)) return false;
-        if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
-            return Fail(c, "the number is out of range");
+        if (!Codec<int>::Read(out.i, j, c)) return false;
         out.kind = Kind::Int;
-        out.i = static_cast<int>(x);
     } else if (j.is_number_float()) {
+        if (!ReadFloat32(out.f, j, c)) return false;
         out.kind = Kind::Float;
-        out.f = j.get<float>();
     } else if (j.is_string()) {
         // An enum argument is its name; the method it reaches tells which enum.
         out.kind = Kind::String;
@@ -478,6 +496,31 @@ Json WriteArgument(const BindingArgument& a) {
             break;
     }
     return Json(a.s);
+}
+
+Json WriteBool(const bool& v, FieldContext&) { return Json(v); }
+Json WriteString(const std::string& v, FieldContext&) { return Json(v); }
+Json WriteVec2(const Vec2& v, FieldContext&) { return Json::array({ShortFloat(v.x), ShortFloat(v.y)}); }
+Json WriteVec3(const Vec3& v, FieldContext&) {
+    return Json::array({ShortFloat(v.x), ShortFloat(v.y), ShortFloat(v.z)});
+}
+Json WriteQuat(const Quat& v, FieldContext&) {
+    return Json::array({ShortFloat(v.x), ShortFloat(v.y), ShortFloat(v.z), ShortFloat(v.w)});
+}
+Json WriteColor(const Color& v, FieldContext&) {
+    return Json::array({ShortFloat(v.r), ShortFloat(v.g), ShortFloat(v.b), ShortFloat(v.a)});
+}
+Json WriteTemplate(const TemplateRef& v, FieldContext&) { return v ? Json(v.name()) : Json(); }
+Json WriteArgumentField(const BindingArgument& v, FieldContext&) { return WriteArgument(v); }
+
+bool ReadAssetName(std::string& name, const Json& j, const char* what, FieldContext& c) {
+    if (j.is_null()) {
+        name.clear();
+        return true;
+    }
+    if (!j.is_string()) return Fail(c, std::string("expected ") + what + " name, got " + TypeName(j));
+    name = j.get<std::string>();
+    return true;
 }
 
 const ClassInfo* RecordInfo(std::type_index type, const FieldContext& c) {
@@ -680,20 +723,12 @@ bool ComponentRegistry::MakeArgument(const MethodInfo& m, const Json& value, Bin
         case Kind::Bool:
             ok = scene_detail::ReadBool(out.b, value, c);
             break;
-        case Kind::Int: {
-            long long x = 0;
-            ok = scene_detail::ReadInt(x, value, c);
-            if (ok && (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max()))
-                ok = scene_detail::Fail(c, "the number is out of range");
-            out.i = static_cast<int>(x);
+        case Kind::Int:
+            ok = Codec<int>::Read(out.i, value, c);
             break;
-        }
-        case Kind::Float: {
-            double x = 0;
-            ok = scene_detail::ReadFloat(x, value, c);
-            out.f = static_cast<float>(x);
+        case Kind::Float:
+            ok = scene_detail::ReadFloat32(out.f, value, c);
             break;
-        }
         case Kind::String:
             ok = scene_detail::ReadString(out.s, value, c);
             break;

@@ -4,14 +4,27 @@
 // declaration per field serves loading, copying objects and templates, and reading
 // or writing a live value for debugging.
 //
-//   void RegisterPhysicsComponents(eng::ComponentRegistry& reg) {
+// A class describes itself beside its own code, each name written once:
+//
+//   class Chest : public eng::Component {
+//   public:
+//       int loot = 5;
+//       std::vector<WaveEntry> waves;
+//       void Open();
+//       static void Describe(eng::ClassBuilder<Chest>& c);
+//   };
+//   void Chest::Describe(eng::ClassBuilder<Chest>& c) {   // in Chest.cpp
+//       ENG_FIELDS(c, loot, waves);                       // or c.Field("loot", &Chest::loot)...
+//       ENG_METHODS(c, Open);
+//   }
+//
+// and its folder's registration function names it in one line:
+//
+//   void RegisterTreasureComponents(eng::ComponentRegistry& reg) {
 //       reg.Enum<ResourceType>("ResourceType", {{"Wood", 0}, {"Stone", 1}});
-//       reg.Record<WaveEntry>("WaveEntry").Field("enemy", &WaveEntry::enemy).Field("count", &WaveEntry::count);
-//       reg.Class<BoxCollider>("BoxCollider")
-//           .Inherits<Collider>()                     // fields and methods of a registered base
-//           .Field("center", &BoxCollider::center)
-//           .Field("size", &BoxCollider::size);
-//       reg.Class<Chest>("Chest").Field("loot", &Chest::loot).Method("Open", &Chest::Open);
+//       reg.Record<WaveEntry>("WaveEntry");              // records describe themselves too
+//       reg.Class<Chest>("Chest");
+//       reg.Class<BigChest>("BigChest");                 // whose Describe starts with c.Inherits<Chest>()
 //   }
 //
 // Registration is explicit (a function per folder, called by the program), since
@@ -20,8 +33,11 @@
 // Field types: bool, integers, floats, std::string, registered enums (by name),
 // Vec2, Vec3, Quat, Color, std::vector<T>, OrderedMap<K, V> (key order kept),
 // registered records, Ref<GameObject>, Ref<AnyComponentOrInterface>, TemplateRef,
-// Event and BindingArgument (a method argument given by its JSON type; an enum
-// argument is its name), nested freely. Fields a file leaves out keep the C++ defaults.
+// std::shared_ptr<Asset> (by name, for asset types with an AssetLookup), Event and
+// BindingArgument (a method argument given by its JSON type; an enum argument is
+// its name), nested freely; a type of one's own by specialising Codec. Numbers that
+// do not fit their field (past the float range, NaN, past an integer's range) are
+// refused. Fields a file leaves out keep the C++ defaults.
 //
 // Methods take no argument or one bool, integer, float, string or registered enum;
 // a return value is ignored. InstallBindingInvoker() makes Event::Invoke call them.
@@ -195,28 +211,41 @@ private:
 
 // ---------------------------------------------------------------- value codecs
 
+// How one field type is read from JSON, written to JSON and copied between objects:
+//
+//   template <> struct eng::Codec<Money> {
+//       static Json Write(const Money& v, FieldContext& c);
+//       static bool Read(Money& v, const Json& j, FieldContext& c);  // Fail(c, ...) and false on error
+//       static void Copy(Money& d, const Money& s, FieldContext& c);
+//   };
+//
+// Read leaves `v` as it was when it fails. The primary template is the codec of
+// registered records; numbers, enums, lists, ordered maps, references, assets,
+// templates and events have their own below.
+template <class T>
+struct Codec;
+
+// Assets shared by pointer and named in files: an area makes `std::shared_ptr<A>` a
+// field type by specialising this beside its library of assets:
+//
+//   template <> struct eng::AssetLookup<AudioClip> {
+//       static constexpr const char* kWhat = "a clip";
+//       static std::shared_ptr<AudioClip> Find(const std::string& name, std::string& error);
+//       static std::string NameOf(const AudioClip& asset);
+//   };
+//
+// A field is written as the asset's name ("" for none).
+template <class A>
+struct AssetLookup;
+
 namespace scene_detail {
 
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {
-    using Element = T;
-};
-template <class T>
-struct IsPair : std::false_type {};
-template <class K, class V>
-struct IsPair<std::pair<K, V>> : std::true_type {};
-template <class T>
-struct IsRef : std::false_type {};
-template <class T>
-struct IsRef<Ref<T>> : std::true_type {
-    using Target = T;
-};
 template <class>
 constexpr bool kAlwaysFalse = false;
 
 std::string TypeName(const Json& j);
+// A number as a file would spell it, for messages: 1e39 rather than 1e+39.
+std::string NumberText(const Json& j);
 // The shortest decimal that reads back as the same float, so that 0.1f is written
 // as 0.1 and not as 0.10000000149011612.
 double ShortFloat(float v);
@@ -225,10 +254,25 @@ std::string ReadableTypeName(std::type_index type);
 bool Fail(FieldContext& c, std::string message);
 bool Prefix(FieldContext& c, const std::string& where);  // prepends, returns false
 
+// A whole number of any size a JSON number can hold; `huge` past 2^64.
+struct WholeNumber {
+    bool negative = false;
+    bool huge = false;
+    unsigned long long magnitude = 0;
+};
+bool ReadWhole(WholeNumber& v, const Json& j, FieldContext& c);
+// Fails with "expected a whole number that fits <what>, got <j>".
+bool FailRange(FieldContext& c, const std::string& what, const Json& j);
+std::string IntegerName(size_t bytes, bool isSigned);  // "a 32-bit integer"
+
 bool ReadBool(bool& v, const Json& j, FieldContext& c);
+// Integers within the range of long long and unsigned long long.
 bool ReadInt(long long& v, const Json& j, FieldContext& c);
 bool ReadUnsigned(unsigned long long& v, const Json& j, FieldContext& c);
+// Any finite number.
 bool ReadFloat(double& v, const Json& j, FieldContext& c);
+// A finite number within the float range; "expected a number that fits a float, got 1e39".
+bool ReadFloat32(float& v, const Json& j, FieldContext& c);
 bool ReadString(std::string& v, const Json& j, FieldContext& c);
 bool ReadVec2(Vec2& v, const Json& j, FieldContext& c);
 bool ReadVec3(Vec3& v, const Json& j, FieldContext& c);
@@ -250,6 +294,7 @@ Json WriteEvent(const Event& v, const FieldContext& c);
 void CopyEvent(Event& d, const Event& s, const FieldContext& c);
 const ClassInfo* RecordInfo(std::type_index type, const FieldContext& c);
 bool MissingRecord(std::type_index type, FieldContext& c);
+bool ReadAssetName(std::string& name, const Json& j, const char* what, FieldContext& c);
 
 // The component owning an interface pointer, found by asking each component.
 template <class T>
@@ -262,232 +307,322 @@ Component* OwnerOf(T* target) {
     }
 }
 
-template <class T>
-Json ToJson(const T& v, FieldContext& c);
-template <class T>
-bool FromJson(T& v, const Json& j, FieldContext& c);
-template <class T>
-void Copy(T& d, const T& s, FieldContext& c);
+// The codec of a type with `Read` and `Write`, copied by assignment.
+template <class T, bool (*ReadFn)(T&, const Json&, FieldContext&), Json (*WriteFn)(const T&, FieldContext&)>
+struct PlainCodec {
+    static Json Write(const T& v, FieldContext& c) { return WriteFn(v, c); }
+    static bool Read(T& v, const Json& j, FieldContext& c) { return ReadFn(v, j, c); }
+    static void Copy(T& d, const T& s, FieldContext&) { d = s; }
+};
 
+Json WriteBool(const bool& v, FieldContext& c);
+Json WriteString(const std::string& v, FieldContext& c);
+Json WriteVec2(const Vec2& v, FieldContext& c);
+Json WriteVec3(const Vec3& v, FieldContext& c);
+Json WriteQuat(const Quat& v, FieldContext& c);
+Json WriteColor(const Color& v, FieldContext& c);
+Json WriteTemplate(const TemplateRef& v, FieldContext& c);
+Json WriteArgumentField(const BindingArgument& v, FieldContext& c);
+
+}  // namespace scene_detail
+
+// Registered records, by their fields; a record changes whole or not at all.
 template <class T>
-Json ToJson(const T& v, FieldContext& c) {
-    if constexpr (std::is_same_v<T, float>) {
-        return Json(ShortFloat(v));
-    } else if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
-        return Json(v);
-    } else if constexpr (std::is_enum_v<T>) {
-        return WriteEnum(typeid(T), static_cast<int>(v), c);
-    } else if constexpr (std::is_same_v<T, Vec2>) {
-        return Json::array({ShortFloat(v.x), ShortFloat(v.y)});
-    } else if constexpr (std::is_same_v<T, Vec3>) {
-        return Json::array({ShortFloat(v.x), ShortFloat(v.y), ShortFloat(v.z)});
-    } else if constexpr (std::is_same_v<T, Quat>) {
-        return Json::array({ShortFloat(v.x), ShortFloat(v.y), ShortFloat(v.z), ShortFloat(v.w)});
-    } else if constexpr (std::is_same_v<T, Color>) {
-        return Json::array({ShortFloat(v.r), ShortFloat(v.g), ShortFloat(v.b), ShortFloat(v.a)});
-    } else if constexpr (std::is_same_v<T, TemplateRef>) {
-        return v ? Json(v.name()) : Json();
-    } else if constexpr (std::is_same_v<T, Event>) {
-        return WriteEvent(v, c);
-    } else if constexpr (std::is_same_v<T, BindingArgument>) {
-        return WriteArgument(v);
-    } else if constexpr (IsRef<T>::value) {
-        using Target = typename IsRef<T>::Target;
-        if constexpr (std::is_same_v<Target, GameObject>) {
-            return WriteObjectRef(v.get(), c);
-        } else {
-            return WriteComponentRef(OwnerOf(v.get()), c);
-        }
-    } else if constexpr (IsVector<T>::value) {
-        using E = typename IsVector<T>::Element;
-        if constexpr (IsPair<E>::value) {
-            // An ordered map: an object when the keys are names, else [key, value] pairs.
-            Json out = Json::array();
-            bool named = true;
-            for (const auto& [k, val] : v) {
-                Json key = ToJson(k, c);
-                named = named && key.is_string();
-                out.push_back(Json::array({std::move(key), ToJson(val, c)}));
-            }
-            if (!named || v.empty()) return v.empty() ? Json::object() : out;
-            Json obj = Json::object();
-            for (auto& pair : out)
-                obj[pair[0].template get<std::string>()] = std::move(pair[1]);
-            return obj;
-        } else {
-            Json out = Json::array();
-            for (const auto& e : v)
-                out.push_back(ToJson(e, c));
-            return out;
-        }
-    } else if constexpr (std::is_class_v<T>) {
-        const ClassInfo* info = RecordInfo(typeid(T), c);
+struct Codec {
+    static_assert(std::is_class_v<T>, "this field type cannot be serialised; specialise eng::Codec for it");
+
+    static Json Write(const T& v, FieldContext& c) {
+        const ClassInfo* info = scene_detail::RecordInfo(typeid(T), c);
         if (!info) return Json();
         Json out = Json::object();
         for (const FieldInfo& f : info->fields)
             out[f.name] = f.read(&v, c);
         return out;
-    } else {
-        static_assert(kAlwaysFalse<T>, "this field type cannot be serialised");
     }
-}
-
-template <class T>
-bool FromJson(T& v, const Json& j, FieldContext& c) {
-    if constexpr (std::is_same_v<T, bool>) {
-        return ReadBool(v, j, c);
-    } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
-        long long x = 0;
-        if (!ReadInt(x, j, c)) return false;
-        if (x < static_cast<long long>(std::numeric_limits<T>::min()) ||
-            x > static_cast<long long>(std::numeric_limits<T>::max()))
-            return Fail(c, "the number " + std::to_string(x) + " is out of range");
-        v = static_cast<T>(x);
-        return true;
-    } else if constexpr (std::is_integral_v<T>) {
-        unsigned long long x = 0;
-        if (!ReadUnsigned(x, j, c)) return false;
-        if (x > static_cast<unsigned long long>(std::numeric_limits<T>::max()))
-            return Fail(c, "the number " + std::to_string(x) + " is out of range");
-        v = static_cast<T>(x);
-        return true;
-    } else if constexpr (std::is_floating_point_v<T>) {
-        double x = 0;
-        if (!ReadFloat(x, j, c)) return false;
-        v = static_cast<T>(x);
-        return true;
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        return ReadString(v, j, c);
-    } else if constexpr (std::is_enum_v<T>) {
-        int x = 0;
-        if (!ReadEnum(typeid(T), x, j, c)) return false;
-        v = static_cast<T>(x);
-        return true;
-    } else if constexpr (std::is_same_v<T, Vec2>) {
-        return ReadVec2(v, j, c);
-    } else if constexpr (std::is_same_v<T, Vec3>) {
-        return ReadVec3(v, j, c);
-    } else if constexpr (std::is_same_v<T, Quat>) {
-        return ReadQuat(v, j, c);
-    } else if constexpr (std::is_same_v<T, Color>) {
-        return ReadColor(v, j, c);
-    } else if constexpr (std::is_same_v<T, TemplateRef>) {
-        return ReadTemplate(v, j, c);
-    } else if constexpr (std::is_same_v<T, Event>) {
-        return ReadEvent(v, j, c);
-    } else if constexpr (std::is_same_v<T, BindingArgument>) {
-        return ReadArgument(v, j, c);
-    } else if constexpr (IsRef<T>::value) {
-        using Target = typename IsRef<T>::Target;
-        bool ok = true;
-        if constexpr (std::is_same_v<Target, GameObject>) {
-            GameObject* go = ReadObjectRef(j, c, ok);
-            if (ok) v = go ? T(go) : T();
-            return ok;
-        } else {
-            Component* comp =
-                ReadComponentRef(j, c, ok, [](Component* x) { return dynamic_cast<Target*>(x) != nullptr; });
-            if (!ok) return false;
-            v = comp ? T(dynamic_cast<Target*>(comp), comp) : T();
-            return true;
-        }
-    } else if constexpr (IsVector<T>::value) {
-        using E = typename IsVector<T>::Element;
-        T out;
-        if constexpr (IsPair<E>::value) {
-            using K = typename E::first_type;
-            using V = typename E::second_type;
-            if (j.is_object()) {
-                for (auto it = j.begin(); it != j.end(); ++it) {
-                    E entry{};
-                    if (!FromJson(entry.first, Json(it.key()), c) || !FromJson(entry.second, it.value(), c))
-                        return Prefix(c, "[\"" + it.key() + "\"]");
-                    for (const auto& seen : out)
-                        if (seen.first == entry.first) return Fail(c, "the key \"" + it.key() + "\" appears twice");
-                    out.push_back(std::move(entry));
-                }
-            } else if (j.is_array()) {
-                for (size_t i = 0; i < j.size(); ++i) {
-                    const Json& pair = j[i];
-                    if (!pair.is_array() || pair.size() != 2)
-                        return Fail(c, "[" + std::to_string(i) + "]: expected a [key, value] pair");
-                    E entry{};
-                    if (!FromJson<K>(entry.first, pair[0], c) || !FromJson<V>(entry.second, pair[1], c))
-                        return Prefix(c, "[" + std::to_string(i) + "]");
-                    for (const auto& seen : out)
-                        if (seen.first == entry.first)
-                            return Fail(c, "[" + std::to_string(i) + "]: the key " + pair[0].dump() + " appears twice");
-                    out.push_back(std::move(entry));
-                }
-            } else {
-                return Fail(c, "expected a map (an object or a list of [key, value] pairs), got " + TypeName(j));
-            }
-        } else {
-            if (!j.is_array()) return Fail(c, "expected a list, got " + TypeName(j));
-            out.resize(j.size());
-            for (size_t i = 0; i < j.size(); ++i)
-                if (!FromJson(out[i], j[i], c)) return Prefix(c, "[" + std::to_string(i) + "]");
-        }
-        v = std::move(out);
-        return true;
-    } else if constexpr (std::is_class_v<T>) {
-        const ClassInfo* info = RecordInfo(typeid(T), c);
-        if (!info) return MissingRecord(typeid(T), c);
-        if (!j.is_object()) return Fail(c, "expected an object (" + info->name + "), got " + TypeName(j));
-        T out = v;  // a record changes whole or not at all
+    static bool Read(T& v, const Json& j, FieldContext& c) {
+        const ClassInfo* info = scene_detail::RecordInfo(typeid(T), c);
+        if (!info) return scene_detail::MissingRecord(typeid(T), c);
+        if (!j.is_object())
+            return scene_detail::Fail(c, "expected an object (" + info->name + "), got " + scene_detail::TypeName(j));
+        T out = v;
         for (auto it = j.begin(); it != j.end(); ++it) {
             const FieldInfo* f = info->FindField(it.key());
-            if (!f) return Fail(c, "unknown field \"" + it.key() + "\" in " + info->name);
-            if (!f->write(&out, it.value(), c)) return Prefix(c, "." + it.key());
+            if (!f) return scene_detail::Fail(c, "unknown field \"" + it.key() + "\" in " + info->name);
+            if (!f->write(&out, it.value(), c)) return scene_detail::Prefix(c, "." + it.key());
         }
         v = std::move(out);
         return true;
-    } else {
-        static_assert(kAlwaysFalse<T>, "this field type cannot be serialised");
     }
-}
-
-template <class T>
-void Copy(T& d, const T& s, FieldContext& c) {
-    if constexpr (std::is_same_v<T, Event>) {
-        CopyEvent(d, s, c);
-    } else if constexpr (IsRef<T>::value) {
-        using Target = typename IsRef<T>::Target;
-        Target* target = s.get();
-        if constexpr (std::is_same_v<Target, GameObject>) {
-            Object* mapped = Remap(target, c);
-            d = mapped ? T(static_cast<GameObject*>(mapped)) : T(s);
-        } else {
-            Component* owner = OwnerOf(target);
-            auto* mapped = static_cast<Component*>(Remap(owner, c));
-            d = mapped ? T(dynamic_cast<Target*>(mapped), mapped) : T(s);
-        }
-    } else if constexpr (IsVector<T>::value) {
-        using E = typename IsVector<T>::Element;
-        if constexpr (IsPair<E>::value) {
-            d.resize(s.size());
-            for (size_t i = 0; i < s.size(); ++i) {
-                Copy(d[i].first, s[i].first, c);
-                Copy(d[i].second, s[i].second, c);
-            }
-        } else {
-            d.resize(s.size());
-            for (size_t i = 0; i < s.size(); ++i)
-                Copy(d[i], s[i], c);
-        }
-    } else if constexpr (std::is_class_v<T> && !std::is_same_v<T, std::string> && !std::is_same_v<T, Vec2> &&
-                         !std::is_same_v<T, Vec3> && !std::is_same_v<T, Quat> && !std::is_same_v<T, Color> &&
-                         !std::is_same_v<T, TemplateRef> && !std::is_same_v<T, BindingArgument>) {
-        const ClassInfo* info = RecordInfo(typeid(T), c);
+    static void Copy(T& d, const T& s, FieldContext& c) {
+        const ClassInfo* info = scene_detail::RecordInfo(typeid(T), c);
         if (!info) {
             d = s;
             return;
         }
         for (const FieldInfo& f : info->fields)
             f.copy(&d, &s, c);
-    } else {
-        d = s;
     }
+};
+
+template <>
+struct Codec<bool> : scene_detail::PlainCodec<bool, scene_detail::ReadBool, scene_detail::WriteBool> {};
+template <>
+struct Codec<std::string> : scene_detail::PlainCodec<std::string, scene_detail::ReadString, scene_detail::WriteString> {
+};
+template <>
+struct Codec<Vec2> : scene_detail::PlainCodec<Vec2, scene_detail::ReadVec2, scene_detail::WriteVec2> {};
+template <>
+struct Codec<Vec3> : scene_detail::PlainCodec<Vec3, scene_detail::ReadVec3, scene_detail::WriteVec3> {};
+template <>
+struct Codec<Quat> : scene_detail::PlainCodec<Quat, scene_detail::ReadQuat, scene_detail::WriteQuat> {};
+template <>
+struct Codec<Color> : scene_detail::PlainCodec<Color, scene_detail::ReadColor, scene_detail::WriteColor> {};
+template <>
+struct Codec<TemplateRef>
+    : scene_detail::PlainCodec<TemplateRef, scene_detail::ReadTemplate, scene_detail::WriteTemplate> {};
+template <>
+struct Codec<BindingArgument>
+    : scene_detail::PlainCodec<BindingArgument, scene_detail::ReadArgument, scene_detail::WriteArgumentField> {};
+
+// Integers refuse what their type cannot hold instead of wrapping.
+template <class T>
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct Codec<T> {
+    static Json Write(const T& v, FieldContext&) { return Json(v); }
+    static bool Read(T& v, const Json& j, FieldContext& c) {
+        scene_detail::WholeNumber w;
+        if (!scene_detail::ReadWhole(w, j, c)) return false;
+        if constexpr (std::is_unsigned_v<T>) {
+            if (w.negative && w.magnitude != 0)
+                return scene_detail::Fail(c, "expected a number of zero or more, got " + scene_detail::NumberText(j));
+        }
+        const auto max = static_cast<unsigned long long>(std::numeric_limits<T>::max());
+        // The magnitude of the most negative value is one more than the largest.
+        const unsigned long long limit = w.negative && std::is_signed_v<T> ? max + 1 : max;
+        if (w.huge || w.magnitude > limit)
+            return scene_detail::FailRange(c, scene_detail::IntegerName(sizeof(T), std::is_signed_v<T>), j);
+        if (w.negative && w.magnitude != 0) {
+            if constexpr (std::is_signed_v<T>) v = static_cast<T>(-static_cast<T>(w.magnitude - 1) - 1);
+        } else {
+            v = static_cast<T>(w.magnitude);
+        }
+        return true;
+    }
+    static void Copy(T& d, const T& s, FieldContext&) { d = s; }
+};
+
+// Floats refuse NaN, infinities and anything past their range instead of turning to infinity.
+template <class T>
+requires std::is_floating_point_v<T>
+struct Codec<T> {
+    static Json Write(const T& v, FieldContext&) {
+        if constexpr (std::is_same_v<T, float>) {
+            return Json(scene_detail::ShortFloat(v));
+        } else {
+            return Json(v);
+        }
+    }
+    static bool Read(T& v, const Json& j, FieldContext& c) {
+        if constexpr (std::is_same_v<T, float>) {
+            return scene_detail::ReadFloat32(v, j, c);
+        } else {
+            double x = 0;
+            if (!scene_detail::ReadFloat(x, j, c)) return false;
+            v = static_cast<T>(x);
+            return true;
+        }
+    }
+    static void Copy(T& d, const T& s, FieldContext&) { d = s; }
+};
+
+// Enums by the names registered for them.
+template <class T>
+requires std::is_enum_v<T>
+struct Codec<T> {
+    static Json Write(const T& v, FieldContext& c) {
+        return scene_detail::WriteEnum(typeid(T), static_cast<int>(v), c);
+    }
+    static bool Read(T& v, const Json& j, FieldContext& c) {
+        int x = 0;
+        if (!scene_detail::ReadEnum(typeid(T), x, j, c)) return false;
+        v = static_cast<T>(x);
+        return true;
+    }
+    static void Copy(T& d, const T& s, FieldContext&) { d = s; }
+};
+
+// Bindings; code listeners belong to the object that added them and are not copied.
+template <>
+struct Codec<Event> {
+    static Json Write(const Event& v, FieldContext& c) { return scene_detail::WriteEvent(v, c); }
+    static bool Read(Event& v, const Json& j, FieldContext& c) { return scene_detail::ReadEvent(v, j, c); }
+    static void Copy(Event& d, const Event& s, FieldContext& c) { scene_detail::CopyEvent(d, s, c); }
+};
+
+// References to objects, components or interfaces; a copy points into the copy
+// where the source pointed into the source.
+template <class T>
+struct Codec<Ref<T>> {
+    static Json Write(const Ref<T>& v, FieldContext& c) {
+        if constexpr (std::is_same_v<T, GameObject>) {
+            return scene_detail::WriteObjectRef(v.get(), c);
+        } else {
+            return scene_detail::WriteComponentRef(scene_detail::OwnerOf(v.get()), c);
+        }
+    }
+    static bool Read(Ref<T>& v, const Json& j, FieldContext& c) {
+        bool ok = true;
+        if constexpr (std::is_same_v<T, GameObject>) {
+            GameObject* go = scene_detail::ReadObjectRef(j, c, ok);
+            if (ok) v = go ? Ref<T>(go) : Ref<T>();
+            return ok;
+        } else {
+            Component* comp =
+                scene_detail::ReadComponentRef(j, c, ok, [](Component* x) { return dynamic_cast<T*>(x) != nullptr; });
+            if (!ok) return false;
+            v = comp ? Ref<T>(dynamic_cast<T*>(comp), comp) : Ref<T>();
+            return true;
+        }
+    }
+    static void Copy(Ref<T>& d, const Ref<T>& s, FieldContext& c) {
+        T* target = s.get();
+        if constexpr (std::is_same_v<T, GameObject>) {
+            Object* mapped = scene_detail::Remap(target, c);
+            d = mapped ? Ref<T>(static_cast<GameObject*>(mapped)) : Ref<T>(s);
+        } else {
+            auto* mapped = static_cast<Component*>(scene_detail::Remap(scene_detail::OwnerOf(target), c));
+            d = mapped ? Ref<T>(dynamic_cast<T*>(mapped), mapped) : Ref<T>(s);
+        }
+    }
+};
+
+// Shared assets by name, through the asset area's AssetLookup; copies share the asset.
+template <class A>
+struct Codec<std::shared_ptr<A>> {
+    static_assert(
+        requires { sizeof(AssetLookup<A>); },
+        "a shared pointer field is an asset: include the header that specialises eng::AssetLookup for it");
+    static Json Write(const std::shared_ptr<A>& v, FieldContext&) {
+        return Json(v ? AssetLookup<A>::NameOf(*v) : std::string());
+    }
+    static bool Read(std::shared_ptr<A>& v, const Json& j, FieldContext& c) {
+        std::string name;
+        if (!scene_detail::ReadAssetName(name, j, AssetLookup<A>::kWhat, c)) return false;
+        if (name.empty()) {
+            v.reset();
+            return true;
+        }
+        std::string error;
+        std::shared_ptr<A> found = AssetLookup<A>::Find(name, error);
+        if (!found)
+            return scene_detail::Fail(
+                c, error.empty() ? std::string("no ") + AssetLookup<A>::kWhat + " named \"" + name + "\"" : error);
+        v = std::move(found);
+        return true;
+    }
+    static void Copy(std::shared_ptr<A>& d, const std::shared_ptr<A>& s, FieldContext&) { d = s; }
+};
+
+// Lists; an element that fails names its index: "[2].count: ...".
+template <class E, class Alloc>
+struct Codec<std::vector<E, Alloc>> {
+    using T = std::vector<E, Alloc>;
+    static Json Write(const T& v, FieldContext& c) {
+        Json out = Json::array();
+        for (const auto& e : v)
+            out.push_back(Codec<E>::Write(e, c));
+        return out;
+    }
+    static bool Read(T& v, const Json& j, FieldContext& c) {
+        if (!j.is_array()) return scene_detail::Fail(c, "expected a list, got " + scene_detail::TypeName(j));
+        T out(j.size());
+        for (size_t i = 0; i < j.size(); ++i)
+            if (!Codec<E>::Read(out[i], j[i], c)) return scene_detail::Prefix(c, "[" + std::to_string(i) + "]");
+        v = std::move(out);
+        return true;
+    }
+    static void Copy(T& d, const T& s, FieldContext& c) {
+        d.resize(s.size());
+        for (size_t i = 0; i < s.size(); ++i)
+            Codec<E>::Copy(d[i], s[i], c);
+    }
+};
+
+// Ordered maps: an object when every key is written as a name, else a list of
+// [key, value] pairs; keys appear once.
+template <class K, class V, class Alloc>
+struct Codec<std::vector<std::pair<K, V>, Alloc>> {
+    using T = std::vector<std::pair<K, V>, Alloc>;
+    static Json Write(const T& v, FieldContext& c) {
+        if (v.empty()) return Json::object();
+        Json out = Json::array();
+        bool named = true;
+        for (const auto& [k, val] : v) {
+            Json key = Codec<K>::Write(k, c);
+            named = named && key.is_string();
+            out.push_back(Json::array({std::move(key), Codec<V>::Write(val, c)}));
+        }
+        if (!named) return out;
+        Json obj = Json::object();
+        for (auto& pair : out)
+            obj[pair[0].template get<std::string>()] = std::move(pair[1]);
+        return obj;
+    }
+    static bool Read(T& v, const Json& j, FieldContext& c) {
+        using scene_detail::Fail;
+        using scene_detail::Prefix;
+        T out;
+        if (j.is_object()) {
+            for (auto it = j.begin(); it != j.end(); ++it) {
+                std::pair<K, V> entry{};
+                if (!Codec<K>::Read(entry.first, Json(it.key()), c) || !Codec<V>::Read(entry.second, it.value(), c))
+                    return Prefix(c, "[\"" + it.key() + "\"]");
+                for (const auto& seen : out)
+                    if (seen.first == entry.first) return Fail(c, "the key \"" + it.key() + "\" appears twice");
+                out.push_back(std::move(entry));
+            }
+        } else if (j.is_array()) {
+            for (size_t i = 0; i < j.size(); ++i) {
+                const Json& pair = j[i];
+                if (!pair.is_array() || pair.size() != 2)
+                    return Fail(c, "[" + std::to_string(i) + "]: expected a [key, value] pair");
+                std::pair<K, V> entry{};
+                if (!Codec<K>::Read(entry.first, pair[0], c) || !Codec<V>::Read(entry.second, pair[1], c))
+                    return Prefix(c, "[" + std::to_string(i) + "]");
+                for (const auto& seen : out)
+                    if (seen.first == entry.first)
+                        return Fail(c, "[" + std::to_string(i) + "]: the key " + pair[0].dump() + " appears twice");
+                out.push_back(std::move(entry));
+            }
+        } else {
+            return Fail(c,
+                        "expected a map (an object or a list of [key, value] pairs), got " + scene_detail::TypeName(j));
+        }
+        v = std::move(out);
+        return true;
+    }
+    static void Copy(T& d, const T& s, FieldContext& c) {
+        d.resize(s.size());
+        for (size_t i = 0; i < s.size(); ++i) {
+            Codec<K>::Copy(d[i].first, s[i].first, c);
+            Codec<V>::Copy(d[i].second, s[i].second, c);
+        }
+    }
+};
+
+namespace scene_detail {
+
+// The codecs by function, for code that reads one value outside a field.
+template <class T>
+Json ToJson(const T& v, FieldContext& c) {
+    return Codec<T>::Write(v, c);
+}
+template <class T>
+bool FromJson(T& v, const Json& j, FieldContext& c) {
+    return Codec<T>::Read(v, j, c);
+}
+template <class T>
+void Copy(T& d, const T& s, FieldContext& c) {
+    Codec<T>::Copy(d, s, c);
 }
 
 template <class A>
@@ -531,20 +666,23 @@ class ClassBuilder {
 public:
     ClassBuilder(ComponentRegistry& registry, ClassInfo& info) : registry_(&registry), info_(&info) {}
 
+    // The class being described, for ENG_FIELDS and ENG_METHODS.
+    using Self = T;
+
     template <class C, class M>
     ClassBuilder& Field(const std::string& name, M C::*member) {
         static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>, "the member belongs to another class");
         FieldInfo f;
         f.name = name;
         f.read = [member](const void* object, FieldContext& c) {
-            return scene_detail::ToJson<M>(static_cast<const C&>(*static_cast<const T*>(object)).*member, c);
+            return Codec<M>::Write(static_cast<const C&>(*static_cast<const T*>(object)).*member, c);
         };
         f.write = [member](void* object, const Json& value, FieldContext& c) {
-            return scene_detail::FromJson<M>(static_cast<C&>(*static_cast<T*>(object)).*member, value, c);
+            return Codec<M>::Read(static_cast<C&>(*static_cast<T*>(object)).*member, value, c);
         };
         f.copy = [member](void* destination, const void* source, FieldContext& c) {
-            scene_detail::Copy<M>(static_cast<C&>(*static_cast<T*>(destination)).*member,
-                                  static_cast<const C&>(*static_cast<const T*>(source)).*member, c);
+            Codec<M>::Copy(static_cast<C&>(*static_cast<T*>(destination)).*member,
+                           static_cast<const C&>(*static_cast<const T*>(source)).*member, c);
         };
         Replace(std::move(f));
         return *this;
@@ -557,17 +695,17 @@ public:
         f.name = name;
         f.read = [get](const void* object, FieldContext& c) {
             V v = std::invoke(get, *static_cast<const T*>(object));
-            return scene_detail::ToJson<V>(v, c);
+            return Codec<V>::Write(v, c);
         };
         f.write = [get, set](void* object, const Json& value, FieldContext& c) {
             V v = std::invoke(get, *static_cast<T*>(object));
-            if (!scene_detail::FromJson<V>(v, value, c)) return false;
+            if (!Codec<V>::Read(v, value, c)) return false;
             std::invoke(set, *static_cast<T*>(object), v);
             return true;
         };
         f.copy = [get, set](void* destination, const void* source, FieldContext& c) {
             V v = std::invoke(get, *static_cast<T*>(destination));
-            scene_detail::Copy<V>(v, std::invoke(get, *static_cast<const T*>(source)), c);
+            Codec<V>::Copy(v, std::invoke(get, *static_cast<const T*>(source)), c);
             std::invoke(set, *static_cast<T*>(destination), v);
         };
         Replace(std::move(f));
@@ -662,6 +800,13 @@ private:
     ClassInfo* info_;
 };
 
+// A class that describes itself: `static void Describe(eng::ClassBuilder<X>& c)`,
+// defined beside the class, which Class<X> and Record<X> call.
+template <class T>
+concept SelfDescribing = requires(ClassBuilder<T>& builder) {
+    T::Describe(builder);
+};
+
 template <class T>
 ClassBuilder<T> ComponentRegistry::Class(const std::string& name) {
     static_assert(std::is_base_of_v<Component, T>, "Class<T> is for components; use Record<T> for plain structs");
@@ -675,7 +820,9 @@ ClassBuilder<T> ComponentRegistry::Class(const std::string& name) {
     info.cast = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
     info.castConst = [](const Component* c) -> const void* { return dynamic_cast<const T*>(c); };
     ClassInfo& stored = Put(std::move(info));
-    return ClassBuilder<T>(*this, stored);
+    ClassBuilder<T> builder(*this, stored);
+    if constexpr (SelfDescribing<T>) T::Describe(builder);
+    return builder;
 }
 
 template <class T>
@@ -686,7 +833,35 @@ ClassBuilder<T> ComponentRegistry::Record(const std::string& name) {
     info.name = name;
     info.type = typeid(T);
     ClassInfo& stored = Put(std::move(info));
-    return ClassBuilder<T>(*this, stored);
+    ClassBuilder<T> builder(*this, stored);
+    if constexpr (SelfDescribing<T>) T::Describe(builder);
+    return builder;
 }
 
 }  // namespace eng
+
+// Members named once, in a Describe function:
+//   ENG_FIELDS(c, speed, offset, target);   // c.Field("speed", &Self::speed).Field("offset", ...)...
+//   ENG_METHODS(c, Play, Stop);             // c.Method("Play", &Self::Play)...
+// Both return the builder, so `ENG_FIELDS(c, a, b).Method("Fire", &X::Fire);` chains.
+#define ENG_FIELDS(builder, ...) ((builder)ENG_DETAIL_FOR_EACH(ENG_DETAIL_FIELD, builder, __VA_ARGS__))
+#define ENG_METHODS(builder, ...) ((builder)ENG_DETAIL_FOR_EACH(ENG_DETAIL_METHOD, builder, __VA_ARGS__))
+
+#define ENG_DETAIL_SELF(builder) std::remove_cvref_t<decltype(builder)>::Self
+#define ENG_DETAIL_FIELD(builder, member) .Field(#member, &ENG_DETAIL_SELF(builder)::member)
+#define ENG_DETAIL_METHOD(builder, member) .Method(#member, &ENG_DETAIL_SELF(builder)::member)
+
+// A preprocessor loop over up to 256 names (rescans nest four levels of four).
+#define ENG_DETAIL_PARENS ()
+#define ENG_DETAIL_EXPAND(...) \
+    ENG_DETAIL_EXPAND3(ENG_DETAIL_EXPAND3(ENG_DETAIL_EXPAND3(ENG_DETAIL_EXPAND3(__VA_ARGS__))))
+#define ENG_DETAIL_EXPAND3(...) \
+    ENG_DETAIL_EXPAND2(ENG_DETAIL_EXPAND2(ENG_DETAIL_EXPAND2(ENG_DETAIL_EXPAND2(__VA_ARGS__))))
+#define ENG_DETAIL_EXPAND2(...) \
+    ENG_DETAIL_EXPAND1(ENG_DETAIL_EXPAND1(ENG_DETAIL_EXPAND1(ENG_DETAIL_EXPAND1(__VA_ARGS__))))
+#define ENG_DETAIL_EXPAND1(...) __VA_ARGS__
+#define ENG_DETAIL_FOR_EACH(macro, builder, ...) \
+    __VA_OPT__(ENG_DETAIL_EXPAND(ENG_DETAIL_FOR_EACH_STEP(macro, builder, __VA_ARGS__)))
+#define ENG_DETAIL_FOR_EACH_STEP(macro, builder, first, ...) \
+    macro(builder, first) __VA_OPT__(ENG_DETAIL_FOR_EACH_AGAIN ENG_DETAIL_PARENS(macro, builder, __VA_ARGS__))
+#define ENG_DETAIL_FOR_EACH_AGAIN() ENG_DETAIL_FOR_EACH_STEP

@@ -5,11 +5,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/scene/Describe.h"
 
 namespace eng {
 
 class Button : public Component {
 public:
+    static void Describe(ClassBuilder<Button>& c);
     bool interactable = true;
     Event onClick;
 

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/RectTransform.h"
 
 namespace eng {
@@ -65,5 +66,9 @@ void Canvas::UpdateLayout(Vec2 screen) {
 }
 
 void Canvas::UpdateLayout() { UpdateLayout(InputSystem::Of(world()).screenSize()); }
+
+void Canvas::Describe(ClassBuilder<Canvas>& c) {
+    ENG_FIELDS(c, renderMode, uiScaleMode, referenceResolution, matchWidthOrHeight, constantScaleFactor, sortingOrder);
+}
 
 }  // namespace eng

@@ -14,6 +14,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/scene/Describe.h"
 
 namespace eng {
 
@@ -28,6 +29,7 @@ enum class CanvasRenderMode { ScreenSpace, WorldSpace };
 
 class Canvas : public Component {
 public:
+    static void Describe(ClassBuilder<Canvas>& c);
     // Read when the canvas wakes (scene files set it before) and at every layout: a
     // canvas switched to world space later keeps the screen placement it was given
     // until its transform is set again.

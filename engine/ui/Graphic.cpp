@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 
@@ -13,5 +14,7 @@ bool Button::Click() {
     onClick.Invoke();
     return true;
 }
+
+void Graphic::Describe(ClassBuilder<Graphic>& c) { ENG_FIELDS(c, color, raycastTarget); }
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/scene/Describe.h"
 
 namespace eng {
 
@@ -12,6 +13,7 @@ class RectTransform;
 
 class Graphic : public Component {
 public:
+    static void Describe(ClassBuilder<Graphic>& c);
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/scene/Describe.h"
 #include "engine/ui/Graphic.h"
 
 namespace eng {
@@ -13,6 +14,7 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
 public:
+    static void Describe(ClassBuilder<Image>& c);
     std::string sprite;  // the icon's name; empty draws a plain rectangle in `color`
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Radial360;

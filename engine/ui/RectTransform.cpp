@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Canvas.h"
 
 namespace eng {
@@ -170,5 +171,9 @@ void RectTransform::SetScreenPosition(Vec2 point, Vec2 screen) {
 Vec2 RectTransform::screenPosition() { return GetScreenPosition(InputSystem::Of(world()).screenSize()); }
 Rect RectTransform::screenRect() { return GetScreenRect(InputSystem::Of(world()).screenSize()); }
 void RectTransform::SetScreenPosition(Vec2 point) { SetScreenPosition(point, InputSystem::Of(world()).screenSize()); }
+
+void RectTransform::Describe(ClassBuilder<RectTransform>& c) {
+    ENG_FIELDS(c, anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta);
+}
 
 }  // namespace eng

@@ -16,6 +16,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/scene/Describe.h"
 #include "engine/ui/Rect.h"
 
 namespace eng {
@@ -24,6 +25,7 @@ class Canvas;
 
 class RectTransform : public Component {
 public:
+    static void Describe(ClassBuilder<RectTransform>& c);
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

@@ -24,39 +24,12 @@ void RegisterUiComponents(ComponentRegistry& reg) {
                                         {"LowerLeft", 6},
                                         {"LowerCenter", 7},
                                         {"LowerRight", 8}});
-    reg.Class<Canvas>("Canvas")
-        .Field("renderMode", &Canvas::renderMode)
-        .Field("uiScaleMode", &Canvas::uiScaleMode)
-        .Field("referenceResolution", &Canvas::referenceResolution)
-        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-        .Field("constantScaleFactor", &Canvas::constantScaleFactor)
-        .Field("sortingOrder", &Canvas::sortingOrder);
-    reg.Class<RectTransform>("RectTransform")
-        .Field("anchorMin", &RectTransform::anchorMin)
-        .Field("anchorMax", &RectTransform::anchorMax)
-        .Field("pivot", &RectTransform::pivot)
-        .Field("anchoredPosition", &RectTransform::anchoredPosition)
-        .Field("sizeDelta", &RectTransform::sizeDelta);
-    reg.Class<Graphic>("Graphic").Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
-    reg.Class<Image>("Image")
-        .Inherits<Graphic>()
-        .Field("sprite", &Image::sprite)
-        .Field("type", &Image::type)
-        .Field("fillMethod", &Image::fillMethod)
-        .Field("fillAmount", &Image::fillAmount)
-        .Field("fillClockwise", &Image::fillClockwise)
-        .Field("fillOrigin", &Image::fillOrigin)
-        .Field("preserveAspect", &Image::preserveAspect);
-    reg.Class<Text>("Text")
-        .Inherits<Graphic>()
-        .Field("text", &Text::text)
-        .Field("font", &Text::font)
-        .Field("fontSize", &Text::fontSize)
-        .Field("alignment", &Text::alignment);
-    reg.Class<Button>("Button")
-        .Field("interactable", &Button::interactable)
-        .Field("onClick", &Button::onClick)
-        .Method("Click", &Button::Click);
+    reg.Class<Canvas>("Canvas");
+    reg.Class<RectTransform>("RectTransform");
+    reg.Class<Graphic>("Graphic");
+    reg.Class<Image>("Image");
+    reg.Class<Text>("Text");
+    reg.Class<Button>("Button");
     reg.Class<EventSystem>("EventSystem");
 }
 

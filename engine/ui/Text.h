@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/scene/Describe.h"
 #include "engine/ui/Graphic.h"
 
 namespace eng {
@@ -21,6 +22,7 @@ enum class TextAnchor {
 
 class Text : public Graphic {
 public:
+    static void Describe(ClassBuilder<Text>& c);
     Text() { raycastTarget = false; }  // labels let touches through to what is under them
     std::string text;
     std::string font;

@@ -1,0 +1,12 @@
+#include "engine/ui/Button.h"
+
+#include "engine/scene/ComponentRegistry.h"
+
+namespace eng {
+
+void Button::Describe(ClassBuilder<Button>& c) {
+    ENG_FIELDS(c, interactable, onClick);
+    ENG_METHODS(c, Click);
+}
+
+}  // namespace eng
