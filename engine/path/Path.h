@@ -19,11 +19,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/scene/Describe.h"
 
 namespace eng {
-
-template <class T>
-class ClassBuilder;
 
 enum class PathType { Polyline, CatmullRom };
 
