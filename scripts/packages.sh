@@ -12,6 +12,8 @@ STACKSTEAD_BUILD_PACKAGES=(
     libglfw3-dev libgles-dev libopenal-dev libstb-dev fonts-dejavu-core
     # Its screenshot test: a virtual display with Mesa's software rasteriser.
     xvfb xauth libgl1-mesa-dri libegl-mesa0
+    # The fuzz targets: clang's libFuzzer and sanitizer runtimes.
+    libclang-rt-14-dev
 )
 
 # Installs whatever of "$@" is missing: one apt-get update, one apt-get install.
