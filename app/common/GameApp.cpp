@@ -6,8 +6,8 @@
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
+#include "game/RegisterGame.h"
 #include "game/core/CurrentWorld.h"
-#include "game/core/GameRegistry.h"
 #include "game/flow/GameClips.h"
 
 namespace stackstead {

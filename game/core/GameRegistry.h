@@ -6,11 +6,8 @@ class ComponentRegistry;
 
 namespace game {
 
-// Every class the scene files may name: the engine's and the game's, with their
-// fields and bindable methods. Safe to call more than once.
-void RegisterAllComponents(eng::ComponentRegistry& registry);
-
-// The game's part alone.
-void RegisterGameComponents(eng::ComponentRegistry& registry);
+// The classes and enums of game/core that scenes name: the scene-wide hosts and
+// ResourceType. Every folder has its own; game/RegisterGame.h calls them all.
+void RegisterCoreComponents(eng::ComponentRegistry& registry);
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/scene/Describe.h"
 
 namespace game {
 
@@ -15,6 +16,7 @@ class CameraFollow;
 
 class EnemySpawner : public eng::Component {
 public:
+    static void Describe(eng::ClassBuilder<EnemySpawner>& c);
     // Root transforms of the spawned enemies still registered; the camera follows
     // the first during a wave.
     std::vector<eng::Ref<eng::GameObject>> enemies;

@@ -1,5 +1,7 @@
 #include "game/flow/AudioManager.h"
 
+#include "engine/audio/AudioClipAsset.h"
+
 namespace game {
 
 namespace {
@@ -20,6 +22,12 @@ void AudioManager::ToggleAudioOnOff() {
 void AudioManager::PlayOnce(const std::shared_ptr<eng::AudioClip>& clip) {
     if (!clip) return;  // an unset clip plays nothing, quietly
     if (eng::AudioSource* source = audioSource.get()) source->PlayOneShot(clip);
+}
+
+void AudioManager::Describe(eng::ClassBuilder<AudioManager>& c) {
+    ENG_FIELDS(c, audioSource, winSound, loseSound, positiveFeedback, negativeFeedback, audioOn, soundOffMain,
+               soundOnMain, soundOffPause, soundOnPause);
+    ENG_METHODS(c, ToggleAudioOnOff, PlayWinSound, PlayLoseSound, PlayFeedbackSound);
 }
 
 }  // namespace game

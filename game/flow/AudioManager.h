@@ -7,12 +7,14 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
+#include "engine/scene/Describe.h"
 #include "game/core/Singleton.h"
 
 namespace game {
 
 class AudioManager : public Singleton<AudioManager> {
 public:
+    static void Describe(eng::ClassBuilder<AudioManager>& c);
     eng::Ref<eng::AudioSource> audioSource;
     std::shared_ptr<eng::AudioClip> winSound;
     std::shared_ptr<eng::AudioClip> loseSound;

@@ -1,6 +1,7 @@
 #include "game/flow/ButtonController.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "game/flow/CanvasManager.h"
 #include "game/flow/LevelLoader.h"
@@ -24,6 +25,11 @@ void ButtonController::OnButtonClicked() {
     } else if (LevelLoader* loader = levelLoader.get()) {
         loader->LoadLevel(targetLevel, switchCanvas);
     }
+}
+
+void ButtonController::Describe(eng::ClassBuilder<ButtonController>& c) {
+    ENG_FIELDS(c, isUI, targetLevel, switchCanvas, canvasType);
+    ENG_METHODS(c, OnButtonClicked);
 }
 
 }  // namespace game

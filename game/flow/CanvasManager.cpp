@@ -1,6 +1,7 @@
 #include "game/flow/CanvasManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace game {
 
@@ -52,6 +53,11 @@ void CanvasManager::SwitchToPreviousCanvas(CanvasType type) {
     } else {
         eng::Log::Warning("The desired canvas was not found!");
     }
+}
+
+void CanvasManager::Describe(eng::ClassBuilder<CanvasManager>& c) {
+    ENG_FIELDS(c, canvasControllerList, previousCanvasType);
+    ENG_METHODS(c, SwitchCanvas);
 }
 
 }  // namespace game

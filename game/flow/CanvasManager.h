@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/scene/Describe.h"
 #include "game/core/Singleton.h"
 #include "game/flow/CanvasController.h"
 #include "game/flow/CanvasType.h"
@@ -13,6 +14,7 @@ namespace game {
 
 class CanvasManager : public Singleton<CanvasManager> {
 public:
+    static void Describe(eng::ClassBuilder<CanvasManager>& c);
     std::vector<eng::Ref<CanvasController>> canvasControllerList;  // search order
     CanvasType previousCanvasType = CanvasType::MainMenu;
 

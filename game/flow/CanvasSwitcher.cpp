@@ -1,6 +1,7 @@
 #include "game/flow/CanvasSwitcher.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "game/flow/CanvasManager.h"
 
@@ -18,6 +19,11 @@ void CanvasSwitcher::Start() {
 
 void CanvasSwitcher::OnButtonClicked() {
     if (CanvasManager* cm = canvasManager.get()) cm->SwitchCanvas(desiredCanvasType);
+}
+
+void CanvasSwitcher::Describe(eng::ClassBuilder<CanvasSwitcher>& c) {
+    ENG_FIELDS(c, desiredCanvasType);
+    ENG_METHODS(c, OnButtonClicked);
 }
 
 }  // namespace game

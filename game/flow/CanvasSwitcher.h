@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/scene/Describe.h"
 #include "game/flow/CanvasType.h"
 
 namespace game {
@@ -11,6 +12,7 @@ class CanvasManager;
 // A screen button that switches to one screen.
 class CanvasSwitcher : public eng::Component {
 public:
+    static void Describe(eng::ClassBuilder<CanvasSwitcher>& c);
     CanvasType desiredCanvasType = CanvasType::MainMenu;
 
     void Start() override;

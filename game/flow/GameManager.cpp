@@ -166,4 +166,11 @@ void GameManager::ToggleHapticOnOff() {
     Show(hapticOffPause, !hapticOn);
 }
 
+void GameManager::Describe(eng::ClassBuilder<GameManager>& c) {
+    ENG_FIELDS(c, level, isGamePaused, allLevelsFinished, attemptNum, buttonOnboarded, onboardActive, hapticOn,
+               buttonRestart, hapticOnMain, hapticOffMain, hapticOnPause, hapticOffPause);
+    ENG_METHODS(c, StartLevel, EndLevel, Pause, PauseWithoutCanvasChange, Resume, RestartLevel, LoadLevelByIndex,
+                ToggleHapticOnOff);
+}
+
 }  // namespace game

@@ -8,6 +8,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/scene/Describe.h"
 #include "game/core/Singleton.h"
 #include "game/core/TouchInput.h"
 
@@ -18,6 +19,7 @@ class CanvasManager;
 
 class GameManager : public Singleton<GameManager> {
 public:
+    static void Describe(eng::ClassBuilder<GameManager>& c);
     int level = 0;
     bool isGamePaused = false;
     bool allLevelsFinished = false;

@@ -7,6 +7,7 @@
 #include "game/flow/GameManager.h"
 #include "game/player/Joystick.h"
 #include "game/player/PlayerMovement.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace game {
 
@@ -120,6 +121,13 @@ void CameraFollow::CamShake() {
 
 void CameraFollow::ToggleWelcomeUI(bool on) {
     if (welcomeUI) welcomeUI->SetActive(on);
+}
+
+void CameraFollow::Describe(eng::ClassBuilder<CameraFollow>& c) {
+    ENG_FIELDS(c, speed, offset, waveOffset, target, cam, waveParticles, velocity, inWaveMode, playerMovement, waveCamera,
+               enemySpawner, teleportLocation, goEnemyComingUI, camFinalPos, waveFollowSpeed, trackingWave, camPos1,
+               camPos2, onboarding, welcomeUI, initialRot);
+    ENG_METHODS(c, ChangeMode, Onboard, CamShake, ToggleWelcomeUI);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Describe.h"
 #include "game/core/Singleton.h"
 
 namespace game {
@@ -15,6 +16,7 @@ class PlayerMovement;
 
 class CameraFollow : public Singleton<CameraFollow> {
 public:
+    static void Describe(eng::ClassBuilder<CameraFollow>& c);
     static constexpr float kBlendDuration = 2.5f;
 
     float speed = 0.3f;  // smoothing time of the follow, seconds

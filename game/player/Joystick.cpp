@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace game {
 
@@ -103,6 +104,11 @@ void Joystick::Third() {
 void Joystick::Fix() {
     input = {};
     if (eng::RectTransform* h = handle.get()) h->anchoredPosition = {};
+}
+
+void Joystick::Describe(eng::ClassBuilder<Joystick>& c) {
+    ENG_FIELDS(c, handleRange, deadZone, background, handle, baseRect, canvas, radius, onboardActive);
+    ENG_METHODS(c, Fix);
 }
 
 }  // namespace game

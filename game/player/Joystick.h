@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/scene/Describe.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -14,6 +15,7 @@ namespace game {
 
 class Joystick : public eng::Component {
 public:
+    static void Describe(eng::ClassBuilder<Joystick>& c);
     float handleRange = 1;
     float deadZone = 0;
     eng::Ref<eng::RectTransform> background;  // "Joystick Background"

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "game/defence/EnemySpawner.h"
 #include "game/player/CameraFollow.h"
 #include "game/player/Joystick.h"
@@ -91,6 +92,11 @@ void PlayerMovement::Teleport(eng::Vec3 pos) {
 eng::Routine PlayerMovement::EndTeleport() {
     co_await eng::WaitSeconds{0.1f};
     isTeleporting = false;
+}
+
+void PlayerMovement::Describe(eng::ClassBuilder<PlayerMovement>& c) {
+    ENG_FIELDS(c, speed, cc, playerMesh, animator, cameraFollow, onboardingComplete, isFingerDown, isTeleporting,
+               motion, rotationY, offsetY);
 }
 
 }  // namespace game

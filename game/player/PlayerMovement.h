@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/scene/Describe.h"
 
 namespace eng {
 class CharacterController;
@@ -20,6 +21,7 @@ class CameraFollow;
 
 class PlayerMovement : public eng::Component {
 public:
+    static void Describe(eng::ClassBuilder<PlayerMovement>& c);
     float speed = 5;
     eng::Ref<eng::CharacterController> cc;
     eng::Ref<eng::GameObject> playerMesh;

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "game/player/PlayerMovement.h"
 
 namespace game {
@@ -15,5 +16,7 @@ void Portal::OnTriggerEnter(eng::Collider& other) {
 void Portal::Teleport(PlayerMovement& player) {
     if (eng::GameObject* point = teleportPoint.get()) player.Teleport(point->transform.position());
 }
+
+void Portal::Describe(eng::ClassBuilder<Portal>& c) { ENG_FIELDS(c, otherPortal, teleportPoint); }
 
 }  // namespace game

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace eng {
+class ComponentRegistry;
+}
+
+namespace game {
+
+// The wave spawner.
+void RegisterDefenceComponents(eng::ComponentRegistry& registry);
+
+}  // namespace game
