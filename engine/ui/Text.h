@@ -26,6 +26,7 @@ public:
     Text() { raycastTarget = false; }  // labels let touches through to what is under them
     std::string text;
     std::string font;
+    // In canvas units, as sizes are: under a world-space canvas its scale makes them world units.
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
 };
