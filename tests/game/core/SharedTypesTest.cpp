@@ -6,11 +6,14 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/BuilderData.h"
 #include "game/core/InventoryData.h"
 #include "game/core/RegisterSharedTypes.h"
@@ -276,6 +279,33 @@ TEST_F(ZoneFixture, ShownPanelFollowsItsAnchorPlusOffset) {
     world.Step(0.02f);
     EXPECT_NEAR(panel().transform.position().y, screenOf(anchor).y + 40, 1e-3f);
     EXPECT_NE(screenOf(anchor).y, s.y) << "the camera move changes the anchor's screen point";
+}
+
+// Real panels are interface elements on a scaled canvas: they are placed by their
+// rectangle, in screen pixels.
+TEST(UIGrid, APanelOnACanvasStandsAtTheAnchorsScreenPoint) {
+    eng::World world;
+    eng::InputSystem::Of(world).SetScreenSize(540, 960);
+    world.BeginBatch();
+    eng::GameObject* cam = world.CreateObject("Camera");
+    cam->tag = game::tags::kMainCamera;
+    auto* camera = cam->AddComponent<eng::Camera>();
+    eng::GameObject* canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<eng::Canvas>()->referenceResolution = {1080, 1920};
+    canvas->AddComponent<eng::RectTransform>();
+    eng::GameObject* panel = world.CreateObject("Panel", &canvas->transform);
+    auto* rect = panel->AddComponent<eng::RectTransform>();
+    auto* grid = panel->AddComponent<TestGrid>();
+    grid->offset = {10, 20, 0};
+    world.EndBatch();
+
+    const Vec3 anchor{-1, 1, 8};
+    grid->Set(anchor);
+    world.Step(0.02f);
+    Vec3 s = camera->WorldToScreenPoint(anchor);
+    eng::Vec2 at = rect->screenPosition();
+    EXPECT_NEAR(at.x, s.x + 10, 1e-2f);
+    EXPECT_NEAR(at.y, s.y + 20, 1e-2f);
 }
 
 TEST_F(ZoneFixture, OnlyThePlayerLeavingRemovesThePanel) {
