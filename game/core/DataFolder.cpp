@@ -62,46 +62,53 @@ bool DataFolder::Ensure(std::string& error) const {
     return true;
 }
 
-bool WriteFileAtomically(const fs::path& path, const std::string& contents, std::string& error) {
-    fs::path temp = path;
-    temp += ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+WriteResult WriteFileAtomically(const fs::path& path, const std::string& contents, std::string& error,
+                                const FileCalls& calls) {
+    // A name of its own for every write: two programs on one folder, or two stores
+    // in one, must never write through, or rename away, each other's file.
+    std::string pattern = path.string() + ".tmp-XXXXXX";
+    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
-        error = "cannot write " + temp.string() + ": " + ErrnoText();
-        return false;
+        error = "cannot write a temporary file next to " + path.string() + ": " + ErrnoText();
+        return WriteResult::Failed;
     }
+    const fs::path temp = pattern;
     const char* data = contents.data();
     size_t left = contents.size();
     while (left > 0) {
-        ssize_t n = ::write(fd, data, left);
+        ssize_t n = calls.write(fd, data, left);
         if (n < 0) {
             if (errno == EINTR) continue;
             error = "cannot write " + temp.string() + ": " + ErrnoText();
             ::close(fd);
             ::unlink(temp.c_str());
-            return false;
+            return WriteResult::Failed;
         }
         data += n;
         left -= static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    if (calls.fsync(fd) != 0 || ::close(fd) != 0) {
         error = "cannot flush " + temp.string() + ": " + ErrnoText();
         ::unlink(temp.c_str());
-        return false;
+        return WriteResult::Failed;
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         error = "cannot replace " + path.string() + ": " + ErrnoText();
         ::unlink(temp.c_str());
-        return false;
+        return WriteResult::Failed;
     }
-    // Make the rename itself durable; a failure here leaves a complete file.
+    // Make the rename itself durable; until then a power cut may bring back the
+    // old contents.
     fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
+    if (dirFd < 0 || calls.fsync(dirFd) != 0) {
+        error = "replaced " + path.string() + " but cannot flush the folder " + dir.string() + ": " + ErrnoText() +
+                "; a power cut may bring back the old contents";
+        if (dirFd >= 0) ::close(dirFd);
+        return WriteResult::NotDurable;
     }
-    return true;
+    ::close(dirFd);
+    return WriteResult::Written;
 }
 
 bool ReadFile(const fs::path& path, std::string& contents, bool& exists, std::string& error) {

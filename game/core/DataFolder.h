@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "game/core/FileCalls.h"
+
 namespace game {
 
 class DataFolder {
@@ -30,10 +32,18 @@ private:
     std::filesystem::path path_;
 };
 
+enum class WriteResult {
+    Written,
+    NotDurable,  // in place, but the folder could not be flushed: `error` says so
+    Failed,      // the file is as it was
+};
+
 // Writes `contents` to `path` so that the file holds either its old contents or
-// the new ones in full, whatever happens during the write: a temporary file next
-// to it is written and flushed to disk, then renamed over it.
-bool WriteFileAtomically(const std::filesystem::path& path, const std::string& contents, std::string& error);
+// the new ones in full, whatever happens during the write: a temporary file of
+// its own next to it is written and flushed to disk, then renamed over it, and
+// the folder is flushed.
+WriteResult WriteFileAtomically(const std::filesystem::path& path, const std::string& contents, std::string& error,
+                                const FileCalls& calls = {});
 
 // Whole-file read. Returns false with `error` set when the file exists but cannot
 // be read; `exists` tells the two "nothing read" cases apart.

@@ -21,11 +21,13 @@ public:
     // first); the file keeps them all.
     static constexpr size_t kMemoryLimit = 4096;
 
-    explicit EventLog(DataFolder folder) : folder_(std::move(folder)) {}
+    explicit EventLog(DataFolder folder, FileCalls calls = {}) : folder_(std::move(folder)), calls_(std::move(calls)) {}
 
     // `event` is an object naming at least "sdk" and "event"; "seq" and "time"
     // are added. A file that cannot be written gives one warning per log; the
-    // report is still kept in memory.
+    // report is still kept in memory. Each line goes to the file whole or not at
+    // all: a write cut short (a full disk) is taken back to the last newline, and
+    // a torn last line that an earlier run left is cut off before the next one.
     void Record(nlohmann::json event);
 
     // The reports recorded since the last call, oldest first.
@@ -35,8 +37,12 @@ public:
 
 private:
     bool Append(const std::string& line, std::string& error);
+    // Cuts a last line without its newline off the file open at `fd`.
+    bool DropTornTail(int fd, std::string& error);
 
     DataFolder folder_;
+    FileCalls calls_;
+    bool tailChecked_ = false;  // the file ends with a newline, as far as this log knows
     std::deque<nlohmann::json> pending_;
     long long nextSeq_ = 1;
     bool warned_ = false;

@@ -1,15 +1,47 @@
 #include "game/core/SaveStore.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/scene/JsonText.h"
 
 namespace game {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// "20261224T083650.123Z": sorts as it happened.
+std::string UtcStamp() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t secs = system_clock::to_time_t(now);
+    const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm tm{};
+    gmtime_r(&secs, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%S", &tm);
+    char millis[8];
+    std::snprintf(millis, sizeof millis, ".%03dZ", static_cast<int>(ms));
+    return std::string(buf) + millis;
+}
+
+}  // namespace
 
 FileSaveStore::FileState FileSaveStore::Read(nlohmann::json& object) {
     object = nlohmann::json::object();
     const auto path = FilePath();
     if (path.empty()) return FileState::Missing;
+    std::error_code ec;
+    // The first copy of the game to look at its folder is the one that saves there.
+    if (!lockTried_ && fs::is_directory(folder_.Path(), ec)) {
+        lockTried_ = true;
+        TakeLock();
+    }
     std::string text, error;
     bool exists = false;
     if (!ReadFile(path, text, exists, error)) {
@@ -17,12 +49,9 @@ FileSaveStore::FileState FileSaveStore::Read(nlohmann::json& object) {
         return FileState::Unreadable;
     }
     if (!exists) return FileState::Missing;
-    try {
-        object = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    if (!eng::ParseJsonText(text, object, error)) {
         object = nlohmann::json::object();
-        eng::Log::Warning("Save data: " + path.string() + " is corrupt (not valid JSON at byte " +
-                          std::to_string(e.byte) + ")");
+        eng::Log::Warning("Save data: " + path.string() + " is corrupt (" + error + ")");
         return FileState::Corrupt;
     }
     if (!object.is_object()) {
@@ -31,6 +60,72 @@ FileSaveStore::FileState FileSaveStore::Read(nlohmann::json& object) {
         return FileState::Corrupt;
     }
     return FileState::Good;
+}
+
+bool FileSaveStore::TakeLock() {
+    // Once another copy had the folder, this one stays read-only even after that
+    // copy ends: its progress, loaded before, would overwrite what the other saved.
+    if (lock_.state() == FolderLock::State::InUse) return false;
+    std::string error;
+    switch (lock_.Acquire(folder_, error)) {
+        case FolderLock::State::Held:
+            return true;
+        case FolderLock::State::InUse:
+            if (!warnedInUse_) {
+                warnedInUse_ = true;
+                eng::Log::Warning("Save data: the data folder " + folder_.Path().string() +
+                                  " is in use by another running copy of the game; this one saves nothing");
+            }
+            return false;
+        case FolderLock::State::Unlocked:
+            eng::Log::Warning("Save data: " + error);
+            return false;
+    }
+    return false;
+}
+
+std::vector<fs::path> FileSaveStore::CorruptFiles() const {
+    std::vector<fs::path> found;
+    const std::string prefix = std::string(kFileName) + kCorruptSuffix;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder_.Path(), ec))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
+    // The names hold the time they were set aside at.
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+bool FileSaveStore::SetAside(const fs::path& path, const std::string& key) {
+    const std::string base = path.string() + kCorruptSuffix + "-" + UtcStamp();
+    fs::path aside = base;
+    std::error_code ec;
+    // Two in one millisecond: numbered, so that the names still sort in order.
+    for (int n = 1; fs::exists(aside, ec) && n < 1000; ++n) {
+        char number[8];
+        std::snprintf(number, sizeof number, ".%03d", n);
+        aside = base + number;
+    }
+    std::string why = fs::exists(aside, ec) ? "no free name" : "";
+    if (why.empty()) {
+        fs::rename(path, aside, ec);
+        if (ec) why = ec.message();
+    }
+    if (!why.empty()) {
+        eng::Log::Warning("Save data: cannot move " + path.string() + " aside (" + why + "); \"" + key +
+                          "\" was not saved");
+        return false;
+    }
+    eng::Log::Warning("Save data: moved the corrupt " + path.string() + " to " + aside.string());
+    auto kept = CorruptFiles();
+    for (size_t i = 0; i + kCorruptKept < kept.size(); ++i) {
+        if (fs::remove(kept[i], ec))
+            eng::Log::Info("Save data: removed the oldest corrupt file " + kept[i].string() + " (" +
+                           std::to_string(kCorruptKept) + " are kept)");
+        else
+            eng::Log::Warning("Save data: cannot remove the old corrupt file " + kept[i].string() + " (" +
+                              ec.message() + ")");
+    }
+    return true;
 }
 
 std::string FileSaveStore::Load(const std::string& key, const std::string& defaultValue) {
@@ -56,6 +151,10 @@ bool FileSaveStore::Save(const std::string& key, const std::string& value) {
         eng::Log::Warning("Save data: " + error + "; \"" + key + "\" was not saved");
         return false;
     }
+    if (!TakeLock()) {
+        eng::Log::Debug("Save data: \"" + key + "\" was not saved: the data folder is not this program's");
+        return false;
+    }
     const auto path = FilePath();
     nlohmann::json object;
     switch (Read(object)) {
@@ -63,19 +162,9 @@ bool FileSaveStore::Save(const std::string& key, const std::string& value) {
             // Writing now would throw away the other keys we could not read.
             eng::Log::Warning("Save data: \"" + key + "\" was not saved");
             return false;
-        case FileState::Corrupt: {
-            auto aside = path;
-            aside += kCorruptSuffix;
-            std::error_code ec;
-            std::filesystem::rename(path, aside, ec);
-            if (ec) {
-                eng::Log::Warning("Save data: cannot move " + path.string() + " aside (" + ec.message() + "); \"" +
-                                  key + "\" was not saved");
-                return false;
-            }
-            eng::Log::Warning("Save data: moved the corrupt " + path.string() + " to " + aside.string());
+        case FileState::Corrupt:
+            if (!SetAside(path, key)) return false;
             break;
-        }
         case FileState::Missing:
         case FileState::Good:
             break;
@@ -88,11 +177,17 @@ bool FileSaveStore::Save(const std::string& key, const std::string& value) {
         eng::Log::Warning("Save data: \"" + key + "\" was not saved: the key or value is not valid UTF-8");
         return false;
     }
-    if (!WriteFileAtomically(path, text, error)) {
-        eng::Log::Warning("Save data: " + error + "; \"" + key + "\" was not saved");
-        return false;
+    switch (WriteFileAtomically(path, text, error, calls_)) {
+        case WriteResult::Written:
+            return true;
+        case WriteResult::NotDurable:
+            eng::Log::Warning("Save data: \"" + key + "\" was saved, but " + error);
+            return true;
+        case WriteResult::Failed:
+            break;
     }
-    return true;
+    eng::Log::Warning("Save data: " + error + "; \"" + key + "\" was not saved");
+    return false;
 }
 
 }  // namespace game

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -176,6 +181,33 @@ TEST(EventLog, AnUnwritableFileWarnsOnceAndKeepsTheReports) {
     EXPECT_EQ(s.eventLog.TakeEvents().size(), 3u);
 }
 
+TEST(EventLog, ALineGoesToTheFileWholeOrNotAtAll) {
+    TempDir dir;
+    const fs::path file = dir.path() / "events.jsonl";
+    // An earlier run stopped in the middle of a line.
+    WriteText(file, "{\"seq\":1,\"sdk\":\"publisher\",\"event\":\"GameStart\"}\n{\"seq\":2,\"sd");
+    // The disk fills up halfway through the second line of this run.
+    int writes = 0;
+    game::FileCalls calls;
+    calls.write = [&](int fd, const void* data, size_t size) {
+        return ::write(fd, data, ++writes == 2 ? size / 2 : size);
+    };
+    game::EventLog events{game::DataFolder(dir.path()), calls};
+    eng::ScopedLogCapture log;
+    for (int level = 1; level <= 3; ++level)
+        events.Record({{"sdk", "publisher"}, {"event", "LevelStart"}, {"level", level}});
+
+    const auto lines = FileLines(file);  // every line is whole JSON
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]["event"], "GameStart");
+    EXPECT_EQ(lines[1]["level"], 1);
+    EXPECT_EQ(lines[2]["level"], 3);
+    EXPECT_TRUE(log.sink.Contains("dropped a torn last line of 12 bytes from " + file.string()));
+    EXPECT_TRUE(log.sink.Contains("cannot write " + file.string()));
+    EXPECT_EQ(WarningCount(log.sink), 2);
+    EXPECT_EQ(events.TakeEvents().size(), 3u) << "memory keeps what the file could not";
+}
+
 // ---------------------------------------------------------------- ads and attribution
 
 TEST(AdsAndAttribution, RecordTheirStartsMaskedAndSendNothing) {
@@ -342,10 +374,10 @@ TEST(SaveStore, RoundTripKeepsEveryKeyAndLeavesNoTemporaryFile) {
     EXPECT_EQ(store.Load("GameData", "none"), "v2");
     EXPECT_TRUE(store.HasKey("Other"));
 
-    std::vector<std::string> names;
+    std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(dir.path()))
-        names.push_back(e.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"save.json"});
+        names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"save.json", game::FolderLock::kFileName}));
 }
 
 TEST(SaveStore, KeysAreDataNotPaths) {
@@ -369,6 +401,8 @@ TEST(SaveStore, ACorruptFileGivesTheDefaultAndIsMovedAsideBeforeTheNextWrite) {
         {"empty", ""},
         {"not an object", R"(["GameData"])"},
         {"binary", std::string("\0\xff\xfe", 3)},
+        {"a number past the double range", R"({"GameData":"x","Coins":1e309})"},
+        {"nested too deep", std::string(300, '[') + std::string(300, ']')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -384,7 +418,9 @@ TEST(SaveStore, ACorruptFileGivesTheDefaultAndIsMovedAsideBeforeTheNextWrite) {
 
         ASSERT_TRUE(store.Save("GameData", "fresh"));
         EXPECT_EQ(store.Load("GameData", ""), "fresh");
-        EXPECT_EQ(ReadText(dir.path() / "save.json.corrupt"), c.contents) << "the broken bytes are kept";
+        const auto aside = store.CorruptFiles();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadText(aside[0]), c.contents) << "the broken bytes are kept";
     }
 }
 
@@ -421,4 +457,91 @@ TEST(SaveStore, ABadlyEncodedValueIsRefusedNotWritten) {
     EXPECT_FALSE(store.Save("GameData", std::string("\xff\xfe", 2)));
     EXPECT_EQ(WarningCount(log.sink), 1);
     EXPECT_EQ(store.Load("GameData", ""), "kept");
+}
+
+TEST(SaveStore, EveryCorruptFileIsKeptAsideUpToTheNewestFew) {
+    TempDir dir;
+    const fs::path file = dir.path() / "save.json";
+    game::FileSaveStore store{game::DataFolder(dir.path())};
+    eng::ScopedLogCapture log;
+    const size_t made = game::FileSaveStore::kCorruptKept + 2;
+    for (size_t i = 0; i < made; ++i) {
+        WriteText(file, "{broken " + std::to_string(i));
+        ASSERT_TRUE(store.Save("GameData", "fresh"));
+    }
+    const auto aside = store.CorruptFiles();
+    ASSERT_EQ(aside.size(), game::FileSaveStore::kCorruptKept);
+    for (size_t i = 0; i < aside.size(); ++i) {
+        EXPECT_EQ(ReadText(aside[i]), "{broken " + std::to_string(i + 2)) << "oldest first, the oldest two gone";
+        EXPECT_EQ(aside[i].filename().string().rfind("save.json.corrupt-", 0), 0u) << aside[i];
+    }
+    EXPECT_EQ(store.Load("GameData", ""), "fresh");
+}
+
+TEST(SaveStore, ASecondStoreOnTheFolderWarnsOnceAndOnlyReads) {
+    TempDir dir;
+    eng::ScopedLogCapture log;
+    auto first = std::make_unique<game::FileSaveStore>(game::DataFolder(dir.path()));
+    ASSERT_TRUE(first->Save("GameData", "first"));
+
+    game::FileSaveStore second{game::DataFolder(dir.path())};
+    EXPECT_EQ(second.Load("GameData", ""), "first") << "it reads";
+    EXPECT_TRUE(second.readOnly());
+    EXPECT_FALSE(second.Save("GameData", "second"));
+    EXPECT_FALSE(second.Save("Other", "second"));
+    EXPECT_EQ(WarningCount(log.sink), 1);
+    EXPECT_TRUE(log.sink.Contains("the data folder " + dir.path().string() + " is in use"));
+    EXPECT_TRUE(first->Save("GameData", "first again"));
+    EXPECT_EQ(first->Load("GameData", ""), "first again");
+
+    // Its progress is older than what the first saved: it stays read-only.
+    first.reset();
+    EXPECT_FALSE(second.Save("GameData", "second"));
+    game::FileSaveStore third{game::DataFolder(dir.path())};
+    EXPECT_TRUE(third.Save("GameData", "third"));
+    EXPECT_EQ(third.Load("GameData", ""), "third");
+}
+
+// ---------------------------------------------------------------- atomic writes
+
+TEST(AtomicWrite, TwoWritersAtOnceBothSucceed) {
+    TempDir dir;
+    const fs::path file = dir.path() / "save.json";
+    std::string innerError, error;
+    game::WriteResult inner = game::WriteResult::Failed;
+    game::FileCalls calls;
+    // A second program writes the same file while the first is halfway.
+    calls.write = [&](int fd, const void* data, size_t size) {
+        if (inner == game::WriteResult::Failed) inner = game::WriteFileAtomically(file, "second", innerError);
+        return ::write(fd, data, size);
+    };
+    EXPECT_EQ(game::WriteFileAtomically(file, "first", error, calls), game::WriteResult::Written) << error;
+    EXPECT_EQ(inner, game::WriteResult::Written) << innerError;
+    EXPECT_EQ(ReadText(file), "first") << "the last rename wins";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << "no temporary left";
+}
+
+TEST(AtomicWrite, AFolderThatCannotBeFlushedIsReported) {
+    TempDir dir;
+    game::FileCalls calls;
+    calls.fsync = [](int fd) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+            errno = EIO;
+            return -1;
+        }
+        return ::fsync(fd);
+    };
+    std::string error;
+    EXPECT_EQ(game::WriteFileAtomically(dir.path() / "f", "new", error, calls), game::WriteResult::NotDurable);
+    EXPECT_NE(error.find("cannot flush the folder " + dir.path().string()), std::string::npos) << error;
+    EXPECT_EQ(ReadText(dir.path() / "f"), "new");
+
+    // The store saved the value, and says it may not last.
+    game::FileSaveStore store{game::DataFolder(dir.path()), calls};
+    eng::ScopedLogCapture log;
+    EXPECT_TRUE(store.Save("GameData", "v"));
+    EXPECT_EQ(WarningCount(log.sink), 1);
+    EXPECT_TRUE(log.sink.Contains("\"GameData\" was saved, but replaced"));
+    EXPECT_EQ(store.Load("GameData", ""), "v");
 }
