@@ -3,8 +3,12 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
+#include <sstream>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/scene/JsonText.h"
 
 namespace game {
 
@@ -34,11 +38,13 @@ SettingsFile ReadSettingsFile(const DataFolder& folder) {
         return file;
     }
     if (!file.exists) return file;
-    try {
-        file.object = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // The parser's message quotes the offending text; keep only where it is.
-        file.problem = "is not valid JSON (at byte " + std::to_string(e.byte) + ")";
+    if (!eng::ParseJsonText(text, file.object, error)) {
+        // The parser's message may quote the text, a secret in it too; keep only
+        // where it is ("line N: ...").
+        const size_t colon = error.find(':');
+        file.problem = "is not valid JSON";
+        if (error.rfind("line ", 0) == 0 && colon != std::string::npos)
+            file.problem += " (at " + error.substr(0, colon) + ")";
         return file;
     }
     if (!file.object.is_object()) file.problem = "does not hold a JSON object";
@@ -48,7 +54,7 @@ SettingsFile ReadSettingsFile(const DataFolder& folder) {
 // Finds one value, environment first. Returns the value, or nothing with one
 // warning; a value found but malformed also gives one warning.
 std::string Resolve(const SettingsFile& file, const char* key, const char* env, bool (*valid)(std::string_view),
-                    const char* expected, bool& fileProblemNamed) {
+                    const char* expected, bool& fileProblemNamed, std::vector<std::string>& warnings) {
     std::optional<std::string> value;
     std::string source;
     if (const char* e = std::getenv(env); e && *e) {
@@ -56,30 +62,63 @@ std::string Resolve(const SettingsFile& file, const char* key, const char* env, 
         source = std::string("environment variable ") + env;
     } else if (!file.problem.empty()) {
         fileProblemNamed = true;
-        eng::Log::Warning("Settings: " + std::string(key) + " not set: " + file.path + " " + file.problem + " and " +
-                          env + " is not set");
+        warnings.push_back("Settings: " + std::string(key) + " not set: " + file.path + " " + file.problem + " and " +
+                           env + " is not set");
         return {};
     } else if (file.exists && file.object.contains(key)) {
         const auto& v = file.object[key];
         if (!v.is_string()) {
-            eng::Log::Warning("Settings: " + file.path + ": key " + key + " is not a string");
+            warnings.push_back("Settings: " + file.path + ": key " + key + " is not a string");
             return {};
         }
         value = v.get<std::string>();
         source = file.path + " key " + key;
     }
     if (!value) {
-        eng::Log::Warning("Settings: " + std::string(key) + " not set (neither " + env + " nor key " + key + " in " +
-                          file.path + ")");
+        warnings.push_back("Settings: " + std::string(key) + " not set (neither " + env + " nor key " + key + " in " +
+                           file.path + ")");
         return {};
     }
     if (!valid(*value)) {
-        eng::Log::Warning("Settings: " + source + " is malformed (" + expected + ", got " +
-                          std::to_string(value->size()) + " characters)");
+        warnings.push_back("Settings: " + source + " is malformed (" + expected + ", got " +
+                           std::to_string(value->size()) + " characters)");
         return {};
     }
     eng::Log::Info("Settings: " + std::string(key) + " " + MaskSecret(*value) + " from " + source);
     return *value;
+}
+
+// Problems of a player's own setup stay the same from run to run; a warning on
+// every start would teach them to skip warnings. Each problem is warned about on
+// the first run that has it and noted in the folder; while it lasts, later runs
+// log it as information. A problem that goes away and comes back warns again.
+void WarnOncePerFolder(const DataFolder& folder, const std::vector<std::string>& warnings) {
+    const auto path = folder.File(Settings::kWarnedFileName);
+    std::set<std::string> before;
+    std::string text, error;
+    bool exists = false;
+    if (!path.empty() && ReadFile(path, text, exists, error)) {
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+            before.insert(line);
+    }
+    std::string now;
+    for (const std::string& w : warnings) {
+        if (before.count(w))
+            eng::Log::Info(w + " (warned about before for this data folder)");
+        else
+            eng::Log::Warning(w);
+        now += w + "\n";
+    }
+    if (path.empty() || now == text) return;
+    // A note that cannot be kept only means the warnings come again next run.
+    if (now.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        if (ec) eng::Log::Debug("Settings: cannot remove " + path.string() + ": " + ec.message());
+    } else if (!folder.Ensure(error) || WriteFileAtomically(path, now, error) == WriteResult::Failed) {
+        eng::Log::Debug("Settings: cannot note the warnings in " + path.string() + ": " + error);
+    }
 }
 
 }  // namespace
@@ -101,15 +140,17 @@ bool Settings::IsValidAttributionToken(std::string_view token) {
 Settings Settings::Load(const DataFolder& folder) {
     const SettingsFile file = ReadSettingsFile(folder);
     bool fileProblemNamed = false;
+    std::vector<std::string> warnings;
     Settings s;
     s.adSdkKey = Resolve(file, kAdSdkKeyName, kAdSdkKeyEnv, &IsValidAdSdkKey, "expected 86 letters, digits or hyphens",
-                         fileProblemNamed);
+                         fileProblemNamed, warnings);
     s.attributionToken = Resolve(file, kAttributionTokenName, kAttributionTokenEnv, &IsValidAttributionToken,
-                                 "expected 12 lower-case letters or digits", fileProblemNamed);
+                                 "expected 12 lower-case letters or digits", fileProblemNamed, warnings);
     // Both values came from the environment, but the file is still broken.
     if (!file.problem.empty() && !fileProblemNamed)
-        eng::Log::Warning("Settings: " + file.path + " " + file.problem + "; its keys " + kAdSdkKeyName + " and " +
-                          kAttributionTokenName + " are ignored");
+        warnings.push_back("Settings: " + file.path + " " + file.problem + "; its keys " + kAdSdkKeyName + " and " +
+                           kAttributionTokenName + " are ignored");
+    WarnOncePerFolder(folder, warnings);
     return s;
 }
 

@@ -14,6 +14,7 @@ namespace game {
 
 struct Settings {
     static constexpr const char* kFileName = "settings.json";
+    static constexpr const char* kWarnedFileName = "settings-warned.txt";
     static constexpr const char* kAdSdkKeyName = "adSdkKey";
     static constexpr const char* kAttributionTokenName = "attributionToken";
     static constexpr const char* kAdSdkKeyEnv = "STACKSTEAD_AD_SDK_KEY";
@@ -25,7 +26,9 @@ struct Settings {
 
     // Each value that ends up missing or malformed gives exactly one warning,
     // naming where it was looked for; a broken settings file is named with the
-    // key it failed to supply. The game goes on with the value empty.
+    // key it failed to supply. The game goes on with the value empty. A problem
+    // is warned about once per data folder: the folder's kWarnedFileName notes
+    // it, and later runs log it as information until it is gone.
     static Settings Load(const DataFolder& folder);
 
     // 86 letters, digits and hyphens.

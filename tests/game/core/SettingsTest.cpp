@@ -139,6 +139,20 @@ TEST(Settings, LoadTable) {
          "",
          "",
          {{"@file", "adSdkKey", "not valid JSON"}, {"@file", "attributionToken", "not valid JSON"}}},
+        {"a number past the double range",
+         R"({"adSdkKey":1e309})",
+         std::nullopt,
+         std::nullopt,
+         "",
+         "",
+         {{"@file", "adSdkKey", "not valid JSON"}, {"@file", "attributionToken", "not valid JSON"}}},
+        {"a syntax error gives the line, never the text",
+         "{\n\"attributionToken\": \"" + kToken + "\",\n\"adSdkKey\": \"" + kKey + "\" \"",
+         std::nullopt,
+         std::nullopt,
+         "",
+         "",
+         {{"@file", "adSdkKey", "not valid JSON (at line 3)"}, {"@file", "attributionToken", "not valid JSON"}}},
         {"file is not an object",
          R"([")" + kKey + R"("])",
          std::nullopt,
@@ -191,4 +205,44 @@ TEST(Settings, AGoodValueIsLoggedMaskedWithItsSource) {
     Settings::Load(folder);
     EXPECT_TRUE(log.sink.Contains("adSdkKey ...Zk9q from environment variable STACKSTEAD_AD_SDK_KEY"));
     EXPECT_TRUE(log.sink.Contains("attributionToken ...wxyz from environment variable STACKSTEAD_ATTRIBUTION_TOKEN"));
+}
+
+TEST(Settings, AProblemWarnsOnceForADataFolderUntilItChanges) {
+    TempDir dir;
+    game::DataFolder folder(dir.path());
+    ScopedEnv envToken(Settings::kAttributionTokenEnv, std::nullopt);
+    ScopedEnv noKey(Settings::kAdSdkKeyEnv, std::nullopt);
+    struct Run {
+        const char* name;
+        std::optional<std::string> key;  // in the environment
+        std::vector<std::string> warned;
+        std::vector<std::string> noted;  // as information, warned about before
+    };
+    const Run runs[] = {
+        {"first run", std::nullopt, {"adSdkKey not set", "attributionToken not set"}, {}},
+        {"same problems", std::nullopt, {}, {"adSdkKey not set", "attributionToken not set"}},
+        {"the key is set", kKey, {}, {"attributionToken not set"}},
+        {"the key is gone again", std::nullopt, {"adSdkKey not set"}, {"attributionToken not set"}},
+        {"a different problem with the key",
+         "short",
+         {"STACKSTEAD_AD_SDK_KEY is malformed"},
+         {"attributionToken not set"}},
+    };
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.name);
+        ScopedEnv envKey(Settings::kAdSdkKeyEnv, r.key);
+        eng::ScopedLogCapture log;
+        Settings::Load(folder);
+        const auto warnings = Warnings(log.sink);
+        ASSERT_EQ(warnings.size(), r.warned.size());
+        for (size_t i = 0; i < warnings.size(); ++i)
+            EXPECT_TRUE(Mentions(*warnings[i], {r.warned[i]})) << warnings[i]->text;
+        std::vector<std::string> noted;
+        for (const auto& l : log.sink.lines)
+            if (l.level == eng::LogLevel::Info && l.text.find("warned about before") != std::string::npos)
+                noted.push_back(l.text);
+        ASSERT_EQ(noted.size(), r.noted.size());
+        for (size_t i = 0; i < noted.size(); ++i)
+            EXPECT_NE(noted[i].find(r.noted[i]), std::string::npos) << noted[i];
+    }
 }
