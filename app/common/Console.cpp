@@ -4,7 +4,8 @@
 // '#' (outside a quoted string) begins a comment; blank and comment-only lines get
 // no answer.
 //
-//   step [N | Ss]                 N frames (default 1), or S seconds' worth of frames, at the frame delta
+//   step [N | Ss]                 N frames (default 1), or S seconds' worth of frames, at the frame delta;
+//                                 at most 100000000 frames either way
 //   touch down X Y                finger down at a screen point (pixels from the bottom left)
 //   touch move X Y                the finger that is down moves there
 //   touch up                      and is lifted
@@ -27,8 +28,12 @@
 // OBJECT is a path of names from a root (Screens/GameUI/PauseButton), inactive
 // objects included, or tag:TAG for the first active object with that tag.
 //
+// After `app quit` only reads (get, find, transform, log, events, haptics, time,
+// help) and exit are answered; the rest is refused.
+//
 // A recording holds touches, steps, sets, calls and application events (a tap
 // as its touches), so that replaying it with the same options gives the same run.
+// Its words are quoted wherever a space, a newline or a quote would split them.
 
 #include "app/common/Console.h"
 
@@ -44,6 +49,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/scene/JsonText.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/Haptics.h"
 
@@ -61,6 +67,18 @@ struct Failure {
 std::string Quote(std::string_view s) {
     return eng::Json(std::string(s)).dump(-1, ' ', false, eng::Json::error_handler_t::replace);
 }
+
+// A word as a recording writes it: bare when it reads back as itself, else quoted,
+// so that a space, a newline, a quote or a leading '#' cannot split the line.
+std::string Word(std::string_view s) {
+    bool bare = !s.empty() && s[0] != '"' && s[0] != '#';
+    for (char c : s)
+        bare = bare && static_cast<unsigned char>(c) > ' ' && c != 0x7f && c != '"';
+    return bare ? std::string(s) : Quote(s);
+}
+
+// The most frames one `step` takes, in either form.
+constexpr long kMaxStepFrames = 100000000;
 
 eng::Json Number(float v) { return eng::Json(eng::scene_detail::ShortFloat(v)); }
 eng::Json Vector(eng::Vec3 v) { return eng::Json::array({Number(v.x), Number(v.y), Number(v.z)}); }
@@ -219,8 +237,10 @@ public:
                 } else if (text_[i] == '\\') {
                     escaped = true;
                 } else if (text_[i] == '"') {
-                    eng::Json j = eng::Json::parse(text_.substr(0, i + 1), nullptr, false);
-                    if (j.is_discarded()) Fail(std::string(what) + " is not a valid quoted string");
+                    eng::Json j;
+                    std::string error;
+                    if (!eng::ParseJsonText(text_.substr(0, i + 1), j, error))
+                        Fail(std::string(what) + " is not a valid quoted string");
                     text_.remove_prefix(i + 1);
                     return j.get<std::string>();
                 }
@@ -259,8 +279,14 @@ namespace {
 
 eng::Json ParseJsonValue(std::string_view text, const char* what) {
     if (text.empty()) Fail(std::string(what) + " is missing");
-    eng::Json j = eng::Json::parse(text, nullptr, false);
-    if (j.is_discarded()) Fail(std::string(what) + " is not JSON: " + Quote(text));
+    eng::Json j;
+    std::string error;
+    if (!eng::ParseJsonText(text, j, error)) {
+        // One line: its number says nothing.
+        if (error.rfind("line 1: ", 0) == 0) error.erase(0, 8);
+        if (error.rfind("invalid JSON: syntax error", 0) == 0) Fail(std::string(what) + " is not JSON: " + Quote(text));
+        Fail(std::string(what) + ": " + error);
+    }
     return j;
 }
 
@@ -290,7 +316,7 @@ const char* Console::Help() {
            "  transform OBJECT                  world and local position, rotation (Euler degrees), scale\n"
            "  log | events | haptics            log lines, analytics reports, haptic impulses since the last ask\n"
            "  time                              frame count, game and real time, time scale\n"
-           "  app focus|blur|pause|resume|quit  application events\n"
+           "  app focus|blur|pause|resume|quit  application events; after quit only reads are answered\n"
            "  help | exit\n";
 }
 
@@ -355,6 +381,11 @@ int Console::Run(std::istream& in, std::ostream& out) {
 }
 
 eng::Json Console::Dispatch(const std::string& command, Args& args) {
+    // The game has had its quit event: what acts on it now would be a change no
+    // real run can make after that. Reads remain.
+    if (quit_ && (command == "step" || command == "touch" || command == "tap" || command == "set" ||
+                  command == "call" || command == "app"))
+        Fail("the game has quit");
     if (command == "step") return Step(args);
     if (command == "touch") return Touch(args);
     if (command == "tap") return Tap(args);
@@ -411,6 +442,10 @@ eng::Json Console::Dispatch(const std::string& command, Args& args) {
 
 namespace {
 
+std::string TooManyFrames(const std::string& amount) {
+    return "step takes at most " + std::to_string(kMaxStepFrames) + " frames at a time, got " + Quote(amount);
+}
+
 eng::GameObject& Target(eng::World& world, const std::string& where) {
     if (where.rfind("tag:", 0) == 0) {
         std::string tag = where.substr(4);
@@ -433,7 +468,6 @@ eng::Component& ComponentOf(eng::GameObject& go, const std::string& className) {
 }  // namespace
 
 eng::Json Console::Step(Args& args) {
-    if (quit_) Fail("the game has quit");
     std::string amount = args.Optional();
     args.End();
     int frames = 1;
@@ -444,11 +478,14 @@ eng::Json Console::Step(Args& args) {
             double seconds = std::strtod(number.c_str(), &end);
             if (number.empty() || *end != '\0' || !std::isfinite(seconds) || seconds < 0)
                 Fail("step wants a number of frames or seconds (2.5s), got " + Quote(amount));
-            frames = static_cast<int>(std::lround(seconds / frameDelta_));
+            // Rounded in double and checked before the cast, which past the int range is undefined.
+            double count = std::round(seconds / static_cast<double>(frameDelta_));
+            if (!(count <= kMaxStepFrames)) Fail(TooManyFrames(amount));
+            frames = static_cast<int>(count);
         } else {
             long n = std::strtol(amount.c_str(), &end, 10);
-            if (*end != '\0' || n < 0 || n > 100000000)
-                Fail("step wants a number of frames or seconds (2.5s), got " + Quote(amount));
+            if (*end != '\0' || n < 0) Fail("step wants a number of frames or seconds (2.5s), got " + Quote(amount));
+            if (n > kMaxStepFrames) Fail(TooManyFrames(amount));
             frames = static_cast<int>(n);
         }
     }
@@ -489,7 +526,6 @@ eng::Json Console::Touch(Args& args) {
 }
 
 eng::Json Console::Tap(Args& args) {
-    if (quit_) Fail("the game has quit");
     eng::GameObject& go = Target(app_.world(), args.Next("object"));
     args.End();
     auto* rect = go.GetComponent<eng::RectTransform>();
@@ -552,7 +588,7 @@ eng::Json Console::Set(Args& args) {
         Registry().WriteField(c, m.member, original, ignored);
         Fail(m.className + "." + error);
     }
-    Record("set " + Quote(go.path()) + " " + memberText + " " + value.dump());
+    Record("set " + Word(go.path()) + " " + Word(memberText) + " " + value.dump());
     eng::Json now;
     Registry().ReadField(c, m.member, now, error);
     return {{"value", Walk(now, m)}};
@@ -568,7 +604,7 @@ eng::Json Console::Call(Args& args) {
     eng::Component& c = ComponentOf(go, m.className);
     std::string error;
     if (!Registry().CallMethod(c, m.member, argument, error)) Fail(error);
-    Record("call " + Quote(go.path()) + " " + memberText + (argument.is_null() ? "" : " " + argument.dump()));
+    Record("call " + Word(go.path()) + " " + Word(memberText) + (argument.is_null() ? "" : " " + argument.dump()));
     return eng::Json::object();
 }
 
@@ -614,7 +650,6 @@ eng::Json Console::TransformOf(Args& args) {
 eng::Json Console::Application(Args& args) {
     std::string what = args.Next("focus, blur, pause, resume or quit");
     args.End();
-    if (quit_) Fail("the game has quit");
     eng::World& world = app_.world();
     if (what == "focus")
         world.SendApplicationFocus(true);

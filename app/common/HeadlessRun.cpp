@@ -118,7 +118,7 @@ int RunHeadless(const std::vector<std::string>& args, std::istream& in, std::ost
 
     TouchScript script;
     std::string error;
-    if (!input.empty() && !script.Load(input, error)) {
+    if (!input.empty() && !script.Load(input, {float(options.screenWidth), float(options.screenHeight)}, error)) {
         err << error << "\n";
         eng::Log::SetSink(previousSink);
         return 2;

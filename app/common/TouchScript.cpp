@@ -1,44 +1,72 @@
 #include "app/common/TouchScript.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace stackstead {
 
-bool TouchScript::Parse(const std::string& text, const std::string& fileName, std::string& error) {
+namespace {
+
+std::string Pixels(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+
+}  // namespace
+
+bool TouchScript::Parse(const std::string& text, const std::string& fileName, eng::Vec2 screen, std::string& error) {
     steps_.clear();
     next_ = 0;
     std::istringstream in(text);
     std::string line;
     int number = 0;
     double last = 0;
+    bool down = false;
+    auto fail = [&](const std::string& why) {
+        error = fileName + ": line " + std::to_string(number) + ": " + why;
+        steps_.clear();
+        return false;
+    };
     while (std::getline(in, line)) {
         ++number;
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::istringstream words(line);
         std::string first;
         if (!(words >> first)) continue;
-        auto fail = [&](const std::string& why) {
-            error = fileName + ":" + std::to_string(number) + ": " + why;
-            return false;
-        };
         TouchStep step;
-        try {
-            size_t used = 0;
-            step.time = std::stod(first, &used);
-            if (used != first.size()) return fail("expected a time in seconds, got '" + first + "'");
-        } catch (...) {
-            return fail("expected a time in seconds, got '" + first + "'");
-        }
+        char* end = nullptr;
+        step.time = std::strtod(first.c_str(), &end);
+        if (*end != '\0' || !std::isfinite(step.time) || step.time < 0)
+            return fail("expected a time in seconds (finite, not negative), got '" + first + "'");
         if (step.time < last) return fail("times must not go backwards");
         last = step.time;
         std::string verb;
         words >> verb;
         if (verb == "down" || verb == "move") {
             step.kind = verb == "down" ? TouchStep::Kind::Down : TouchStep::Kind::Move;
-            if (!(words >> step.point.x >> step.point.y)) return fail("'" + verb + "' needs a screen point: x y");
+            std::string x, y;
+            if (!(words >> x >> y)) return fail("'" + verb + "' needs a screen point: x y");
+            for (auto [word, at] : {std::pair{&x, &step.point.x}, std::pair{&y, &step.point.y}}) {
+                *at = std::strtof(word->c_str(), &end);
+                if (*end != '\0' || !std::isfinite(*at))
+                    return fail("expected a number of pixels, got '" + *word + "'");
+            }
+            if (step.point.x < 0 || step.point.y < 0 || step.point.x > screen.x || step.point.y > screen.y)
+                return fail("(" + x + ", " + y + ") is off the " + Pixels(screen.x) + "x" + Pixels(screen.y) +
+                            " screen");
+            if (step.kind == TouchStep::Kind::Down && down)
+                return fail("'down' while the finger is down; lift it first");
+            if (step.kind == TouchStep::Kind::Move && !down) return fail("'move' while no finger is down");
+            down = true;
         } else if (verb == "up") {
             step.kind = TouchStep::Kind::Up;
+            if (!down) return fail("'up' while no finger is down");
+            down = false;
         } else {
             return fail("expected down, move or up, got '" + verb + "'");
         }
@@ -49,7 +77,15 @@ bool TouchScript::Parse(const std::string& text, const std::string& fileName, st
     return true;
 }
 
-bool TouchScript::Load(const std::string& path, std::string& error) {
+bool TouchScript::Load(const std::string& path, eng::Vec2 screen, std::string& error) {
+    steps_.clear();
+    next_ = 0;
+    // A folder opens as an empty stream, which would run as a script with no touches.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        error = path + ": is a folder, not a touch script";
+        return false;
+    }
     std::ifstream in(path);
     if (!in) {
         error = path + ": cannot be read";
@@ -57,14 +93,15 @@ bool TouchScript::Load(const std::string& path, std::string& error) {
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return Parse(text.str(), path, error);
+    return Parse(text.str(), path, screen, error);
 }
 
 size_t TouchScript::Apply(double now, eng::TouchSimulator& fingers) {
-    // One gesture per frame at most, so that a down and a move in the same frame
-    // still reach the game as two touches.
     if (next_ < steps_.size() && steps_[next_].time <= now + 1e-9) {
         const TouchStep& s = steps_[next_++];
+        // The script's own gestures alternate (Parse checks it), but in a window the
+        // mouse drives finger 0 too: a move or an up for a finger the mouse lifted is
+        // left out, and the simulator refuses a down over one it holds.
         switch (s.kind) {
             case TouchStep::Kind::Down:
                 fingers.Down(0, s.point);

@@ -7,7 +7,10 @@
 //   0.6 move 640 700      and is dragged
 //   2.0 up                and lifted
 //
-// Screen points are pixels from the bottom left. Lines are in time order.
+// Screen points are pixels from the bottom left, on the screen the script is run
+// with (edges included). There is one finger: `move` and `up` need it down, and
+// `down` needs it up. Times are finite, not negative, and never go backwards;
+// steps with the same time reach the game in successive frames.
 
 #include <string>
 #include <vector>
@@ -25,12 +28,15 @@ struct TouchStep {
 
 class TouchScript {
 public:
-    // Returns false with `error` naming the file and the line.
-    bool Parse(const std::string& text, const std::string& fileName, std::string& error);
-    bool Load(const std::string& path, std::string& error);
+    // Returns false with `error` naming the file and the line ("walk.txt: line 3: ...");
+    // the steps are then empty.
+    bool Parse(const std::string& text, const std::string& fileName, eng::Vec2 screen, std::string& error);
+    bool Load(const std::string& path, eng::Vec2 screen, std::string& error);
     const std::vector<TouchStep>& steps() const { return steps_; }
 
-    // Applies every step due by `now` to the simulator and returns how many remain.
+    // Applies the next step if it is due by `now` (one a frame, so that a down and a
+    // move at the same time still reach the game as two touches) and returns how
+    // many steps remain.
     size_t Apply(double now, eng::TouchSimulator& fingers);
 
 private:

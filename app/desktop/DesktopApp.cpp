@@ -70,7 +70,6 @@ DesktopApp& DesktopApp::Of(GLFWwindow* window) { return *static_cast<DesktopApp*
 
 bool DesktopApp::Start(const DesktopOptions& options, const char* argv0, std::string& error) {
     options_ = options;
-    if (!options.input.empty() && !script_.Load(options.input, error)) return false;
     glfwSetErrorCallback(OnGlfwError);
     if (!glfwInit()) {
         error = "cannot open a window: no display (set DISPLAY, or run under xvfb-run)";
@@ -96,6 +95,10 @@ bool DesktopApp::Start(const DesktopOptions& options, const char* argv0, std::st
     game.assets = FindAssets(options.assets, argv0);
     game.screenWidth = std::max(1, fbWidth_);
     game.screenHeight = std::max(1, fbHeight_);
+    // Script points are checked against the screen the window really got.
+    if (!options.input.empty() &&
+        !script_.Load(options.input, {float(game.screenWidth), float(game.screenHeight)}, error))
+        return false;
     if (!game_.Start(game, error)) {
         error = "cannot start scene '" + game.scene + "': " + error;
         return false;

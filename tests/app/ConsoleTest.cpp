@@ -254,12 +254,23 @@ TEST(Console, ErrorsAreAnswersThatNameWhatIsMissing) {
         {"find tag Player some", "find takes 'all' or nothing after what to find, got \"some\""},
         {"app sleep", "app wants focus, blur, pause, resume or quit, got \"sleep\""},
         {"transform \"Main Camera", "object has no closing quote"},
+        // Seconds past the frame-count limit once came out as 0 or a negative count of frames.
+        {"step 1e30s", "step takes at most 100000000 frames at a time, got \"1e30s\""},
+        {"step 71582788.3s", "step takes at most 100000000 frames at a time, got \"71582788.3s\""},
+        {"step 100000001", "step takes at most 100000000 frames at a time, got \"100000001\""},
+        {"set Player PlayerMovement.speed 1e400", "the value: invalid JSON: number overflow parsing '1e400'"},
     };
     for (auto [line, message] : cases) {
         Json answer = s.Ask(line);
         EXPECT_EQ(answer["ok"], false) << line;
         EXPECT_EQ(answer.value("error", ""), message) << line;
     }
+    // Nesting is refused before it is parsed: 60000 levels overflowed the stack.
+    auto nested = [](size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    EXPECT_EQ(s.Ask("set Player PlayerMovement.speed " + nested(60000))["error"],
+              "the value: nested more than 256 levels deep");
+    EXPECT_EQ(s.Ask("call GameManager GameManager.Pause " + nested(257))["error"],
+              "the argument: nested more than 256 levels deep");
     // The session goes on, untouched by the failures.
     EXPECT_EQ(s.Ok("time")["frame"], 0);
     EXPECT_EQ(s.Ok("get Player PlayerMovement.speed")["value"], 6.0);
@@ -306,6 +317,81 @@ TEST(Console, ARecordedRunReplaysToTheSamePositionAndLog) {
     EXPECT_EQ(replay.Position("Player"), recordedAt);
     EXPECT_EQ(replay.LogWithoutClock(), recordedLog);
     EXPECT_NE(std::find(recordedLog.begin(), recordedLog.end(), "info Switching to : PauseMenu"), recordedLog.end());
+}
+
+TEST(Console, EveryCommandRecordsAndReplaysToTheSameState) {
+    struct Case {
+        const char* commands;
+        const char* probe;               // answered alike after the run and after its replay
+        const char* recorded = nullptr;  // the recording, where its text is the point
+    };
+    const Case cases[] = {
+        {"step 3", "time"},
+        {"step 0.25s", "time", "step 15\n"},
+        {"touch down 300 400.25\nstep 3\ntouch move 123.456 1500\nstep 20\ntouch up\nstep 5", "transform Player"},
+        {"tap Screens/MainMenu\nstep 2", "get Screens/GameUI"},
+        {"set tag:Player PlayerMovement.speed 4.5\ntap Screens/MainMenu\ntouch down 540 700\nstep 30",
+         "transform Player"},
+        // Member words with a newline or a space in them split the recorded line.
+        {"set Screens \"CanvasManager.canvasControllerList[\\n0].path\" \"Screens/PauseMenu\"",
+         "get Screens CanvasManager.canvasControllerList"},
+        {"set Screens \"CanvasManager.canvasControllerList[ 1].path\" \"Screens/PauseMenu\"",
+         "get Screens CanvasManager.canvasControllerList"},
+        {"call Screens CanvasManager.SwitchCanvas \"PauseMenu\"", "get Screens/PauseMenu"},
+        {"call Screens \"CanvasManager.SwitchCanvas\" \"PauseMenu\"", "get Screens/PauseMenu"},
+        {"call GameManager GameManager.Pause\nstep 2", "time"},
+        {"tap Screens/MainMenu\ncall GameManager GameManager.RestartLevel\nstep 3", "get Screens/MainMenu"},
+        {"app blur\napp pause\napp resume\napp focus", "time"},
+        {"step 2\napp quit", "step"},
+        // Reads leave nothing to replay.
+        {"get Player\nfind tag Player\ntransform Player\nlog\nevents\nhaptics\ntime\nhelp", "time", ""},
+        {"step 2\nexit\nstep 3", "time", "step 2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commands);
+        std::ostringstream recording;
+        std::vector<Json> recorded;
+        {
+            Session s;
+            ASSERT_TRUE(s.started);
+            s.LogTexts();  // start-up lines name the data folder, which differs per run
+            s.console.RecordTo(&recording);
+            s.Script(c.commands);
+            s.console.FlushRecording();
+            recorded = {s.Ask(c.probe), s.Ask("time"), s.Ask("transform Player"), Json(s.LogWithoutClock())};
+        }
+        if (c.recorded) {
+            EXPECT_EQ(recording.str(), c.recorded);
+        }
+        Session replay;
+        ASSERT_TRUE(replay.started);
+        replay.LogTexts();
+        replay.Script(recording.str());
+        EXPECT_EQ(recorded, (std::vector<Json>{replay.Ask(c.probe), replay.Ask("time"), replay.Ask("transform Player"),
+                                               Json(replay.LogWithoutClock())}))
+            << recording.str();
+    }
+}
+
+TEST(Console, AfterQuitOnlyReadsAreAnswered) {
+    Session s;
+    ASSERT_TRUE(s.started);
+    std::ostringstream recording;
+    s.console.RecordTo(&recording);
+    s.Ok("touch down 540 700");
+    s.Ok("app quit");
+    for (const char* line :
+         {"step", "step 2s", "touch move 540 800", "touch up", "touch down 1 1", "tap Screens/MainMenu",
+          "set Player PlayerMovement.speed 3", "call GameManager GameManager.RestartLevel",
+          "call Screens CanvasManager.SwitchCanvas \"PauseMenu\"", "app focus", "app quit"})
+        EXPECT_EQ(s.Ask(line)["error"], "the game has quit") << line;
+    for (const char* line :
+         {"get Player", "find tag Player", "transform Player", "log", "events", "haptics", "time", "help"})
+        s.Ok(line);
+    EXPECT_EQ(s.Ok("get Player PlayerMovement.speed")["value"], 6.0);
+    EXPECT_EQ(s.Ok("get Screens/MainMenu")["active"], true);
+    s.console.FlushRecording();
+    EXPECT_EQ(recording.str(), "touch down 540 700\napp quit\n");
 }
 
 namespace {
@@ -363,6 +449,16 @@ TEST(Headless, ARecordingOfAFileRunReplaysThroughTheProgram) {
     std::string text = ReadFile(batch);
     EXPECT_NE(text.find("touch move 540 1000\n"), std::string::npos) << text;
     EXPECT_EQ(p.Run({"--console", batch, "--data-dir", p.Data("d")}), 0) << p.answers;
+}
+
+TEST(Headless, ATouchScriptIsCheckedAgainstTheScreenItRunsOn) {
+    Program p;
+    std::string touches = p.File("walk.txt", "0.1 down 540 700\n0.2 up\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(p.Run({"--input", touches, "--screen", "540x600", "--frames", "1", "--data-dir", p.Data("a")}), 2);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(touches + ": line 1: (540, 700) is off the 540x600 screen"),
+              std::string::npos);
+    EXPECT_EQ(p.Run({"--input", touches, "--screen", "540x700", "--frames", "1", "--data-dir", p.Data("b")}), 0);
 }
 
 TEST(Headless, TheSamplePlaytestRunsClean) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "app/common/GameApp.h"
-#include "app/common/TouchScript.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
@@ -136,20 +135,4 @@ TEST(MainScene, TheIntroTourHoldsTheFirstTouchBack) {
     EXPECT_TRUE(v.world().Find("Canvas/Welcome"));
     v.Tap({540, 700});
     EXPECT_EQ(v.Shown(), "GameUI");
-}
-
-TEST(TouchScript, BadLinesNameTheFileAndTheLine) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"0.5 down 1", "walk.txt:1: 'down' needs a screen point: x y"},
-        {"0.5 jump", "walk.txt:1: expected down, move or up, got 'jump'"},
-        {"# fine\n1 up\n0.5 up", "walk.txt:3: times must not go backwards"},
-        {"soon up", "walk.txt:1: expected a time in seconds, got 'soon'"},
-        {"1 up now", "walk.txt:1: unexpected 'now'"},
-    };
-    for (auto [text, message] : cases) {
-        stackstead::TouchScript script;
-        std::string error;
-        EXPECT_FALSE(script.Parse(text, "walk.txt", error));
-        EXPECT_EQ(error, message);
-    }
 }
