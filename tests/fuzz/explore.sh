@@ -14,8 +14,10 @@ targets=${*:-"fuzz_scene_file fuzz_save_store fuzz_settings fuzz_console fuzz_to
 out=$(mktemp -d "${TMPDIR:-/tmp}/stackstead-explore-XXXXXX")
 for t in $targets; do
     mkdir -p "$out/$t/new"
+    dict=""
+    [ -f "tests/fuzz/$t.dict" ] && dict="-dict=tests/fuzz/$t.dict"
     echo "== $t for ${seconds}s"
-    build/fuzz/fuzz/"$t" -max_total_time="$seconds" -timeout=30 -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+    build/fuzz/fuzz/"$t" -max_total_time="$seconds" -timeout=30 -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 $dict \
         -artifact_prefix="$out/$t/" "$out/$t/new" "tests/fuzz/corpus/$t" >"$out/$t/log.txt" 2>&1 || true
     grep -E "^#[0-9]+: " "$out/$t/log.txt" | tail -1 || true
 done
