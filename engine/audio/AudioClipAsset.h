@@ -12,7 +12,7 @@ namespace eng {
 
 template <>
 struct AssetLookup<AudioClip> {
-    static constexpr const char* kWhat = "a clip";
+    static constexpr const char* kWhat = "clip";
     // A name the library does not know yet becomes a silent clip that a front end
     // may give samples later, as every clip starts.
     static std::shared_ptr<AudioClip> Find(const std::string& name, std::string&) {

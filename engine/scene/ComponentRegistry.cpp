@@ -518,7 +518,7 @@ bool ReadAssetName(std::string& name, const Json& j, const char* what, FieldCont
         name.clear();
         return true;
     }
-    if (!j.is_string()) return Fail(c, std::string("expected ") + what + " name, got " + TypeName(j));
+    if (!j.is_string()) return Fail(c, std::string("expected a ") + what + " name, got " + TypeName(j));
     name = j.get<std::string>();
     return true;
 }

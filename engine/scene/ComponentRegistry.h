@@ -229,7 +229,7 @@ struct Codec;
 // field type by specialising this beside its library of assets:
 //
 //   template <> struct eng::AssetLookup<AudioClip> {
-//       static constexpr const char* kWhat = "a clip";
+//       static constexpr const char* kWhat = "clip";  // for messages: "no clip named ..."
 //       static std::shared_ptr<AudioClip> Find(const std::string& name, std::string& error);
 //       static std::string NameOf(const AudioClip& asset);
 //   };
