@@ -31,7 +31,9 @@ Options HeadlessOptions() {
         "usage: stackstead-headless [OPTION]...\n"
         "Runs a scene without a window at a fixed frame delta and prints the log on standard error;\n"
         "with --console it answers commands instead, one JSON line each on standard output.",
-        std::string("exit status: 0, 1 when the scene cannot start, 2 for bad options, 3 when a console\n"
+        std::string("Without --data-dir every run starts from no save in a scratch folder, removed at exit\n"
+                    "unless --keep-data. A recording replays with the same --scene, --seed, --dt and --screen.\n"
+                    "exit status: 0, 1 when the scene cannot start, 2 for bad options, 3 when a console\n"
                     "command failed.\n\n") +
             Console::Help());
     DeclareGameOptions(o);
