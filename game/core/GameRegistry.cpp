@@ -4,13 +4,11 @@
 #include "game/core/CameraSingleton.h"
 #include "game/core/EventSystemSingleton.h"
 #include "game/core/LightSingleton.h"
-#include "game/core/ResourceType.h"
 #include "game/core/TouchInputSingleton.h"
 
 namespace game {
 
 void RegisterCoreComponents(eng::ComponentRegistry& reg) {
-    reg.Enum<ResourceType>("ResourceType", {{"Wood", 0}, {"Stone", 1}, {"Iron", 2}, {"Coin", 3}, {"Gem", 4}});
     reg.Class<CameraSingleton>("CameraSingleton");
     reg.Class<EventSystemSingleton>("EventSystemSingleton");
     reg.Class<TouchInputSingleton>("TouchInputSingleton");
