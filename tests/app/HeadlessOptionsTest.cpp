@@ -83,7 +83,7 @@ TEST(HeadlessOptions, HelpGoesToStandardOutputWithTheDefaultsAndTheCommands) {
 
 // Points the temporary folder and the player's data folder at empty folders of
 // the test's own, and puts the old values back.
-class Folders : public testing::Test {
+class HeadlessData : public testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(temp());
@@ -117,7 +117,7 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-TEST_F(Folders, RunsWithoutADataFolderLeaveNoFolderBehindAndThePlayersOwnUntouched) {
+TEST_F(HeadlessData, RunsWithoutADataFolderLeaveNoFolderBehindAndThePlayersOwnUntouched) {
     const std::string walk = STACKSTEAD_SOURCE_DIR "/assets/input/walk.txt";
     const std::vector<std::string> runs[] = {
         {"--input", walk, "--seconds", "2"},  // the first touch starts the level: analytics are written
@@ -135,7 +135,7 @@ TEST_F(Folders, RunsWithoutADataFolderLeaveNoFolderBehindAndThePlayersOwnUntouch
     }
 }
 
-TEST_F(Folders, AKeptScratchFolderIsNamedAndHoldsTheRunsData) {
+TEST_F(HeadlessData, AKeptScratchFolderIsNamedAndHoldsTheRunsData) {
     Result r = RunProgram(
         {"--input", STACKSTEAD_SOURCE_DIR "/assets/input/walk.txt", "--seconds", "1", "--keep-data", "--log", "error"});
     ASSERT_EQ(r.status, 0) << r.err;
