@@ -60,7 +60,7 @@ bool GameApp::Start(const GameOptions& options, std::string& error) {
     game::RegisterAllComponents(registry);
     // Before the scenes name the clips, so that each voice has its clip's length.
     game::SynthesiseGameClips(eng::AudioClipLibrary::Global());
-    services_ = std::make_unique<game::Services>(options.dataDir);
+    services_ = std::make_unique<game::Services>(options.dataDir, options.scratchData);
     game::InstallServices(services_.get());
     world_ = std::make_unique<eng::World>(options.seed);
     game::SetCurrentWorld(world_.get());

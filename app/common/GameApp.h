@@ -21,6 +21,7 @@ struct GameOptions {
     std::string scene = "Main";
     std::filesystem::path assets;   // empty: found next to the program or the working folder
     std::filesystem::path dataDir;  // empty: the player's data folder
+    bool scratchData = false;       // dataDir was made for this run and goes with it
     uint64_t seed = 1;
     int screenWidth = 1080, screenHeight = 1920;
 };

@@ -111,6 +111,7 @@ int RunHeadless(const std::vector<std::string>& args, std::istream& in, std::ost
         if (!scratch.Create("stackstead-run", error)) return cannot(error);
         scratch.Keep(o.Given("--keep-data"));
         options.dataDir = scratch.path();
+        options.scratchData = true;
         if (scratch.kept()) err << "data folder (kept): " << scratch.path().string() << "\n";
     }
     // What reaches stderr; the console's `log` command sees every line.

@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
         }
         scratch.Keep(options.keepData);
         options.game.dataDir = scratch.path();
+        options.game.scratchData = true;
         if (scratch.kept()) std::fprintf(stderr, "data folder (kept): %s\n", scratch.path().c_str());
     }
     eng::StderrLogSink sink(options.logLevel);

@@ -29,7 +29,7 @@ fs::path AbsoluteEnv(const char* name) {
 std::string ErrnoText() { return std::strerror(errno); }
 }  // namespace
 
-DataFolder::DataFolder(fs::path overridePath) {
+DataFolder::DataFolder(fs::path overridePath, bool scratch) : scratch_(scratch) {
     if (overridePath.empty()) {
         path_ = FromEnvironment();
     } else {

@@ -14,7 +14,7 @@ namespace game {
 class DataFolder {
 public:
     // An empty `overridePath` means "resolve from the environment".
-    explicit DataFolder(std::filesystem::path overridePath = {});
+    explicit DataFolder(std::filesystem::path overridePath = {}, bool scratch = false);
 
     // Empty when no folder could be resolved (no override, no usable
     // XDG_DATA_HOME, no HOME); every write then fails with a warning.
@@ -25,11 +25,16 @@ public:
     // Makes the folder (and its parents) if needed. On failure `error` says why.
     bool Ensure(std::string& error) const;
 
+    // A folder the program made for this run alone (scripted runs): nobody can
+    // have put settings in it, so their absence is not the player's problem.
+    bool IsScratch() const { return scratch_; }
+
     // What the environment alone resolves to.
     static std::filesystem::path FromEnvironment();
 
 private:
     std::filesystem::path path_;
+    bool scratch_ = false;
 };
 
 enum class WriteResult {

@@ -6,8 +6,8 @@ namespace {
 Services* installed = nullptr;
 }
 
-Services::Services(std::filesystem::path dataFolderOverride)
-    : dataFolder(std::move(dataFolderOverride)),
+Services::Services(std::filesystem::path dataFolderOverride, bool scratchFolder)
+    : dataFolder(std::move(dataFolderOverride), scratchFolder),
       eventLog(dataFolder),
       analytics(std::make_unique<LocalAnalytics>(eventLog)),
       publisherAnalytics(std::make_unique<LocalPublisherAnalytics>(eventLog)),

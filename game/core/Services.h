@@ -25,7 +25,7 @@ class Services {
 public:
     // Local implementations throughout; an empty path resolves the folder from
     // the environment.
-    explicit Services(std::filesystem::path dataFolderOverride = {});
+    explicit Services(std::filesystem::path dataFolderOverride = {}, bool scratchFolder = false);
     Services(const Services&) = delete;
     Services& operator=(const Services&) = delete;
 

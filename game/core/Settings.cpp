@@ -150,6 +150,18 @@ Settings Settings::Load(const DataFolder& folder) {
     if (!file.problem.empty() && !fileProblemNamed)
         warnings.push_back("Settings: " + file.path + " " + file.problem + "; its keys " + kAdSdkKeyName + " and " +
                            kAttributionTokenName + " are ignored");
+    if (folder.IsScratch() && !file.exists) {
+        // A run-only folder holds no settings file by construction; values can
+        // still come from the environment, and malformed ones still warn.
+        std::vector<std::string> kept;
+        for (std::string& w : warnings) {
+            if (w.find(" not set (neither ") != std::string::npos)
+                eng::Log::Info(w + " (a scratch data folder for this run)");
+            else
+                kept.push_back(std::move(w));
+        }
+        warnings = std::move(kept);
+    }
     WarnOncePerFolder(folder, warnings);
     return s;
 }

@@ -246,3 +246,18 @@ TEST(Settings, AProblemWarnsOnceForADataFolderUntilItChanges) {
             EXPECT_NE(noted[i].find(r.noted[i]), std::string::npos) << noted[i];
     }
 }
+
+// A folder made for one scripted run can hold no settings file, so "not set" is
+// no news there; a malformed value from the environment still is.
+TEST(Settings, AScratchFolderOnlyWarnsAboutWhatTheEnvironmentGot) {
+    TempDir dir;
+    game::DataFolder folder(dir.path(), /*scratch=*/true);
+    ScopedEnv envKey(Settings::kAdSdkKeyEnv, std::string("short"));
+    ScopedEnv envToken(Settings::kAttributionTokenEnv, std::nullopt);
+    eng::ScopedLogCapture log;
+    Settings::Load(folder);
+    const auto warnings = Warnings(log.sink);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(Mentions(*warnings[0], {"STACKSTEAD_AD_SDK_KEY is malformed"})) << warnings[0]->text;
+    EXPECT_TRUE(log.sink.Contains("attributionToken not set"));
+}
