@@ -41,7 +41,7 @@ double FramesAsked(const std::string& line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz_support::QuietLog();
+    fuzz_support::Setup();
     return 0;
 }
 

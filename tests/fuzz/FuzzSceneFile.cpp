@@ -21,7 +21,7 @@ std::filesystem::path assets;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz_support::QuietLog();
+    fuzz_support::Setup();
     game::RegisterAllComponents(eng::ComponentRegistry::Global());
     assets = fuzz_support::FreshFolder("assets");
     std::filesystem::create_directories(assets / "scenes");

@@ -8,7 +8,7 @@
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz_support::QuietLog();
+    fuzz_support::Setup();
     ::unsetenv(game::Settings::kAdSdkKeyEnv);
     ::unsetenv(game::Settings::kAttributionTokenEnv);
     return 0;

@@ -22,14 +22,6 @@ public:
     void Write(eng::LogLevel, std::string_view) override {}
 };
 
-// Installs the discarding sink for the whole process, unless STACKSTEAD_FUZZ_LOG
-// is set (when reading what one input does, the log is the first thing to see).
-inline void QuietLog() {
-    if (std::getenv("STACKSTEAD_FUZZ_LOG")) return;
-    static DiscardLogSink sink;
-    eng::Log::SetSink(&sink);
-}
-
 // A folder made once per process under $TMPDIR and removed at exit. A crash
 // leaves it behind, which is what one wants when reading the crash.
 inline const std::filesystem::path& ScratchRoot() {
@@ -67,6 +59,16 @@ inline void WriteBytes(const std::filesystem::path& path, const uint8_t* data, s
 inline std::string ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Once per process, first: the log goes nowhere unless STACKSTEAD_FUZZ_LOG is set
+// (when reading what one input does, the log is the first thing to see), and the
+// player's data folder, should anything fall back to it, is a scratch one.
+inline void Setup() {
+    ::setenv("XDG_DATA_HOME", (ScratchRoot() / "xdg-data").c_str(), 1);
+    if (std::getenv("STACKSTEAD_FUZZ_LOG")) return;
+    static DiscardLogSink sink;
+    eng::Log::SetSink(&sink);
 }
 
 // A broken promise of the code under test: reported like a crash, with the

@@ -13,7 +13,7 @@
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz_support::QuietLog();
+    fuzz_support::Setup();
     return 0;
 }
 
