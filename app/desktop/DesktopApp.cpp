@@ -42,8 +42,12 @@ GLFWwindow* OpenWindow(const DesktopOptions& o, bool egl) {
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     // A screenshot is taken at exactly the size asked for, whatever the monitor's scale.
     bool exact = !o.screenshot.empty() || o.reportFrames > 0;
+#ifdef GLFW_SCALE_TO_MONITOR  // GLFW 3.3 hints; the browser's GLFW sizes by its canvas
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, exact ? GLFW_FALSE : GLFW_TRUE);
     glfwWindowHint(GLFW_COCOA_RETINA_FRAMEBUFFER, GLFW_TRUE);
+#else
+    (void)exact;
+#endif
     return glfwCreateWindow(o.width, o.height, "Stackstead", nullptr, nullptr);
 }
 }  // namespace
@@ -84,7 +88,11 @@ bool DesktopApp::Start(const DesktopOptions& options, const char* argv0, std::st
     }
     glfwMakeContextCurrent(window_);
     bool measured = !options.screenshot.empty() || options.reportFrames > 0;
+#ifndef __EMSCRIPTEN__
+    // The browser's main loop keeps its own pace (the display's frames) and has
+    // none to set before it starts.
     glfwSwapInterval(measured ? 0 : 1);
+#endif
     glfwSetWindowUserPointer(window_, this);
     scene_ = std::make_unique<SceneRenderer>();
     ui_ = std::make_unique<UiRenderer>();

@@ -47,6 +47,9 @@ public:
     bool Frame();
     // 0 when all went well.
     int exitCode() const { return exitCode_; }
+    // For a front end that adds its own input and events around Frame() (the browser's).
+    GameApp& game() { return game_; }
+    GLFWwindow* window() const { return window_; }
 
 private:
     static DesktopApp& Of(GLFWwindow* window);

@@ -1,0 +1,62 @@
+#pragma once
+// The game in a browser tab: the desktop program's frame on a full-page canvas,
+// around it what only a browser has. The canvas is kept at its CSS size times the
+// device pixel ratio; touches and the mouse go to the fingers by html5 events
+// (GLFW's own mouse emulation of touches is switched off); the page's visibility
+// and its going away become the application's focus and pause events; and the
+// data folder, an IndexedDB mount, is written through whenever its files change.
+
+#include <memory>
+#include <string>
+
+#include "app/common/Console.h"
+#include "app/desktop/DesktopApp.h"
+#include "app/desktop/DesktopOptions.h"
+#include "app/web/WebFingers.h"
+
+namespace stackstead {
+
+class WebApp {
+public:
+    // The data folder the page mounts from IndexedDB before the program starts.
+    static constexpr const char* kDataDir = "/stackstead";
+    // How often, in frames, the data folder is checked for writes (besides every
+    // pause and the page's end): about four times a second.
+    static constexpr int kDataCheckFrames = 15;
+
+    WebApp() : fingers_(app_.game().fingers()) {}
+    WebApp(const WebApp&) = delete;
+    WebApp& operator=(const WebApp&) = delete;
+
+    // `options` sized to the canvas here; false with `error` when the game cannot start.
+    bool Start(DesktopOptions options, const char* argv0, std::string& error);
+    // One frame of the browser's main loop; false once the program has ended.
+    bool Frame();
+    int exitCode() const { return app_.exitCode(); }
+
+    // One console command and its JSON answer (empty for a blank line).
+    std::string RunCommand(const std::string& line);
+    void SetHidden(bool hidden);
+    // The tab is closing or moving to the back-forward cache.
+    void PageHide();
+
+private:
+    // The canvas's size in device pixels for its CSS size now.
+    static void CanvasPixels(int& width, int& height, double& pixelsPerCss);
+    void FitCanvas();
+    void WriteThroughIfChanged();
+    std::string DataSignature() const;
+    void ListenToInput();
+
+    DesktopApp app_;
+    WebFingers fingers_;
+    std::unique_ptr<Console> console_;
+    std::string dataDir_;
+    std::string dataSignature_;
+    int width_ = 0, height_ = 0;
+    int frames_ = 0;
+    bool hidden_ = false;
+    bool ended_ = false;
+};
+
+}  // namespace stackstead
