@@ -11,6 +11,46 @@
 
 namespace eng {
 
+namespace {
+
+// The way out of a shape that holds the capsule's segment itself (a teleport or a
+// load put the character there): sideways, along the ground. The nearest face of
+// a box may be its bottom or its top, and leaving through either would sink the
+// character below the ground or count the box as ground and never leave it.
+// False when the shape offers no level way out (a box tilted on edge).
+bool SidewaysEscape(Vec3 a, Vec3 b, float r, const WorldShape& other, Vec3& normal, float& depth) {
+    const Vec3 mid = (a + b) * 0.5f;
+    if (other.rounded()) {
+        Vec3 c1, c2;
+        ClosestSegmentPoints(a, b, other.p0, other.p1, c1, c2);
+        Vec3 away{c1.x - c2.x, 0, c1.z - c2.z};
+        float d = away.Length();
+        // Dead centre has no preferred side: any level direction is as short.
+        normal = d > 1e-6f ? away / d : Vec3::Right();
+        depth = r + other.radius - d;
+        return true;
+    }
+    bool found = false;
+    float least = 0;
+    for (int i = 0; i < 3; ++i) {
+        Vec3 axis = other.axes[i];
+        if (std::fabs(axis.y) > 0.5f) continue;
+        float along = Vec3::Dot(mid - other.center, axis);
+        for (float side : {1.0f, -1.0f}) {
+            float room = other.half[i] - side * along;
+            if (!found || room < least) {
+                found = true;
+                least = room;
+                normal = Vec3{axis.x, 0, axis.z}.Normalized() * side;
+            }
+        }
+    }
+    depth = least + r;
+    return found;
+}
+
+}  // namespace
+
 uint8_t CharacterController::Move(Vec3 motion) {
     if (!isActiveAndEnabled() || isDestroyed()) {
         Log::Warning("CharacterController.Move on " + gameObject().path() + ": the controller is not active");
@@ -50,6 +90,15 @@ uint8_t CharacterController::Move(Vec3 motion) {
                 Vec3 normal;
                 float depth;
                 if (!RoundedPenetration(pos + lowOffset, pos + highOffset, r + skin, other, normal, depth)) return;
+                // At least the whole rounding deep: the segment itself is inside.
+                if (depth >= r + skin) {
+                    Vec3 level;
+                    float levelDepth;
+                    if (SidewaysEscape(pos + lowOffset, pos + highOffset, r + skin, other, level, levelDepth)) {
+                        normal = level;
+                        depth = levelDepth;
+                    }
+                }
                 if (normal.y >= groundCos) {
                     flags |= kCollidedBelow;
                     return;

@@ -2,7 +2,9 @@
 // A walking capsule, upright along the object's Y axis. Move slides it along the
 // solid colliders of other objects; it has no gravity of its own, and surfaces
 // under it no steeper than slopeLimit never push it (the game keeps it on the
-// ground, e.g. with a ray cast down), so the ground never blocks a walk.
+// ground, e.g. with a ray cast down), so the ground never blocks a walk. A
+// character put inside a collider (a teleport, a load) leaves it sideways at its
+// next Move, even one of zero length, never up or down through the collider.
 
 #include <cstdint>
 
