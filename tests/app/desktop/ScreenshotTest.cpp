@@ -152,6 +152,19 @@ TEST_F(Screenshot, TheMenuOverTheVillageThenTheGameInterfaceAfterATap) {
     EXPECT_GT(playing.Share(lower, Grass), 0.3);
 }
 
+TEST_F(Screenshot, FromTheMapsEdgeLookingOutwardNothingIsMissing) {
+    // The camera looks the way up the screen walks: fifteen seconds of it from the
+    // spawn point end held at the village's north-east edge, facing out.
+    Picture edge;
+    ASSERT_TRUE(Take("edge", 900, "0.2 down 270 400\n0.3 up\n0.6 down 270 450\n0.7 move 270 700\n14.5 up\n", edge));
+    // The camera's background (0.55, 0.78, 0.95) shows wherever nothing is drawn.
+    auto background = [](const unsigned char* p) { return Near(p, 140, 199, 242, 12); };
+    EXPECT_LT(edge.Share({0, 0, kWidth, kHeight}, background), 0.001);
+    // The far part of the view, past the edge, is ground and trees.
+    eng::Rect far{0, kHeight * 2 / 3.0f, kWidth, kHeight / 3.0f};
+    EXPECT_GT(edge.Share(far, Grass), 0.5);
+}
+
 TEST_F(Screenshot, AFailingStartIsReportedNotAPicture) {
     std::filesystem::path png = dir.path() / "none.png";
     std::string command = std::string("xvfb-run -a '") + STACKSTEAD_DESKTOP_PROGRAM + "' --screenshot '" +
