@@ -16,6 +16,19 @@ STACKSTEAD_BUILD_PACKAGES=(
     libclang-rt-14-dev
 )
 
+# The browser build and its test: the emscripten toolchain (its own clang 14 and
+# libc++), Chromium driven headless, node for the test script (npm comes with
+# it, or from stackstead_install_npm).
+STACKSTEAD_WEB_PACKAGES=(
+    emscripten chromium nodejs python3
+    fonts-dejavu-core libstb-dev nlohmann-json3-dev
+)
+
+# npm from Debian only where node came without it (another node build may bring its own).
+stackstead_install_npm() {
+    command -v npm >/dev/null 2>&1 || stackstead_install_missing npm
+}
+
 # Installs whatever of "$@" is missing: one apt-get update, one apt-get install.
 stackstead_install_missing() {
     local missing=()

@@ -1,0 +1,199 @@
+// The browser build played as a phone: headless Chromium (the system's, found on
+// PATH) with touch, a 390x844 viewport at device pixel ratio 3. It loads the
+// page, waits for the main menu, taps to start the level, drags the joystick with
+// real touch events and checks through the page's console hook that the
+// character walked, takes a screenshot, reloads and checks that the data folder
+// came back from IndexedDB, that the page installs (manifest, icons) and that a
+// visit without a network still loads; any error in the page's console fails it.
+//
+//   node phone.test.mjs SITE_DIR [--screenshot FILE.png] [--report-frames N]
+//
+// --report-frames N instead loads the page with the walk script and prints the
+// game's own frame report (mean and worst update and render times): a figure,
+// not a test.
+
+import {chromium} from 'playwright-core';
+import {execFileSync, spawn} from 'node:child_process';
+import {mkdtempSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '../..');
+const args = process.argv.slice(2);
+const site = args[0];
+const option = (name) => {
+  const i = args.indexOf(name);
+  return i > 0 ? args[i + 1] : undefined;
+};
+if (!site) {
+  console.error('usage: node phone.test.mjs SITE_DIR [--screenshot FILE.png] [--report-frames N]');
+  process.exit(2);
+}
+const screenshot = option('--screenshot') ?? path.join(site, 'phone.png');
+const reportFrames = option('--report-frames');
+
+const failures = [];
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures.push(what);
+}
+
+// The site on a free port of this machine only.
+function serve() {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', [path.join(root, 'app/web/serve.py'), site, '--port', '0', '--quiet'],
+                         {stdio: ['ignore', 'pipe', 'inherit']});
+    server.on('error', reject);
+    server.on('exit', (code) => reject(new Error(`the server ended (${code})`)));
+    server.stdout.once('data', (line) => {
+      const m = /serving (http:\S+)/.exec(String(line));
+      if (m) resolve({server, url: m[1]});
+      else reject(new Error(`the server said: ${line}`));
+    });
+  });
+}
+
+async function launch() {
+  const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
+  const profile = mkdtempSync(path.join(tmpdir(), 'stackstead-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath,
+    headless: true,
+    // The sandbox needs a user that is not root.
+    chromiumSandbox: process.getuid?.() !== 0,
+    args: [
+      '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    ],
+    viewport: {width: 390, height: 844},
+    deviceScaleFactor: 3,
+    hasTouch: true,
+    isMobile: true,
+  });
+  return {context, profile};
+}
+
+// Every console error and uncaught exception of the page, as text.
+function watchErrors(page) {
+  const errors = [];
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(m.text());
+  });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  return errors;
+}
+
+const game = (page, line) => page.evaluate((l) => window.stackstead.console(l), line);
+const nextFrames = (page, n) => page.evaluate(
+  (count) => new Promise((done) => {
+    const step = (left) => (left ? requestAnimationFrame(() => step(left - 1)) : done());
+    step(count);
+  }),
+  n);
+const started = (page) => page.waitForFunction(() => window.stackstead?.firstFrameMs !== undefined, null,
+                                               {timeout: 60000});
+async function active(page, name) {
+  const found = await game(page, `find name ${name}`);
+  return found.ok && found.objects.some((o) => o.active);
+}
+async function writesSettled(page) {
+  await page.waitForFunction(() => !window.stackstead.dataWrites().pending, null, {timeout: 10000});
+}
+
+async function phoneTest(page, url, errors) {
+  await page.goto(url);
+  await started(page);
+  const firstFrame = await page.evaluate(() => window.stackstead.firstFrameMs);
+  console.log(`first frame drawn ${firstFrame.toFixed(0)} ms after the page started loading`);
+  const size = await page.evaluate(() => [canvas.width, canvas.height]);
+  check(size[0] === 1170 && size[1] === 2532, `the canvas has the phone's device pixels (${size.join('x')})`);
+  check(await active(page, 'MainMenu'), 'the main menu shows');
+
+  await page.touchscreen.tap(195, 600);
+  let playing = false;
+  for (let frame = 0; frame < 120 && !playing; frame += 5) {
+    await nextFrames(page, 5);
+    playing = await active(page, 'GameUI');
+  }
+  check(playing, 'a tap starts the level');
+
+  const before = (await game(page, 'transform tag:Player')).position;
+  // A drag up the screen with real touch events: down, moves, a held finger, up.
+  const cdp = await page.context().newCDPSession(page);
+  const touch = (type, x, y) =>
+    cdp.send('Input.dispatchTouchEvent', {type, touchPoints: type === 'touchEnd' ? [] : [{x, y, id: 1}]});
+  await touch('touchStart', 195, 600);
+  await nextFrames(page, 2);
+  for (let i = 1; i <= 10; ++i) {
+    await touch('touchMove', 195, 600 - 8 * i);
+    await nextFrames(page, 1);
+  }
+  await nextFrames(page, 60);
+  await touch('touchEnd');
+  await nextFrames(page, 2);
+  const after = (await game(page, 'transform tag:Player')).position;
+  const walked = Math.hypot(after[0] - before[0], after[2] - before[2]);
+  check(walked > 0.5, `the drag walks the character (${walked.toFixed(2)} m)`);
+  await page.screenshot({path: screenshot});
+  console.log(`screenshot: ${screenshot}`);
+
+  // What the first visit wrote must come back from IndexedDB after a reload.
+  await writesSettled(page);
+  const saved = await page.evaluate(() => window.stackstead.dataFiles());
+  check(Object.keys(saved).length > 0 && (await page.evaluate(() => window.stackstead.dataWrites().done)) > 0,
+        `the first visit wrote its data folder through (${Object.keys(saved).join(', ')})`);
+  await page.reload();
+  await started(page);
+  const back = await page.evaluate(() => window.stackstead.dataFiles());
+  for (const [name, text] of Object.entries(saved))
+    check(name in back && back[name].startsWith(text), `${name} came back after the reload`);
+  check(await active(page, 'MainMenu'), 'the reloaded page shows the main menu');
+
+  // Installable: a manifest with its icons, and a second visit that loads offline.
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel=manifest]');
+    const m = await (await fetch(link.href)).json();
+    const icons = await Promise.all(m.icons.map(async (i) => (await fetch(i.src)).ok));
+    return {display: m.display, orientation: m.orientation, icons: icons.length > 0 && icons.every((ok) => ok)};
+  });
+  check(manifest.display === 'standalone' && manifest.orientation === 'portrait' && manifest.icons,
+        `the manifest installs a portrait app with its icons (${JSON.stringify(manifest)})`);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.context().setOffline(true);
+  await page.reload();
+  await started(page);
+  check(await active(page, 'MainMenu'), 'a visit without a network loads from the service worker');
+  await page.context().setOffline(false);
+  check(errors.length === 0, `no errors in the page's console${errors.length ? ': ' + errors.join(' | ') : ''}`);
+}
+
+async function frameReport(page, url, frames) {
+  await page.goto(`${url}?report-frames=${frames}&input=/assets/input/walk.txt`);
+  const line = await page.waitForFunction(
+    () => window.stackstead?.printed?.find((l) => / frames at /.test(l)), null, {timeout: 300000});
+  console.log(`browser: ${await line.jsonValue()}`);
+}
+
+const {server, url} = await serve();
+const {context, profile} = await launch();
+try {
+  const page = context.pages()[0] ?? (await context.newPage());
+  const errors = watchErrors(page);
+  if (reportFrames)
+    await frameReport(page, url, reportFrames);
+  else
+    await phoneTest(page, url, errors);
+} catch (e) {
+  failures.push(String(e));
+  console.error(e);
+} finally {
+  await context.close();
+  server.kill();
+  rmSync(profile, {recursive: true, force: true});
+}
+if (failures.length) {
+  console.error(`${failures.length} check(s) failed`);
+  process.exit(1);
+}
