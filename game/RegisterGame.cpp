@@ -10,6 +10,7 @@
 #include "game/core/GameRegistry.h"
 #include "game/core/RegisterSharedTypes.h"
 #include "game/defence/RegisterDefence.h"
+#include "game/economy/RegisterEconomy.h"
 #include "game/flow/RegisterFlow.h"
 #include "game/player/RegisterPlayer.h"
 
@@ -20,6 +21,7 @@ void RegisterGameComponents(eng::ComponentRegistry& reg) {
     RegisterSharedTypes(reg);
     RegisterFlowComponents(reg);
     RegisterPlayerComponents(reg);
+    RegisterEconomyComponents(reg);
     RegisterDefenceComponents(reg);
 }
 

@@ -18,9 +18,15 @@ void UIGrid::Awake() {
     gameObject().SetActive(false);
 }
 
-void UIGrid::OnEnable() { ReturnToNormalScale(); }
+void UIGrid::OnEnable() {
+    // From whatever scale the panel stands at: 0 when shown from hidden, part-way
+    // when a pop-out was stopped by the player coming back.
+    eng::Tween::Scale(transform(), defaultScale * kPopInOvershoot, kPopInSeconds).OnComplete([this] {
+        ReturnToNormalScale();
+    });
+}
 
-void UIGrid::ReturnToNormalScale() { transform().SetLocalScale(defaultScale); }
+void UIGrid::ReturnToNormalScale() { eng::Tween::Scale(transform(), defaultScale, kSettleSeconds); }
 
 void UIGrid::Update() {
     PlaceOnScreen(AnchorOnScreen() + offset);
@@ -36,7 +42,12 @@ void UIGrid::Set(eng::Vec3 p) {
     gameObject().SetActive(true);
 }
 
-void UIGrid::Remove() { Disable(); }
+void UIGrid::Remove() {
+    // A pop-in still running would otherwise settle the hidden panel back at full size.
+    eng::Tween::KillAll(transform());
+    uiDisableTween =
+        eng::Tween::Scale(transform(), eng::Vec3{0, 0, 0}, kPopOutSeconds).OnComplete([this] { Disable(); });
+}
 
 void UIGrid::Disable() {
     showUI = false;

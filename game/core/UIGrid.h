@@ -3,11 +3,10 @@
 // Every frame while it is shown it stands at the anchor's screen position (as seen
 // by `cam`) plus `offset`, so it floats over its building as the camera moves.
 //
-// States: hidden (inactive, `showUI` false, scale 0) → Set shows it → Remove
-// takes it away → Disable hides it again. The panels' pop-in and pop-out tweens
-// override the scale steps below (OnEnable, ReturnToNormalScale, Remove); here a
-// panel goes to `defaultScale` as soon as it is shown and hides at once when
-// removed. `uiDisableTween` is the running pop-out; Set completes it first.
+// States: hidden (inactive, `showUI` false, scale 0) → Set activates it and it
+// pops in (to 120 % of `defaultScale` in 0.4 s, back to 100 % in 0.1 s) → shown →
+// Remove shrinks it to 0 in 0.4 s (`uiDisableTween`) → Disable hides it. A Set
+// during a pop-out completes the pop-out first, so the panel pops in from 0.
 //
 // A subclass overriding one Set overload brings the other back with `using UIGrid::Set;`.
 
@@ -33,10 +32,15 @@ public:
     eng::Vec3 defaultScale{};
     eng::Tween uiDisableTween;
 
+    static constexpr float kPopInSeconds = 0.4f;
+    static constexpr float kPopInOvershoot = 1.2f;
+    static constexpr float kSettleSeconds = 0.1f;
+    static constexpr float kPopOutSeconds = 0.4f;
+
     // Creation (the first activation; panels are placed active): takes the
     // resting scale and the main camera, then hides the panel at scale 0.
     void Awake() override;
-    // Each time the panel becomes active.
+    // Each time the panel becomes active: the pop-in.
     void OnEnable() override;
     virtual void ReturnToNormalScale();
     void Update() override;
@@ -45,6 +49,7 @@ public:
     virtual void Set(eng::Vec3 p);
     // Shows the panel with its content.
     virtual void Set(eng::Vec3 p, const CustomData& data) = 0;
+    // The pop-out: shrinks to nothing, then Disable.
     virtual void Remove();
     // Hides at once.
     virtual void Disable();

@@ -269,7 +269,7 @@ TEST_F(ZoneFixture, ShownPanelFollowsItsAnchorPlusOffset) {
     grid->Set(anchor);
     EXPECT_TRUE(panel().activeSelf());
     EXPECT_TRUE(grid->showUI);
-    EXPECT_EQ(panel().transform.localScale(), Vec3(2, 2, 2));
+    EXPECT_EQ(panel().transform.localScale(), Vec3(0, 0, 0)) << "it pops in from nothing";
     Vec3 s = screenOf(anchor);
     EXPECT_NEAR(panel().transform.position().x, s.x, 1e-3f);
     EXPECT_NEAR(panel().transform.position().y, s.y, 1e-3f) << "Set places it without the offset";
@@ -313,6 +313,8 @@ TEST_F(ZoneFixture, OnlyThePlayerLeavingRemovesThePanel) {
     zone->OnTriggerExit(*stranger);
     EXPECT_TRUE(panel().activeSelf());
     zone->OnTriggerExit(*player);
+    for (int i = 0; i < 21; ++i)  // the 0.4 s pop-out
+        world.Step(0.02f);
     EXPECT_FALSE(panel().activeSelf());
     EXPECT_FALSE(grid->showUI);
     world.Step(0.02f);
@@ -321,6 +323,8 @@ TEST_F(ZoneFixture, OnlyThePlayerLeavingRemovesThePanel) {
 
 TEST_F(ZoneFixture, ThePlayerReenteringStopsAPopOutWhereItStands) {
     grid->Set({0, 0, 10});
+    for (int i = 0; i < 26; ++i)  // past the pop-in
+        world.Step(0.02f);
     int completions = 0;
     grid->uiDisableTween = eng::Tween::Scale(panel().transform, Vec3{0, 0, 0}, 0.4f).OnComplete([&] {
         ++completions;

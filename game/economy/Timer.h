@@ -1,0 +1,38 @@
+#pragma once
+// The on-screen ring of the cooldown before the next wave (one per scene, tag
+// "Timer"). Each SetTimer call eases the ring's fill towards the share of the
+// cooldown that has passed and colours it: green in the first half, then yellow,
+// orange and red. The later colours and the exclamation mark are read from the fill
+// the ring stood at when the call came, so with one call a second they trail the
+// target by about one call.
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/scene/Describe.h"
+#include "engine/ui/Image.h"
+
+namespace game {
+
+class Timer : public eng::Component {
+public:
+    static void Describe(eng::ClassBuilder<Timer>& c);
+
+    eng::Ref<eng::Image> timer;  // the ring; the image on this object when unset
+    eng::Ref<eng::GameObject> goExclamation;
+
+    static constexpr eng::Color kGreen{0, 1, 0, 1};
+    static constexpr eng::Color kYellow{1, 0.92156863f, 0.015686275f, 1};
+    static constexpr eng::Color kOrange{1, 0.6901961f, 0, 0.5882353f};
+    static constexpr eng::Color kRed{1, 0, 0, 1};
+    static constexpr float kFillSeconds = 1;
+
+    // A cooldown of `max` seconds with `current` seconds left. A 0/0 cooldown makes
+    // the target not a number; the next call starts again from an empty ring.
+    void SetTimer(float max, float current);
+
+    void Awake() override;
+};
+
+}  // namespace game
