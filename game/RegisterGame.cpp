@@ -11,6 +11,7 @@
 #include "game/core/RegisterSharedTypes.h"
 #include "game/defence/RegisterDefence.h"
 #include "game/economy/RegisterEconomy.h"
+#include "game/effects/RegisterEffects.h"
 #include "game/flow/RegisterFlow.h"
 #include "game/player/RegisterPlayer.h"
 
@@ -22,6 +23,7 @@ void RegisterGameComponents(eng::ComponentRegistry& reg) {
     RegisterFlowComponents(reg);
     RegisterPlayerComponents(reg);
     RegisterEconomyComponents(reg);
+    RegisterEffectsComponents(reg);
     RegisterDefenceComponents(reg);
 }
 

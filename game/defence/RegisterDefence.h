@@ -6,7 +6,7 @@ class ComponentRegistry;
 
 namespace game {
 
-// The wave spawner.
+// The wave spawner, the enemies and their markers.
 void RegisterDefenceComponents(eng::ComponentRegistry& registry);
 
 }  // namespace game

@@ -1,16 +1,26 @@
 #include "game/economy/RegisterEconomy.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/economy/Builder.h"
+#include "game/economy/BuilderUI.h"
+#include "game/economy/BuilderUIGrid.h"
 #include "game/economy/CountdownUIGrid.h"
+#include "game/economy/LevelDataHolder.h"
+#include "game/economy/Property.h"
 #include "game/economy/SpeechUIGrid.h"
 #include "game/economy/Timer.h"
 
 namespace game {
 
 void RegisterEconomyComponents(eng::ComponentRegistry& reg) {
+    reg.Record<LevelDataHolder>("LevelDataHolder");
     reg.Class<SpeechUIGrid>("SpeechUIGrid");
     reg.Class<CountdownUIGrid>("CountdownUIGrid");
     reg.Class<Timer>("Timer");
+    reg.Class<Property>("Property");
+    reg.Class<BuilderUI>("BuilderUI");
+    reg.Class<BuilderUIGrid>("BuilderUIGrid");
+    reg.Class<Builder>("Builder");
 }
 
 }  // namespace game

@@ -100,21 +100,39 @@ eng::Routine GameManager::ProcessLoseScreen() {
     if (CanvasManager* cm = canvasManager.get()) cm->SwitchCanvas(CanvasType::LoseScreen);
 }
 
-void GameManager::Pause() {
+// A second pause finds 0 and must not make it the scale to return to.
+void GameManager::HoldTime() {
+    if (!timeHeld_) scaleBeforePause_ = world().time.timeScale;
+    timeHeld_ = true;
     world().time.timeScale = 0;
+}
+
+void GameManager::Pause() {
+    HoldTime();
     if (CanvasManager* cm = canvasManager.get()) cm->SwitchCanvas(CanvasType::PauseMenu);
     isGamePaused = true;
 }
 
 void GameManager::PauseWithoutCanvasChange() {
-    world().time.timeScale = 0;
+    HoldTime();
     isGamePaused = true;
 }
 
+// Restores the scale the pause found, so that a wave's slow motion outlives it.
 void GameManager::Resume() {
-    world().time.timeScale = 1;
+    if (timeHeld_) world().time.timeScale = scaleBeforePause_;
+    timeHeld_ = false;
     if (CanvasManager* cm = canvasManager.get()) cm->SwitchCanvas(CanvasType::GameUI);
     isGamePaused = false;
+}
+
+float GameManager::TimeScale() const { return timeHeld_ ? scaleBeforePause_ : world().time.timeScale; }
+
+void GameManager::SetTimeScale(float scale) {
+    if (timeHeld_)
+        scaleBeforePause_ = scale;
+    else
+        world().time.timeScale = scale;
 }
 
 void GameManager::RestartLevel() {
@@ -129,6 +147,7 @@ void GameManager::RestartLevel() {
         }
     }
     world().time.timeScale = 1;
+    timeHeld_ = false;
     GetServices().publisherAnalytics->LevelRestart(level, attemptNum);
     std::optional<Level> current = LevelFromName(world().activeSceneName());
     if (!current) {

@@ -38,6 +38,10 @@ public:
     void RestartLevel();
     void LoadLevelByIndex(int index);
     void ToggleHapticOnOff();
+    // The scale the game runs at when not paused (a wave's slow motion, say). While
+    // paused it is what Resume will restore, and writing it leaves the pause alone.
+    float TimeScale() const;
+    void SetTimeScale(float scale);
 
     bool levelStarted() const { return levelStarted_; }
 
@@ -55,8 +59,12 @@ private:
     void StartAttribution(const std::string& appToken);
     eng::Routine ProcessLoseScreen();
 
+    void HoldTime();
+
     bool levelStarted_ = false;
     int fingerDownToken_ = 0;
+    bool timeHeld_ = false;  // a pause holds the scale at 0
+    float scaleBeforePause_ = 1;
 };
 
 }  // namespace game

@@ -66,6 +66,35 @@ TEST(GameManager, DefeatShowsTheLoseScreenASecondLaterAndPlaysTheSoundAtOnce) {
     EXPECT_EQ(shell.Shown(), "LoseScreen");
 }
 
+// A pause taken at a slowed scale returns to it; writes made while paused (a time
+// tween running on) become the scale to return to; a second pause does not make 0
+// the scale to return to; a restart clears the hold.
+TEST(GameManager, ResumeRestoresTheScaleThePauseFound) {
+    Shell shell;
+    shell.Step();
+    game::GameManager& gm = shell.gm();
+    shell.world.time.timeScale = 0.5f;
+    gm.Pause();
+    gm.PauseWithoutCanvasChange();
+    EXPECT_EQ(shell.world.time.timeScale, 0);
+    EXPECT_EQ(gm.TimeScale(), 0.5f);
+    gm.Resume();
+    EXPECT_EQ(shell.world.time.timeScale, 0.5f);
+
+    gm.Pause();
+    gm.SetTimeScale(0.8f);
+    EXPECT_EQ(shell.world.time.timeScale, 0);
+    gm.Resume();
+    EXPECT_EQ(shell.world.time.timeScale, 0.8f);
+    gm.Resume();  // not paused: the scale stays
+    EXPECT_EQ(shell.world.time.timeScale, 0.8f);
+
+    gm.Pause();
+    gm.RestartLevel();
+    gm.SetTimeScale(0.7f);
+    EXPECT_EQ(shell.world.time.timeScale, 0.7f);
+}
+
 TEST(GameManager, PauseResumeAndRestart) {
     Shell shell;
     shell.Step();

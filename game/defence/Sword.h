@@ -1,0 +1,24 @@
+#pragma once
+// The sword enemy: rides 4.55 above the path; at its death the pose freezes.
+
+#include "engine/scene/Describe.h"
+#include "game/defence/PathFollow.h"
+
+namespace game {
+
+class Sword : public PathFollow {
+public:
+    static void Describe(eng::ClassBuilder<Sword>& c);
+    static constexpr float kBodyHeight = 4.55f;
+    static inline const std::string kRunTrigger = "Sword Run";
+    static inline const std::string kAttackFlag = "Sword Attack";
+
+    void SetPosition() override;
+    void ChangeAnimation() override;
+    void Die() override;
+
+protected:
+    void OnEnable() override;
+};
+
+}  // namespace game

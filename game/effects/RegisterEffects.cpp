@@ -1,0 +1,20 @@
+#include "game/effects/RegisterEffects.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "game/effects/AutoDestruct.h"
+#include "game/effects/CustomScript.h"
+#include "game/effects/CutoffEffect.h"
+#include "game/effects/RangeTweener.h"
+#include "game/effects/ScaleTweener.h"
+
+namespace game {
+
+void RegisterEffectsComponents(eng::ComponentRegistry& reg) {
+    reg.Class<CutoffEffect>("CutoffEffect");
+    reg.Class<RangeTweener>("RangeTweener");
+    reg.Class<ScaleTweener>("ScaleTweener");
+    reg.Class<AutoDestruct>("AutoDestruct");
+    reg.Class<CustomScript>("CustomScript");
+}
+
+}  // namespace game

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace eng {
+class ComponentRegistry;
+}
+
+namespace game {
+
+// The visual effect components.
+void RegisterEffectsComponents(eng::ComponentRegistry& registry);
+
+}  // namespace game
