@@ -14,6 +14,7 @@
 #include "game/effects/RegisterEffects.h"
 #include "game/flow/RegisterFlow.h"
 #include "game/player/RegisterPlayer.h"
+#include "game/resources/RegisterResources.h"
 
 namespace game {
 
@@ -22,6 +23,7 @@ void RegisterGameComponents(eng::ComponentRegistry& reg) {
     RegisterSharedTypes(reg);
     RegisterFlowComponents(reg);
     RegisterPlayerComponents(reg);
+    RegisterResourcesComponents(reg);
     RegisterEconomyComponents(reg);
     RegisterEffectsComponents(reg);
     RegisterDefenceComponents(reg);

@@ -2,9 +2,11 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "game/player/CameraFollow.h"
+#include "game/player/Checker.h"
 #include "game/player/Joystick.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/Portal.h"
+#include "game/player/Weapon.h"
 
 namespace game {
 
@@ -13,6 +15,8 @@ void RegisterPlayerComponents(eng::ComponentRegistry& reg) {
     reg.Class<PlayerMovement>("PlayerMovement");
     reg.Class<Portal>("Portal");
     reg.Class<CameraFollow>("CameraFollow");
+    reg.Class<Weapon>("Weapon");
+    reg.Class<Checker>("Checker");
 }
 
 }  // namespace game

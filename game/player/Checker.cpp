@@ -1,0 +1,102 @@
+#include "game/player/Checker.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "game/core/SceneNames.h"
+
+namespace game {
+
+void Checker::Awake() { collectableLayer_ = world().layers.NameToLayer(layers::kCollectable); }
+
+void Checker::OnEnable() {
+    choppingWritten_ = -1;
+    weightWritten_ = -1;
+}
+
+void Checker::WriteChopping(bool chopping) {
+    eng::Animator* a = animator.get();
+    if (!a || choppingWritten_ == static_cast<int>(chopping)) return;
+    a->SetBool(kChopping, chopping);
+    choppingWritten_ = chopping;
+}
+
+void Checker::WriteWeight(bool full) {
+    eng::Animator* a = animator.get();
+    if (!a || weightWritten_ == static_cast<int>(full)) return;
+    a->SetLayerWeight(kChopLayer, full ? 1.0f : 0.0f);
+    weightWritten_ = full;
+}
+
+void Checker::ShowTools(bool showAxe, bool showPickaxe) {
+    if (Weapon* w = axe.get())
+        if (eng::GameObject* m = w->main.get()) m->SetActive(showAxe);
+    if (Weapon* w = pickaxe.get())
+        if (eng::GameObject* m = w->main.get()) m->SetActive(showPickaxe);
+}
+
+Weapon* Checker::ToolForResource() const {
+    const IResource* r = resource.get();
+    if (!r) return nullptr;
+    return r->GetResourceType() == ResourceType::Wood ? axe.get() : pickaxe.get();
+}
+
+void Checker::OnTriggerEnter(eng::Collider& other) {
+    eng::GameObject& node = other.gameObject();
+    if (node.layer != collectableLayer_) return;
+    IResource* r = node.GetComponent<IResource>();
+    resource = r ? eng::Ref<IResource>(r, dynamic_cast<eng::Object*>(r)) : eng::Ref<IResource>();
+}
+
+void Checker::OnTriggerStay(eng::Collider& other) {
+    canAttack = other.gameObject().layer == collectableLayer_;
+    if (canAttack)
+        if (const IResource* r = resource.get()) {
+            const bool wood = r->GetResourceType() == ResourceType::Wood;
+            ShowTools(wood, !wood);
+        }
+    WriteChopping(canAttack);
+    WriteWeight(canAttack);
+}
+
+void Checker::OnTriggerExit(eng::Collider& other) {
+    if (other.gameObject().layer != collectableLayer_) return;
+    canAttack = false;
+    WriteChopping(false);
+    ShowTools(false, false);
+}
+
+void Checker::EnableAttack() {
+    if (Weapon* w = ToolForResource()) w->CanAttack = true;
+}
+
+void Checker::DisableAttack() {
+    if (Weapon* w = ToolForResource()) w->CanAttack = false;
+}
+
+void Checker::SetTrail(bool on) {
+    if (!canAttack) return;
+    // The shown tool's trail: the hidden tool's object is inactive, so it is skipped.
+    if (auto* trail = gameObject().GetComponentInChildren<eng::TrailRenderer>()) trail->SetEnabled(on);
+}
+
+void Checker::EnableTrail() { SetTrail(true); }
+
+void Checker::DisableTrail() { SetTrail(false); }
+
+void Checker::StopAttack(bool value) {
+    canAttack = value;
+    WriteChopping(value);
+    WriteWeight(value);
+    ShowTools(value, value);
+    if (Weapon* w = axe.get()) w->CanAttack = value;
+    if (Weapon* w = pickaxe.get()) w->CanAttack = value;
+}
+
+void Checker::Describe(eng::ClassBuilder<Checker>& c) {
+    ENG_FIELDS(c, axe, pickaxe, animator, canAttack, resource);
+    ENG_METHODS(c, EnableAttack, DisableAttack, EnableTrail, DisableTrail, StopAttack);
+}
+
+}  // namespace game

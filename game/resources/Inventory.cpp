@@ -1,0 +1,219 @@
+#include "game/resources/Inventory.h"
+
+#include "engine/core/World.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/CurrentWorld.h"
+#include "game/core/PoolIndex.h"
+#include "game/core/SceneNames.h"
+
+namespace game {
+
+void Inventory::Start() {
+    if (!instance) instance = this;
+    if (!pool) pool = ObjectPooler::GetInstance();
+    if (!stack)
+        if (auto* s = gameObject().GetComponent<ICarriedStack>()) stack = {s, dynamic_cast<eng::Object*>(s)};
+    if (!cam) cam = eng::Camera::main(world());
+    if (!canvas) canvas = world().FindWithTag(tags::kCanvas);
+    StartRoutine(CanShowCollectedUI());
+}
+
+eng::Routine Inventory::CanShowCollectedUI() {
+    // The save's restore at start goes through the harvesting entry; it shows no markers.
+    co_await eng::WaitSeconds{1};
+    canShowCollectedUI = true;
+}
+
+int32_t* Inventory::CountOf(ResourceType resource) {
+    switch (resource) {
+        case ResourceType::Wood:
+            return &woodCount;
+        case ResourceType::Stone:
+            return &stoneCount;
+        case ResourceType::Iron:
+            return &ironCount;
+        case ResourceType::Coin:
+            return &coinCount;
+        case ResourceType::Gem:
+            return &gemCount;
+    }
+    return nullptr;
+}
+
+eng::Text* Inventory::LabelOf(ResourceType resource) const {
+    switch (resource) {
+        case ResourceType::Wood:
+            return woodCountText.get();
+        case ResourceType::Stone:
+            return stoneCountText.get();
+        case ResourceType::Iron:
+            return ironCountText.get();
+        case ResourceType::Coin:
+            return coinCountText.get();
+        case ResourceType::Gem:
+            return gemCountText.get();
+    }
+    return nullptr;
+}
+
+void Inventory::SetCount(ResourceType resource, int32_t value) {
+    int32_t* count = CountOf(resource);
+    if (!count) return;
+    *count = value;
+    if (eng::Text* label = LabelOf(resource)) label->text = value < 0 ? "0" : std::to_string(value);
+}
+
+void Inventory::SetWoodCount(int32_t value) { SetCount(ResourceType::Wood, value); }
+void Inventory::SetStoneCount(int32_t value) { SetCount(ResourceType::Stone, value); }
+void Inventory::SetIronCount(int32_t value) { SetCount(ResourceType::Iron, value); }
+void Inventory::SetCoinCount(int32_t value) { SetCount(ResourceType::Coin, value); }
+void Inventory::SetGemCount(int32_t value) { SetCount(ResourceType::Gem, value); }
+
+bool Inventory::IsFull() const {
+    const ICarriedStack* s = stack.get();
+    if (!s) return false;
+    for (const StackData& slot : s->StackDatas())
+        if (slot.IsEmpty) return false;
+    return true;
+}
+
+void Inventory::UpdateResourceCount(ResourceType resource, eng::Vec3 position, int32_t amount) {
+    if (amount <= 0) return;
+    if (!pool) pool = ObjectPooler::GetInstance();
+    if (!IsCarried(resource)) {
+        ProcessCollectedResourceUIs(amount, position);
+        UpdateResourceCount(resource, amount);
+        return;
+    }
+    if (IsFull()) {
+        SpawnInventoryFullUI();
+        return;
+    }
+    ProcessCollectedResourceUIs(amount, position);
+    const StackArrival arrived = [self = eng::Ref<Inventory>(this), resource](eng::GameObject& piece,
+                                                                              eng::Transform& parent) {
+        if (Inventory* inventory = self.get()) inventory->UpdateResourceCount(resource, piece, parent, 1);
+    };
+    const eng::TemplateRef& piece = GetResourceTemplate(resource);
+    for (int32_t i = 0; i < amount; ++i)
+        OnStack.Raise(resource, piece, position, arrived);
+}
+
+void Inventory::UpdateResourceCount(ResourceType resource, int32_t amount) {
+    if (int32_t* count = CountOf(resource)) SetCount(resource, *count + amount);
+}
+
+void Inventory::UpdateResourceCount(ResourceType resource, eng::GameObject& piece, eng::Transform& parent,
+                                    int32_t amount) {
+    piece.transform.SetParent(&parent, true);
+    UpdateResourceCount(resource, amount);
+}
+
+int32_t Inventory::GetResourceAmount(ResourceType resource) const {
+    switch (resource) {
+        case ResourceType::Wood:
+            return woodCount;
+        case ResourceType::Stone:
+            return stoneCount;
+        case ResourceType::Iron:
+            return ironCount;
+        case ResourceType::Coin:
+            return coinCount;
+        case ResourceType::Gem:
+            return gemCount;
+    }
+    return 0;
+}
+
+const eng::TemplateRef& Inventory::GetResourceTemplate(ResourceType resource) const {
+    if (resource == ResourceType::Wood) return woodTemplate;
+    if (resource == ResourceType::Stone) return stoneTemplate;
+    return ironTemplate;
+}
+
+std::string Inventory::GetResourceSprite(ResourceType type) const {
+    switch (type) {
+        case ResourceType::Wood:
+            return logImage;
+        case ResourceType::Stone:
+            return stoneImage;
+        case ResourceType::Iron:
+            return ironImage;
+        case ResourceType::Coin:
+            return coinImage;
+        case ResourceType::Gem:
+            return gemImage;
+    }
+    return {};
+}
+
+float Inventory::GetRandomFloat(float range) {
+    eng::World* w = CurrentWorld();
+    return w ? w->random.Range(-range, range) : 0.0f;
+}
+
+eng::Vec3 Inventory::GetRandomPointInSphere(eng::Vec3 pos, float range) {
+    const float x = GetRandomFloat(range);
+    const float y = GetRandomFloat(range);
+    const float z = GetRandomFloat(range);
+    return pos + eng::Vec3{x, y, z};
+}
+
+void Inventory::ProcessCollectedResourceUIs(int32_t amount, eng::Vec3 position) {
+    if (!canShowCollectedUI) return;
+    if (amount == 1) {
+        SpawnCollectedResourceUI(position);
+        return;
+    }
+    for (int32_t i = 0; i < amount; ++i)
+        SpawnCollectedResourceUI(GetRandomPointInSphere(position, 1));
+}
+
+eng::Tween Inventory::Float(eng::GameObject& go, eng::Vec3 worldPosition) {
+    if (eng::GameObject* c = canvas.get()) go.transform.SetParent(&c->transform, true);
+    go.transform.SetLocalScale({1, 1, 1});
+    if (eng::Camera* camera = cam.get()) {
+        const eng::Vec3 screen = camera->WorldToScreenPoint(worldPosition);
+        if (auto* rect = go.GetComponent<eng::RectTransform>())
+            rect->SetScreenPosition({screen.x, screen.y});
+        else
+            go.transform.SetPosition({screen.x, screen.y, go.transform.position().z});
+    }
+    return eng::Tween::MoveY(go.transform, go.transform.position().y + kPopUpRise, kPopUpSeconds);
+}
+
+void Inventory::SpawnCollectedResourceUI(eng::Vec3 worldPosition) {
+    if (!canvas) canvas = world().FindWithTag(tags::kCanvas);
+    ObjectPooler* p = pool.get();
+    if (!p) return;
+    eng::GameObject* marker = p->SpawnFromPool(pool_index::kCollectedMarker, worldPosition, eng::Quat::Identity());
+    if (!marker) return;
+    // Back under the pool when it has risen: the canvas belongs to the scene, and
+    // a restart must not take the marker with it.
+    Float(*marker, worldPosition).OnComplete([owner = eng::Ref<ObjectPooler>(p), marker] {
+        if (ObjectPooler* o = owner.get())
+            o->Return(*marker);
+        else
+            marker->SetActive(false);
+    });
+}
+
+void Inventory::SpawnInventoryFullUI() {
+    if (!inventoryFullText) return;
+    const eng::Vec3 p = transform().position() + eng::Vec3{0, 1, 0};
+    eng::GameObject* popUp = eng::Instantiate(world(), inventoryFullText, p, eng::Quat::Identity());
+    if (!popUp) return;
+    Float(*popUp, p).OnComplete([popUp] { popUp->world().Destroy(popUp); });
+}
+
+void Inventory::Describe(eng::ClassBuilder<Inventory>& c) {
+    ENG_FIELDS(c, stack, woodCount, stoneCount, ironCount, coinCount, gemCount, woodTemplate, stoneTemplate,
+               ironTemplate, logImage, stoneImage, ironImage, coinImage, gemImage, canvas, inventoryFullText, logUI,
+               stoneUI, ironUI, coinUI, gemUI, woodCountText, stoneCountText, ironCountText, coinCountText,
+               gemCountText, cam, pool, canShowCollectedUI);
+    ENG_METHODS(c, SpawnInventoryFullUI);
+}
+
+}  // namespace game

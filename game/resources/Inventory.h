@@ -1,0 +1,125 @@
+#pragma once
+// Inventory: the five resource counts of the character, their on-screen labels,
+// and the one door through which harvested units become carried pieces. A node
+// that is hit reports its resource, its position and the hit's amount; wood, stone
+// and iron then ask the stack (through OnStack, once per unit) to fly a piece onto
+// the back, and are counted only when the piece has landed; coins and gems are
+// counted at once. Floating collected-markers come from pool index 1.
+//
+// Counts have no bounds and may go negative (a piece delivered while still flying
+// was never counted); a label then shows "0" while the count keeps its value.
+// Fullness is tested once per harvesting call, not per unit: a call with more units
+// than free slots raises every event and the stack drops what has no room.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Describe.h"
+#include "engine/scene/TemplateRef.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Text.h"
+#include "game/core/DeliveryEvents.h"
+#include "game/core/ResourceType.h"
+#include "game/resources/ICarriedStack.h"
+#include "game/resources/ObjectPooler.h"
+
+namespace game {
+
+class Inventory : public eng::Component {
+public:
+    static void Describe(eng::ClassBuilder<Inventory>& c);
+
+    // Raised once per piece to stack; the stack listens while it is enabled.
+    static inline StackEvent OnStack;
+    // The scene's inventory, taken by the first one activated while it is empty.
+    static inline eng::Ref<Inventory> instance;
+
+    eng::Ref<ICarriedStack> stack;
+    int32_t woodCount = 0;
+    int32_t stoneCount = 0;
+    int32_t ironCount = 0;
+    int32_t coinCount = 0;
+    int32_t gemCount = 0;
+    eng::TemplateRef woodTemplate;
+    eng::TemplateRef stoneTemplate;
+    eng::TemplateRef ironTemplate;
+    std::string logImage;
+    std::string stoneImage;
+    std::string ironImage;
+    std::string coinImage;
+    std::string gemImage;
+    eng::Ref<eng::GameObject> canvas;
+    eng::TemplateRef inventoryFullText;
+    eng::Ref<eng::GameObject> logUI;
+    eng::Ref<eng::GameObject> stoneUI;
+    eng::Ref<eng::GameObject> ironUI;
+    eng::Ref<eng::GameObject> coinUI;
+    eng::Ref<eng::GameObject> gemUI;
+    eng::Ref<eng::Text> woodCountText;
+    eng::Ref<eng::Text> stoneCountText;
+    eng::Ref<eng::Text> ironCountText;
+    eng::Ref<eng::Text> coinCountText;
+    eng::Ref<eng::Text> gemCountText;
+    eng::Ref<eng::Camera> cam;
+    eng::Ref<ObjectPooler> pool;
+    bool canShowCollectedUI = false;
+
+    // Each setter stores the value and refreshes its label.
+    int32_t WoodCount() const { return woodCount; }
+    int32_t StoneCount() const { return stoneCount; }
+    int32_t IronCount() const { return ironCount; }
+    int32_t CoinCount() const { return coinCount; }
+    int32_t GemCount() const { return gemCount; }
+    void SetWoodCount(int32_t value);
+    void SetStoneCount(int32_t value);
+    void SetIronCount(int32_t value);
+    void SetCoinCount(int32_t value);
+    void SetGemCount(int32_t value);
+    // No slot of the stack is empty (pieces still flying to theirs included).
+    // Without a stack nothing can be full.
+    bool IsFull() const;
+
+    // The harvesting entry (nodes, the save's restore): amounts of 0 or less do nothing.
+    void UpdateResourceCount(ResourceType resource, eng::Vec3 position, int32_t amount);
+    // Adds `amount` (negative takes away) to any of the five counts.
+    void UpdateResourceCount(ResourceType resource, int32_t amount);
+    // A piece has landed: it goes under `parent` (keeping its world pose) and counts.
+    void UpdateResourceCount(ResourceType resource, eng::GameObject& piece, eng::Transform& parent, int32_t amount);
+    int32_t GetResourceAmount(ResourceType resource) const;
+    // Wood and stone have their own; any other type gives the iron piece.
+    const eng::TemplateRef& GetResourceTemplate(ResourceType resource) const;
+    // Empty for a value that is none of the five.
+    std::string GetResourceSprite(ResourceType type) const;
+
+    // `pos` plus an independent uniform offset in [-range, range] on each axis (a
+    // cube, not a ball), drawn from the current world's random numbers.
+    static eng::Vec3 GetRandomPointInSphere(eng::Vec3 pos, float range);
+    static float GetRandomFloat(float range);
+
+    void ProcessCollectedResourceUIs(int32_t amount, eng::Vec3 position);
+    void SpawnCollectedResourceUI(eng::Vec3 worldPosition);
+    void SpawnInventoryFullUI();
+
+    void Start() override;
+
+    // How far the pop-ups rise, in screen pixels, and for how long.
+    static constexpr float kPopUpRise = 200;
+    static constexpr float kPopUpSeconds = 1;
+
+private:
+    eng::Routine CanShowCollectedUI();
+    int32_t* CountOf(ResourceType resource);
+    eng::Text* LabelOf(ResourceType resource) const;
+    void SetCount(ResourceType resource, int32_t value);
+    // Puts `go` under the canvas at the screen point of `worldPosition` and starts
+    // its rise; the caller adds what happens at its end.
+    eng::Tween Float(eng::GameObject& go, eng::Vec3 worldPosition);
+};
+
+}  // namespace game

@@ -1,0 +1,76 @@
+#include "game/resources/ObjectPooler.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Instantiate.h"
+
+namespace game {
+
+void ObjectPooler::Start() {
+    // The duplicate a reloaded scene brings must not make copies of its own.
+    if (!IsRegistered() || built_) return;
+    built_ = true;
+    for (const Pool& pool : pools) {
+        auto& queue = poolDictionary[pool.index];
+        queue.clear();
+        for (int32_t i = 0; i < pool.size; ++i) {
+            eng::GameObject* copy = eng::Instantiate(world(), pool.objectTemplate, &transform());
+            if (!copy) break;  // Instantiate has logged the template at fault
+            // Marked itself as well: a copy out under a scene object is then kept
+            // when that object's scene is replaced.
+            world().MarkSurvivor(*copy);
+            copy->SetActive(false);
+            queue.emplace_back(copy);
+        }
+    }
+}
+
+eng::GameObject* ObjectPooler::SpawnFromPool(int32_t index, eng::Vec3 position, eng::Quat rotation) {
+    auto it = poolDictionary.find(index);
+    if (it == poolDictionary.end()) {
+        eng::Log::Warning("Pool with index " + std::to_string(index) + " doesn't exist.");
+        return nullptr;
+    }
+    auto& queue = it->second;
+    if (queue.empty()) return nullptr;
+    eng::Ref<eng::GameObject> next = std::move(queue.front());
+    queue.pop_front();
+    eng::GameObject* go = next.get();
+    // A destroyed copy is dropped for good: the pool cycles through the rest.
+    if (!go || go->isDestroyed()) return nullptr;
+    go->SetActive(true);
+    go->transform.SetPosition(position);
+    go->transform.SetRotation(rotation);
+    queue.push_back(std::move(next));
+    return go;
+}
+
+bool ObjectPooler::IsCopy(const eng::GameObject& go) const {
+    for (const auto& [index, queue] : poolDictionary)
+        for (const auto& ref : queue)
+            if (ref.get() == &go) return true;
+    return false;
+}
+
+void ObjectPooler::Return(eng::GameObject& copy) {
+    copy.SetActive(false);
+    if (IsCopy(copy) && copy.transform.parent() != &transform()) copy.transform.SetParent(&transform(), true);
+}
+
+int ObjectPooler::LiveCount(int32_t index) const {
+    auto it = poolDictionary.find(index);
+    if (it == poolDictionary.end()) return 0;
+    int n = 0;
+    for (const auto& ref : it->second)
+        if (ref && !ref->isDestroyed()) ++n;
+    return n;
+}
+
+void ObjectPooler::Pool::Describe(eng::ClassBuilder<Pool>& c) { ENG_FIELDS(c, index, objectTemplate, size); }
+
+void ObjectPooler::Describe(eng::ClassBuilder<ObjectPooler>& c) { ENG_FIELDS(c, pools); }
+
+}  // namespace game
