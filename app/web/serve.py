@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Serves the browser build's folder with Python's built-in HTTP server, sending
 the precompressed copy (FILE.gz beside FILE) to browsers that accept gzip, with
-the types browsers insist on (application/wasm) and no caching, so that a new
-build is picked up at the next load (the service worker keeps the offline copy).
+the types browsers insist on (application/wasm), no caching, so that a new
+build is picked up at the next load (the service worker keeps the offline copy),
+and cross-origin isolation.
 Prints the address it listens on; port 0 takes a free one."""
 import argparse
 import http.server
@@ -45,6 +46,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
         self.send_header("Vary", "Accept-Encoding")
+        # Cross-origin isolation: the page's clock (performance.now) then runs at
+        # microseconds, not a tenth of a millisecond, for the frame report.
+        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
         super().end_headers()
 
     def log_message(self, format, *args):
