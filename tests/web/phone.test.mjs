@@ -1,10 +1,11 @@
 // The browser build played as a phone: headless Chromium (the system's, found on
 // PATH) with touch, a 390x844 viewport at device pixel ratio 3. It loads the
 // page, waits for the main menu, taps to start the level, drags the joystick with
-// real touch events and checks through the page's console hook that the
-// character walked, takes a screenshot, reloads and checks that the data folder
-// came back from IndexedDB, that the page installs (manifest, icons) and that a
-// visit without a network still loads; any error in the page's console fails it.
+// real touch events (then the mouse, then a key) and checks through the page's
+// console hook that the character walked, takes a screenshot, reloads and checks
+// that the data folder came back from IndexedDB, that the page installs
+// (manifest, icons), that a visit without a network still loads, and that a
+// browser without WebGL2 is told so; any error in the page's console fails it.
 //
 //   node phone.test.mjs SITE_DIR [--screenshot FILE.png] [--report-frames N]
 //
@@ -119,24 +120,33 @@ async function phoneTest(page, url, errors) {
   }
   check(playing, 'a tap starts the level');
 
-  const before = (await game(page, 'transform tag:Player')).position;
-  // A drag up the screen with real touch events: down, moves, a held finger, up.
+  // Every way to steer walks the character: real touch events first (the
+  // screenshot is taken after them), then the mouse as one finger, then the keys.
   const cdp = await page.context().newCDPSession(page);
   const touch = (type, x, y) =>
     cdp.send('Input.dispatchTouchEvent', {type, touchPoints: type === 'touchEnd' ? [] : [{x, y, id: 1}]});
-  await touch('touchStart', 195, 600);
-  await nextFrames(page, 2);
-  for (let i = 1; i <= 10; ++i) {
-    await touch('touchMove', 195, 600 - 8 * i);
-    await nextFrames(page, 1);
+  const steering = [
+    ['a drag with touch events', touch.bind(null, 'touchStart'), touch.bind(null, 'touchMove'), () => touch('touchEnd')],
+    ['a drag of the mouse', (x, y) => page.mouse.move(x, y).then(() => page.mouse.down()),
+     (x, y) => page.mouse.move(x, y), () => page.mouse.up()],
+    ['the W key', () => page.keyboard.down('w'), () => {}, () => page.keyboard.up('w')],
+  ];
+  for (const [name, down, move, up] of steering) {
+    const before = (await game(page, 'transform tag:Player')).position;
+    await down(195, 600);
+    await nextFrames(page, 2);
+    for (let i = 1; i <= 10; ++i) {
+      await move(195, 600 - 8 * i);
+      await nextFrames(page, 1);
+    }
+    await nextFrames(page, 40);
+    await up();
+    await nextFrames(page, 2);
+    const after = (await game(page, 'transform tag:Player')).position;
+    const walked = Math.hypot(after[0] - before[0], after[2] - before[2]);
+    check(walked > 0.5, `${name} walks the character (${walked.toFixed(2)} m)`);
+    if (name === steering[0][0]) await page.screenshot({path: screenshot});
   }
-  await nextFrames(page, 60);
-  await touch('touchEnd');
-  await nextFrames(page, 2);
-  const after = (await game(page, 'transform tag:Player')).position;
-  const walked = Math.hypot(after[0] - before[0], after[2] - before[2]);
-  check(walked > 0.5, `the drag walks the character (${walked.toFixed(2)} m)`);
-  await page.screenshot({path: screenshot});
   console.log(`screenshot: ${screenshot}`);
 
   // What the first visit wrote must come back from IndexedDB after a reload.
@@ -169,6 +179,22 @@ async function phoneTest(page, url, errors) {
   check(errors.length === 0, `no errors in the page's console${errors.length ? ': ' + errors.join(' | ') : ''}`);
 }
 
+// Without WebGL2 the page says so instead of loading the game.
+async function withoutWebGL2(context, url) {
+  const page = await context.newPage();
+  await page.addInitScript(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+      return type === 'webgl2' ? null : getContext.call(this, type, ...rest);
+    };
+  });
+  await page.goto(url);
+  const text = await page.locator('#message').textContent();
+  const loaded = await page.evaluate(() => !!document.querySelector('script[src="stackstead.js"]'));
+  check(/WebGL 2/.test(text) && !loaded, `without WebGL2 the page says so and loads nothing ("${text.slice(0, 60)}…")`);
+  await page.close();
+}
+
 async function frameReport(page, url, frames) {
   await page.goto(`${url}?report-frames=${frames}&input=/assets/input/walk.txt`);
   const line = await page.waitForFunction(
@@ -181,10 +207,12 @@ const {context, profile} = await launch();
 try {
   const page = context.pages()[0] ?? (await context.newPage());
   const errors = watchErrors(page);
-  if (reportFrames)
+  if (reportFrames) {
     await frameReport(page, url, reportFrames);
-  else
+  } else {
     await phoneTest(page, url, errors);
+    await withoutWebGL2(context, url);
+  }
 } catch (e) {
   failures.push(String(e));
   console.error(e);
