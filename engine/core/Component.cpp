@@ -1,6 +1,8 @@
 #include "engine/core/Component.h"
 
 #include <memory>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -14,6 +16,21 @@ Component::~Component() = default;
 void* Component::operator new(std::size_t size) { return SmallPool::Allocate(size); }
 
 void Component::operator delete(void* p, std::size_t size) noexcept { SmallPool::Free(p, size); }
+
+uint32_t Component::ClassIdOf(const std::type_info& type) {
+    static std::unordered_map<std::type_index, uint32_t> ids;
+    auto [it, added] = ids.try_emplace(std::type_index(type), static_cast<uint32_t>(ids.size() + 1));
+    return it->second;
+}
+
+int8_t Component::LearnIsA(uint32_t what, bool is) {
+    if (classId_ == 0) classId_ = ClassIdOf(typeid(*this));
+    if (isA_.size() <= classId_) isA_.resize(classId_ + 1);
+    auto& row = isA_[classId_];
+    if (row.size() <= what) row.resize(what + 1, 0);
+    row[what] = is ? 1 : -1;
+    return row[what];
+}
 
 Transform& Component::transform() const { return gameObject_->transform; }
 World& Component::world() const { return gameObject_->world(); }

@@ -30,6 +30,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c, uint8_t hooks)
     Component* raw = c.get();
     raw->gameObject_ = this;
     raw->hooks_ = hooks;
+    if (raw->classId_ == 0) raw->classId_ = Component::ClassIdOf(typeid(*raw));
     components_.push_back(std::move(c));
     world_->OnComponentAdded(*raw);
     return raw;

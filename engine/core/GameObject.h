@@ -70,16 +70,19 @@ public:
         static_assert(alignof(T) <= 16, "components come from a 16-byte aligned pool");
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        raw->classId_ = Component::ClassId<T>();  // made as a T: no need to ask its type
         AddComponent(std::move(c), HooksOf<T>());
         return raw;
     }
     Component* AddComponent(std::unique_ptr<Component> c, uint8_t hooks);
 
+    // Components marked for destruction are skipped. Classes are told apart by
+    // number (Component::As), not by casts.
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
             if (!c->destroyRequested_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (T* t = c->template As<T>()) return t;
         return nullptr;
     }
     template <class T>
@@ -87,7 +90,7 @@ public:
         std::vector<T*> out;
         for (const auto& c : components_)
             if (!c->destroyRequested_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (T* t = c->template As<T>()) out.push_back(t);
         return out;
     }
     // Depth first, this object first; inactive objects only when asked.
@@ -121,7 +124,7 @@ private:
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_)
             if (!c->destroyRequested_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (T* t = c->template As<T>()) out.push_back(t);
         for (Transform* c : transform.children())
             c->gameObject().CollectInChildren<T>(out, includeInactive);
     }

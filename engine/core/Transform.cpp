@@ -157,6 +157,7 @@ void Transform::SetAsLastSibling() {
     if (it == list.end()) return;
     list.erase(it);
     list.push_back(this);
+    ++owner_->world().hierarchyVersion_;
 }
 
 void Transform::SetSiblingIndex(int index) {
@@ -166,6 +167,7 @@ void Transform::SetSiblingIndex(int index) {
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    ++owner_->world().hierarchyVersion_;
 }
 
 }  // namespace eng

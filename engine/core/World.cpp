@@ -25,6 +25,7 @@ World::~World() {
     // Tear down without running steps: the world is going away, not the scene.
     scheduler.StopAll();
     subsystems_.clear();
+    subsystemIds_.clear();
     roots_.clear();
     for (auto& l : lists_)
         l.clear();
@@ -40,6 +41,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     raw->scene_ = activeScene_;
     objects_.push_back(std::move(go));
     roots_.push_back(&raw->transform);
+    ++hierarchyVersion_;
     if (batchDepth_ > 0) {
         raw->awakePending_ = true;
         batchObjects_.push_back(raw);
@@ -49,6 +51,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
 }
 
 void World::OnParentChanged(GameObject& go) {
+    ++hierarchyVersion_;
     Transform* p = go.transform.parent();
     SetHierarchyActive(go, p ? p->gameObject().activeInHierarchy() : true);
 }
@@ -64,6 +67,7 @@ void World::SetHierarchyActive(GameObject& go, bool parentActive) {
         return;  // nothing changes below either: children follow this object
     }
     go.activeInHierarchy_ = now;
+    ++hierarchyVersion_;
     if (now) {
         // Parents before children, components in order.
         if (!go.awakePending_) {
@@ -95,6 +99,7 @@ void World::Activate(Component& c) {
     }
     if (c.enabled_ && !c.enableCalled_) {
         c.enableCalled_ = true;
+        ++hierarchyVersion_;
         Register(c);
         c.OnEnable();
     }
@@ -103,6 +108,7 @@ void World::Activate(Component& c) {
 void World::Disable(Component& c) {
     if (!c.enableCalled_) return;
     c.enableCalled_ = false;
+    ++hierarchyVersion_;
     Unregister(c);
     c.OnDisable();
 }
@@ -121,9 +127,11 @@ void World::Detach(GameObject& root) {
     auto& list = root.transform.parent_ ? root.transform.parent_->children_ : roots_;
     list.erase(std::remove(list.begin(), list.end(), &root.transform), list.end());
     root.transform.parent_ = nullptr;
+    ++hierarchyVersion_;
 }
 
 void World::OnComponentAdded(Component& c) {
+    ++hierarchyVersion_;
     if (batchDepth_ > 0) {
         // Its steps wait for the end of the batch, like those of new objects.
         if (!c.gameObject().awakePending_) batchComponents_.emplace_back(&c);
@@ -133,6 +141,7 @@ void World::OnComponentAdded(Component& c) {
 }
 
 void World::OnEnabledChanged(Component& c) {
+    ++hierarchyVersion_;  // the flag counts even where no step follows (an inactive object)
     if (c.enabled_)
         Activate(c);
     else
@@ -325,6 +334,7 @@ void World::Destroy(Component* c, float delay) {
         return;
     }
     c->destroyRequested_ = true;
+    ++hierarchyVersion_;
     Unregister(*c);
     pendingComponents_.push_back(c);
 }
@@ -332,6 +342,7 @@ void World::Destroy(Component* c, float delay) {
 void World::MarkDestroyed(GameObject& go) {
     // From now on the object takes no more steps but its OnDisable and OnDestroy.
     go.destroyRequested_ = true;
+    ++hierarchyVersion_;
     for (auto& c : go.components_) {
         c->destroyRequested_ = true;
         Unregister(*c);

@@ -123,8 +123,13 @@ public:
     bool isQuitting() const { return quitting_; }
 
     // Subsystems (physics, tweens, ...), one per class.
+    // By class number first (what EnsureSubsystem made); a subsystem of a class
+    // derived from T is found by a cast, off the per-frame paths.
     template <class T>
     T* GetSubsystem() const {
+        const uint32_t id = Component::ClassId<T>();
+        for (size_t i = 0; i < subsystems_.size(); ++i)
+            if (subsystemIds_[i] == id) return static_cast<T*>(subsystems_[i].get());
         for (const auto& s : subsystems_)
             if (auto* t = dynamic_cast<T*>(s.get())) return t;
         return nullptr;
@@ -135,8 +140,15 @@ public:
         auto s = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *s;
         subsystems_.push_back(std::move(s));
+        subsystemIds_.push_back(Component::ClassId<T>());
         return ref;
     }
+
+    // Rises whenever an object joins, leaves or moves in the hierarchy, becomes
+    // active or inactive, or gains, loses, enables or disables a component, so that
+    // what is derived from the hierarchy (the interface's hit-test order) can be
+    // kept until it changes.
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
     // Called by GameObject and Component.
     void OnComponentAdded(Component& c);
@@ -203,6 +215,8 @@ private:
     bool quitting_ = false;
 
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
+    std::vector<uint32_t> subsystemIds_;  // the class number of each subsystem
+    uint64_t hierarchyVersion_ = 0;
 };
 
 }  // namespace eng

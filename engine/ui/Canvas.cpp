@@ -1,13 +1,13 @@
 #include "engine/ui/Canvas.h"
 
 #include <cmath>
-#include <functional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRoster.h"
 
 namespace eng {
 
@@ -39,7 +39,12 @@ Canvas* Canvas::RootCanvasOf(const GameObject& object) {
     return root;
 }
 
-void Canvas::Awake() { PlaceOnScreen(InputSystem::Of(world()).screenSize()); }
+void Canvas::Awake() {
+    UiRoster::Of(world()).AddCanvas(*this);
+    PlaceOnScreen(InputSystem::Of(world()).screenSize());
+}
+
+void Canvas::OnDestroy() { UiRoster::Of(world()).RemoveCanvas(*this); }
 
 void Canvas::PlaceOnScreen(Vec2 screen) {
     if (isWorldSpace()) return;                      // placed by its own transform
@@ -54,16 +59,7 @@ void Canvas::PlaceOnScreen(Vec2 screen) {
     if (!(t.localScale() == local)) t.SetLocalScale(local);
 }
 
-void Canvas::UpdateLayout(Vec2 screen) {
-    PlaceOnScreen(screen);
-    std::function<void(Transform&)> visit = [&](Transform& node) {
-        for (Transform* child : node.children()) {
-            if (auto* rt = child->gameObject().GetComponent<RectTransform>()) rt->ApplyLayout(screen);
-            visit(*child);
-        }
-    };
-    visit(transform());
-}
+void Canvas::UpdateLayout(Vec2 screen) { UiRoster::Of(world()).LayOut(*this, screen); }
 
 void Canvas::UpdateLayout() { UpdateLayout(InputSystem::Of(world()).screenSize()); }
 

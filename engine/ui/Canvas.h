@@ -63,9 +63,11 @@ public:
     static Canvas* RootCanvasOf(const GameObject& object);
 
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     friend class RectTransform;
+    friend class UiRoster;
     void PlaceOnScreen(Vec2 screenSize);
 };
 

@@ -15,30 +15,16 @@ namespace eng {
 
 namespace {
 
-// The first button on the graphic's object or above it within its canvas; a button
-// that is not interactable still stops the search (it covers what is under it).
-Button* ButtonOf(Graphic* g) {
-    if (!g) return nullptr;
-    for (Transform* t = &g->transform(); t; t = t->parent()) {
-        if (Button* b = t->gameObject().GetComponent<Button>()) return b->IsInteractable() ? b : nullptr;
-        if (Canvas* c = t->gameObject().GetComponent<Canvas>(); c && Canvas::RootCanvasOf(t->gameObject()) == c) break;
-    }
-    return nullptr;
+// The button the hit takes touches for, if it is interactable.
+Button* ButtonOf(const UiRoster::Target* hit) {
+    return hit && hit->button && hit->button->IsInteractable() ? hit->button : nullptr;
 }
 
-void CollectGraphics(Transform& node, std::vector<Graphic*>& out) {
-    GameObject& go = node.gameObject();
-    if (!go.activeInHierarchy()) return;
-    if (Canvas* c = go.GetComponent<Canvas>(); c && !c->enabled()) return;
-    for (Graphic* g : go.GetComponents<Graphic>())
-        if (g->enabled() && g->raycastTarget && g->rectTransform()) out.push_back(g);
-    for (Transform* child : node.children())
-        CollectGraphics(*child, out);
-}
+bool Touchable(const UiRoster::Target& t) { return t.graphic->raycastTarget; }
 
 }  // namespace
 
-EventSystem* EventSystem::current(World& world) { return world.FindObjectOfType<EventSystem>(); }
+EventSystem* EventSystem::current(World& world) { return UiRoster::Of(world).currentEventSystem(); }
 
 GameObject* EventSystem::currentSelectedGameObject() const {
     GameObject* go = selected_.get();
@@ -47,50 +33,70 @@ GameObject* EventSystem::currentSelectedGameObject() const {
 
 void EventSystem::SetSelectedGameObject(GameObject* object) { selected_ = object; }
 
-void EventSystem::DrawOrder(Vec2 screen, std::vector<Graphic*>& screenSpace, std::vector<Graphic*>& worldSpace) const {
-    std::vector<Canvas*> roots;
-    for (Canvas* c : world().FindObjectsOfType<Canvas>())
-        if (c->enabled() && Canvas::RootCanvasOf(c->gameObject()) == c) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* c : roots) {
-        c->UpdateLayout(screen);
-        CollectGraphics(c->transform(), c->isWorldSpace() ? worldSpace : screenSpace);
-    }
-}
-
-std::vector<Graphic*> EventSystem::Hits(Vec2 point, Vec2 screen, bool all) const {
-    std::vector<Graphic*> screenSpace, worldSpace, hits;
-    DrawOrder(screen, screenSpace, worldSpace);
+void EventSystem::Hits(Vec2 point, Vec2 screen, bool all, std::vector<UiRoster::Target*>& hits) const {
+    UiRoster& roster = UiRoster::Of(world());
+    roster.Prepare(screen);
+    auto& screenSpace = roster.screenTargets();
     for (auto it = screenSpace.rbegin(); it != screenSpace.rend(); ++it)
-        if ((*it)->rectTransform()->ContainsNoLayout(point, screen)) {
-            hits.push_back(*it);
-            if (!all) return hits;
+        if (Touchable(*it) && UiRoster::Contains(*it, point)) {
+            hits.push_back(&*it);
+            if (!all) return;
         }
+    auto& worldSpace = roster.worldTargets();
     Camera* camera = worldSpace.empty() ? nullptr : Camera::main(world());
-    if (!camera) return hits;
+    if (!camera) return;
     ScreenRay ray = camera->ScreenPointToRay(point, screen);
-    std::vector<std::pair<float, Graphic*>> met;
+    std::vector<std::pair<float, UiRoster::Target*>> met;
     for (auto it = worldSpace.rbegin(); it != worldSpace.rend(); ++it)
-        if (float d = 0; (*it)->rectTransform()->RaycastNoLayout(ray.origin, ray.direction, screen, d))
-            met.push_back({d, *it});
+        if (float d = 0; Touchable(*it) && UiRoster::Raycast(*it, ray.origin, ray.direction, d))
+            met.push_back({d, &*it});
     // Stable: among equal distances the later drawn (met first) stays on top.
     std::stable_sort(met.begin(), met.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& m : met) {
         hits.push_back(m.second);
         if (!all) break;
     }
-    return hits;
 }
 
-std::vector<Graphic*> EventSystem::RaycastAll(Vec2 point, Vec2 screen) const { return Hits(point, screen, true); }
+UiRoster::Target* EventSystem::Top(Vec2 point, Vec2 screen) const {
+    // One hit at most: no list is made on the way (this runs for every finger, every frame).
+    UiRoster& roster = UiRoster::Of(world());
+    roster.Prepare(screen);
+    auto& screenSpace = roster.screenTargets();
+    for (auto it = screenSpace.rbegin(); it != screenSpace.rend(); ++it)
+        if (Touchable(*it) && UiRoster::Contains(*it, point)) return &*it;
+    auto& worldSpace = roster.worldTargets();
+    Camera* camera = worldSpace.empty() ? nullptr : Camera::main(world());
+    if (!camera) return nullptr;
+    ScreenRay ray = camera->ScreenPointToRay(point, screen);
+    UiRoster::Target* best = nullptr;
+    float bestDistance = 0;
+    // Later drawn first, so that on equal distances the later drawn stays on top.
+    for (auto it = worldSpace.rbegin(); it != worldSpace.rend(); ++it)
+        if (float d = 0; Touchable(*it) && UiRoster::Raycast(*it, ray.origin, ray.direction, d))
+            if (!best || d < bestDistance) {
+                best = &*it;
+                bestDistance = d;
+            }
+    return best;
+}
+
+std::vector<Graphic*> EventSystem::RaycastAll(Vec2 point, Vec2 screen) const {
+    std::vector<UiRoster::Target*> hits;
+    Hits(point, screen, true, hits);
+    std::vector<Graphic*> out;
+    out.reserve(hits.size());
+    for (UiRoster::Target* t : hits)
+        out.push_back(t->graphic);
+    return out;
+}
 
 Graphic* EventSystem::Raycast(Vec2 point, Vec2 screen) const {
-    std::vector<Graphic*> hits = Hits(point, screen, false);
-    return hits.empty() ? nullptr : hits.front();
+    UiRoster::Target* hit = Top(point, screen);
+    return hit ? hit->graphic : nullptr;
 }
 
-Button* EventSystem::ButtonAt(Vec2 point, Vec2 screen) const { return ButtonOf(Raycast(point, screen)); }
+Button* EventSystem::ButtonAt(Vec2 point, Vec2 screen) const { return ButtonOf(Top(point, screen)); }
 
 EventSystem::Finger* EventSystem::FindFinger(int id) {
     for (Finger& f : fingers_)
@@ -137,7 +143,7 @@ void EventSystem::Process(const std::vector<Touch>& touches) {
             *f = Finger{};
             f->id = t.fingerId;
         }
-        Graphic* hit = Raycast(t.position, screen);
+        UiRoster::Target* hit = Top(t.position, screen);
         f->overUi = hit != nullptr;
         Button* under = ButtonOf(hit);
         switch (t.phase) {
@@ -168,6 +174,10 @@ void EventSystem::Process(const std::vector<Touch>& touches) {
     for (const Ref<Button>& b : clicks)
         if (b) b->Click();
 }
+
+void EventSystem::Awake() { UiRoster::Of(world()).AddEventSystem(*this); }
+
+void EventSystem::OnDestroy() { UiRoster::Of(world()).RemoveEventSystem(*this); }
 
 void EventSystem::OnEnable() {
     processorId_ = InputSystem::Of(world()).AddTouchProcessor([this](const std::vector<Touch>& t) { Process(t); });

@@ -19,6 +19,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/input/Touch.h"
+#include "engine/ui/UiRoster.h"
 
 namespace eng {
 
@@ -49,8 +50,10 @@ public:
 
     void Process(const std::vector<Touch>& touches);
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     struct Finger {
@@ -63,10 +66,10 @@ private:
     };
     Finger* FindFinger(int id);
     const Finger* FindFinger(int id) const;
-    // Raycast targets in draw order, screen-space canvases and world-space ones apart.
-    void DrawOrder(Vec2 screenSize, std::vector<Graphic*>& screenSpace, std::vector<Graphic*>& worldSpace) const;
-    // Hits topmost first; only the first when `all` is false.
-    std::vector<Graphic*> Hits(Vec2 screenPoint, Vec2 screenSize, bool all) const;
+    // Hits topmost first, into `out`; only the first when `all` is false.
+    void Hits(Vec2 screenPoint, Vec2 screenSize, bool all, std::vector<UiRoster::Target*>& out) const;
+    // The topmost hit, if any.
+    UiRoster::Target* Top(Vec2 screenPoint, Vec2 screenSize) const;
 
     Ref<GameObject> selected_;
     std::vector<Finger> fingers_;

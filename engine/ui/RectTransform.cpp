@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -60,10 +61,17 @@ void RectTransform::ApplyLayout(Vec2 screen) {
             parentSize = c->SizeFor(screen);
         }
     }
-    Vec2 anchorPoint = anchorMin + Mul(anchorMax - anchorMin, pivot);
-    Vec2 reference = Mul(parentSize, anchorPoint - parentPivot);
+    LayOutIn(parentSize, parentPivot);
+}
+
+Vec2 RectTransform::LayOutIn(Vec2 parentSize, Vec2 parentPivot) {
+    const LayoutInputs in{anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, parentSize, parentPivot};
     Vec3 local = transform().localPosition();
     Vec2 current{local.x, local.y};
+    // Compared bit for bit: a difference only costs a layout that finds nothing to do.
+    if (applied_ && current == appliedLocal_ && std::memcmp(&in, &appliedInputs_, sizeof in) == 0) return laidSize_;
+    Vec2 anchorPoint = anchorMin + Mul(anchorMax - anchorMin, pivot);
+    Vec2 reference = Mul(parentSize, anchorPoint - parentPivot);
     // Moved through the transform since the last layout (and not through the field):
     // the transform's place is the one to keep.
     if (applied_ && anchoredPosition == appliedAnchored_ && !(current == appliedLocal_))
@@ -73,6 +81,9 @@ void RectTransform::ApplyLayout(Vec2 screen) {
     applied_ = true;
     appliedAnchored_ = anchoredPosition;
     appliedLocal_ = wanted;
+    laidSize_ = Mul(parentSize, anchorMax - anchorMin) + sizeDelta;
+    appliedInputs_ = {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, parentSize, parentPivot};
+    return laidSize_;
 }
 
 void RectTransform::UpdateLayout(Vec2 screen) {

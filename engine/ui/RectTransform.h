@@ -66,8 +66,12 @@ public:
 private:
     friend class Canvas;
     friend class EventSystem;
+    friend class UiRoster;
     // Lays out this element alone; its parent must be laid out already.
     void ApplyLayout(Vec2 screenSize);
+    // The same inside a parent of this size and pivot (in the parent's frame, as
+    // ApplyLayout works them out); returns the element's size, kept as laidSize_.
+    Vec2 LayOutIn(Vec2 parentSize, Vec2 parentPivot);
     Rect ScreenRectNoLayout(Vec2 screenSize) const;
     bool ContainsNoLayout(Vec2 screenPoint, Vec2 screenSize) const;
     std::array<Vec3, 4> WorldCornersNoLayout(Vec2 screenSize) const;
@@ -76,9 +80,16 @@ private:
     // outside, behind the origin, or runs along the plane.
     bool RaycastNoLayout(Vec3 origin, Vec3 direction, Vec2 screenSize, float& distance) const;
 
+    // What a layout depends on besides the transform's local position: with these
+    // and that position as they were, a layout would change nothing.
+    struct LayoutInputs {
+        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, parentSize, parentPivot;
+    };
     bool applied_ = false;
     Vec2 appliedAnchored_;
     Vec2 appliedLocal_;
+    Vec2 laidSize_;  // the size at the last layout
+    LayoutInputs appliedInputs_{};
 };
 
 }  // namespace eng
