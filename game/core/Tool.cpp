@@ -1,10 +1,10 @@
 #include "game/core/Tool.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
 #include "engine/core/Log.h"
-#include "game/core/GameMath.h"
 #include "game/core/Services.h"
 
 namespace game {
@@ -31,9 +31,22 @@ void Tool::InitializeList(std::vector<int32_t>& list) {
         list.push_back(1);
 }
 
-int32_t Tool::Grow(int32_t last, float factor) { return RoundHalfToEven(static_cast<float>(last) * factor); }
+int32_t Tool::Grow(int32_t last, Growth factor) {
+    // |last| ≤ 2^31 and the numerators are small: the product fits in 64 bits.
+    const int64_t product = static_cast<int64_t>(last) * factor.numerator;
+    int64_t quotient = product / factor.denominator;
+    int64_t remainder = product % factor.denominator;
+    if (remainder < 0) {  // floor division, so that the remainder counts upwards
+        remainder += factor.denominator;
+        --quotient;
+    }
+    const int64_t twice = 2 * remainder;
+    if (twice > factor.denominator || (twice == factor.denominator && (quotient & 1) != 0)) ++quotient;
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(quotient, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
 
-int32_t Tool::Entry(std::vector<int32_t>& list, int64_t index, float factor) {
+int32_t Tool::Entry(std::vector<int32_t>& list, int64_t index, Growth factor) {
     InitializeList(list);
     if (index < 0) {
         eng::Log::Error("Tool: a level table has no entry " + std::to_string(index) + "; entry 0 is used");

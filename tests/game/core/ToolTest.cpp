@@ -60,13 +60,13 @@ TEST(ToolTable, GrowsPastItsAuthoredEnd) {
     struct Case {
         const char* what;
         std::vector<int32_t> authored;
-        float factor;
+        Tool::Growth factor;
         int64_t index;
         int32_t expected;
         std::vector<int32_t> after;
     };
-    const float p = Tool::kPriceGrowth;
-    const float t = Tool::kTableGrowth;
+    const Tool::Growth p = Tool::kPriceGrowth;
+    const Tool::Growth t = Tool::kTableGrowth;
     const Case cases[] = {
         {"price inside the table", {10, 30}, p, 1, 30, {10, 30}},
         {"price one past the end", {10, 30}, p, 2, 90, {10, 30, 90}},
@@ -80,11 +80,15 @@ TEST(ToolTable, GrowsPastItsAuthoredEnd) {
         {"25 grows to 30", {5, 25}, t, 2, 30, {5, 25, 30}},
         {"30 grows to 36", {5, 30}, t, 2, 36, {5, 30, 36}},
         {"4 × 1.2 = 4.8 rounds up", {1, 2, 3, 4}, t, 4, 5, {1, 2, 3, 4, 5}},
-        {"a half rounds up to even", {1, 3500001}, t, 2, 4200002, {1, 3500001, 4200002}},
-        {"a half rounds down to even", {1, 3500002}, t, 2, 4200002, {1, 3500002, 4200002}},
+        // Past 2^24 a float holds only every other integer: 4200001.2 was read as
+        // 4200001.5 and went to 4200002.
+        {"exact past 2^24, rounding down", {1, 3500001}, t, 2, 4200001, {1, 3500001, 4200001}},
+        {"exact past 2^24, rounding up", {1, 3500004}, t, 2, 4200005, {1, 3500004, 4200005}},
         {"a table of ones stays at one", {1, 1}, t, 1000000, 1, {1, 1}},
-        // In single precision 715827882 is 715827904, whose triple passes 2^31.
-        {"a price past the int range saturates", {1, 715827882}, p, 3, kMax, {1, 715827882, kMax}},
+        // 715827882 × 3 is 2^31 - 2; in single precision it was 715827904, whose
+        // triple passed 2^31 and saturated one level early.
+        {"a price just below the top is exact", {1, 715827882}, p, 2, 2147483646, {1, 715827882, 2147483646}},
+        {"a price past the int range saturates", {1, 715827882}, p, 3, kMax, {1, 715827882, 2147483646, kMax}},
         {"a saturated price stays", {1, kMax}, p, 50, kMax, {1, kMax}},
         {"a negative table saturates low", {1, -1000000000}, p, 2, kMin, {1, -1000000000, kMin}},
     };
@@ -92,6 +96,37 @@ TEST(ToolTable, GrowsPastItsAuthoredEnd) {
         std::vector<int32_t> list = c.authored;
         EXPECT_EQ(Tool::Entry(list, c.index, c.factor), c.expected) << c.what;
         EXPECT_EQ(list, c.after) << c.what;
+    }
+}
+
+// Levels 0, the authored end, one past it, 20 and 100 of a price table and a
+// power table. Prices pass 2^24 at level 16 and 2^31 at level 20; the power table
+// passes 2^24 near level 60 and must still be exact at level 100.
+TEST(ToolTable, LevelsFromTheStartToFarPastTheEnd) {
+    struct Case {
+        std::vector<int32_t> authored;
+        Tool::Growth growth;
+        int64_t level;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {{1, 3}, Tool::kPriceGrowth, 0, 1},
+        {{1, 3}, Tool::kPriceGrowth, 1, 3},
+        {{1, 3}, Tool::kPriceGrowth, 2, 9},
+        {{1, 3}, Tool::kPriceGrowth, 16, 43046721},  // 3^16; a float read 43046720
+        {{1, 3}, Tool::kPriceGrowth, 19, 1162261467},
+        {{1, 3}, Tool::kPriceGrowth, 20, kMax},
+        {{1, 3}, Tool::kPriceGrowth, 100, kMax},
+        {{10, 12}, Tool::kTableGrowth, 0, 10},
+        {{10, 12}, Tool::kTableGrowth, 1, 12},
+        {{10, 12}, Tool::kTableGrowth, 2, 14},
+        {{10, 12}, Tool::kTableGrowth, 20, 372},
+        {{10, 12}, Tool::kTableGrowth, 100, 802187438},
+    };
+    for (const Case& c : cases) {
+        std::vector<int32_t> list = c.authored;
+        EXPECT_EQ(Tool::Entry(list, c.level, c.growth), c.expected)
+            << "level " << c.level << " of a table from " << c.authored[0] << ", " << c.authored[1];
     }
 }
 
@@ -162,6 +197,15 @@ TEST_F(ToolFixture, NextPriceAtLevelZeroTheLastAuthoredLevelAndFarPast) {
     tool->level = kMax;  // its next level is past the int range, and so is the price
     EXPECT_EQ(tool->NextPrice(), kMax);
     EXPECT_LT(tool->prices.size(), 40u);
+}
+
+TEST_F(ToolFixture, TheLevelBeforeASaturatedPriceIsTheLast) {
+    tool->prices = {1, 3};
+    const std::pair<int32_t, bool> cases[] = {{0, false}, {18, false}, {19, true}, {100, true}};
+    for (auto [level, last] : cases) {
+        tool->level = level;
+        EXPECT_EQ(tool->IsLastLevel(), last) << "level " << level;
+    }
 }
 
 TEST_F(ToolFixture, UpgradeGoesThroughTheOverriddenSetterWithEffectAndHaptic) {
