@@ -1,11 +1,13 @@
 #include "game/resources/RegisterResources.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/resources/ExportResource.h"
 #include "game/resources/Inventory.h"
 #include "game/resources/Iron.h"
 #include "game/resources/ObjectPooler.h"
 #include "game/resources/RockSpawner.h"
 #include "game/resources/Root.h"
+#include "game/resources/Stack.h"
 #include "game/resources/Stone.h"
 #include "game/resources/TreeC.h"
 
@@ -21,6 +23,8 @@ void RegisterResourcesComponents(eng::ComponentRegistry& reg) {
     reg.Class<Stone>("Stone");
     reg.Class<Iron>("Iron");
     reg.Class<RockSpawner>("RockSpawner");
+    reg.Class<ExportResource>("ExportResource");
+    reg.Class<Stack>("Stack");
 }
 
 }  // namespace game

@@ -1,0 +1,44 @@
+#pragma once
+// The axe: a tool whose level sets the damage per hit of its weapon and the
+// speed of the chop animation, read from per-level tables that grow past their
+// authored end (×1.2). Its weapon and the animator take the authored level's
+// values when the axe first becomes active, so that a hit never deals the
+// weapon's scene value once the tables exist.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Object.h"
+#include "engine/scene/Describe.h"
+#include "game/core/Tool.h"
+#include "game/player/Weapon.h"
+
+namespace game {
+
+class Axe : public Tool {
+public:
+    static void Describe(eng::ClassBuilder<Axe>& c);
+
+    // Entry i is the damage per hit at level i.
+    std::vector<int32_t> axePowers;
+    // Entry i is the speed step at level i (see GetSpeedByIndex).
+    std::vector<int32_t> axeSpeeds;
+    eng::Ref<Weapon> weaponAxe;
+    eng::Ref<eng::Animator> animator;
+
+    int32_t Level() const override { return level; }
+    void SetLevel(int32_t value) override;
+
+    // What the blacksmith panel shows for the next level.
+    int32_t NextAxePower() { return Entry(axePowers, static_cast<int64_t>(level) + 1, kTableGrowth); }
+    int32_t NextAxeSpeed() { return Entry(axeSpeeds, static_cast<int64_t>(level) + 1, kTableGrowth); }
+
+    void Start() override;
+
+private:
+    // Damage and chopping speed of the current level.
+    void Apply();
+};
+
+}  // namespace game
