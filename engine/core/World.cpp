@@ -509,16 +509,19 @@ void World::DiscardBatch() {
 // ---------------------------------------------------------------- search
 
 void World::VisitObjects(const std::function<bool(GameObject&)>& visit) const {
-    std::function<bool(Transform*)> walk = [&](Transform* t) {
+    // Depth first with a stack of its own (children pushed last to first): searches
+    // run over the whole scene, and a call per object through a std::function
+    // doubled their cost. Skipped objects keep their children from the walk.
+    std::vector<Transform*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
         GameObject& go = t->gameObject();
-        if (go.destroyRequested_ || go.awakePending_) return true;
-        if (!visit(go)) return false;
-        for (Transform* c : t->children())
-            if (!walk(c)) return false;
-        return true;
-    };
-    for (Transform* r : roots_)
-        if (!walk(r)) return;
+        if (go.destroyRequested_ || go.awakePending_) continue;
+        if (!visit(go)) return;
+        const std::vector<Transform*>& kids = t->children();
+        stack.insert(stack.end(), kids.rbegin(), kids.rend());
+    }
 }
 
 GameObject* World::FindWithTag(const std::string& tag) const {

@@ -562,15 +562,21 @@ bool SceneLoader::ParseJson(const std::string& text, const std::string& file, Js
     return true;
 }
 
-bool SceneLoader::ReadJson(const std::string& file, Json& out, std::string& error, std::string* text) const {
+bool SceneLoader::ReadText(const std::string& file, std::string& text) const {
     std::ifstream in(FullPath(file), std::ios::binary);
-    if (!in) {
+    if (!in) return false;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+    return true;
+}
+
+bool SceneLoader::ReadJson(const std::string& file, Json& out, std::string& error, std::string* text) const {
+    std::string content;
+    if (!ReadText(file, content)) {
         error = file + ": cannot be read";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string content = ss.str();
     bool ok = ParseJson(content, file, out, error);
     if (text) *text = std::move(content);
     return ok;
@@ -578,7 +584,8 @@ bool SceneLoader::ReadJson(const std::string& file, Json& out, std::string& erro
 
 bool SceneLoader::RegisterScene(World& world, const std::string& file, std::string& error, std::string* nameOut) {
     Json doc;
-    if (!ReadJson(file, doc, error)) return false;
+    std::string text;
+    if (!ReadJson(file, doc, error, &text)) return false;
     std::string name = Stem(file);
     if (doc.is_object() && doc.contains("name")) {
         if (!doc["name"].is_string()) {
@@ -589,10 +596,18 @@ bool SceneLoader::RegisterScene(World& world, const std::string& file, std::stri
     }
     world.RegisterScene(name, [this, file](World& w, std::string& err) { return BuildSceneFile(w, file, err); });
     if (nameOut) *nameOut = name;
+    registered_[file] = {std::move(text), std::move(doc)};
     return true;
 }
 
 bool SceneLoader::BuildSceneFile(World& world, const std::string& file, std::string& error) {
+    if (auto kept = registered_.find(file); kept != registered_.end()) {
+        ParsedFile parsed = std::move(kept->second);
+        registered_.erase(kept);
+        // The file is still read: an edit since registration is what gets built.
+        if (std::string now; ReadText(file, now) && now == parsed.text)
+            return BuildScene(world, parsed.doc, file, error, &parsed.text);
+    }
     Json doc;
     std::string text;
     if (!ReadJson(file, doc, error, &text)) return false;

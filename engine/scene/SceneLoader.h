@@ -90,6 +90,7 @@ private:
     std::shared_ptr<Template> BuildTemplate(const std::string& name, const Json& node, const std::string& file,
                                             std::string& error, const std::string* text, const std::string& pointer);
     std::string FullPath(const std::string& file) const;
+    bool ReadText(const std::string& file, std::string& text) const;
 
     std::string assetRoot_;
     const ComponentRegistry* registry_;
@@ -98,6 +99,13 @@ private:
     std::map<std::string, TemplateSource> sceneTemplates_;  // declared in scene files
     std::vector<std::string> buildStack_;                   // templates being built, for cycles
     std::vector<std::string> builtInRun_;                   // dropped again if the outermost build fails
+    // A scene file's document as registration read it, kept for its first build if
+    // the file is unchanged by then, so that starting a game parses the scene once.
+    struct ParsedFile {
+        std::string text;
+        Json doc;
+    };
+    std::map<std::string, ParsedFile> registered_;
 };
 
 }  // namespace eng
