@@ -9,7 +9,9 @@
 #include "engine/scene/Instantiate.h"
 #include "game/core/SceneNames.h"
 #include "game/core/Services.h"
+#include "game/defence/Flag.h"
 #include "game/defence/PathFollow.h"
+#include "game/defence/WaveResultManager.h"
 #include "game/economy/Timer.h"
 #include "game/flow/GameManager.h"
 #include "game/player/CameraFollow.h"
@@ -37,7 +39,8 @@ void CallOnEvery(eng::World& world, const char* className, const char* method, c
 
 void EnemySpawner::Start() {
     gameManager = GameManager::GetInstance();
-    if (!flag) flag = world().FindWithTag(tags::kFlag);
+    if (!flag)
+        if (eng::GameObject* f = world().FindWithTag(tags::kFlag)) flag = f->GetComponent<Flag>();
     if (!timer)
         if (eng::GameObject* t = world().FindWithTag(tags::kTimer)) timer = t->GetComponent<Timer>();
     if (!cameraFollow)
@@ -94,6 +97,7 @@ void EnemySpawner::SetWaveCount(int value, int playedWave) {
 
 void EnemySpawner::SetCurrentCooldown(int value) {
     currentCooldown = std::max(value, 0);
+    if (Flag* f = flag.get()) f->SetFlag(CurrentMaxCooldown, currentCooldown);
     if (Timer* t = timer.get())
         t->SetTimer(static_cast<float>(CurrentMaxCooldown), static_cast<float>(currentCooldown));
     if (eng::Text* text = flagTimerText.get()) text->text = std::to_string(currentCooldown);
@@ -202,8 +206,12 @@ eng::Routine EnemySpawner::PlayWave(int index, bool listed) {
     if (panel) {
         panel->SetActive(true);
         if (listed) panel->transform.SetAsLastSibling();
+        if (!waveResultManager) waveResultManager = panel->GetComponent<WaveResultManager>();
     }
-    if (!panel || !eng::ComponentRegistry::Global().GetComponent(*panel, "WaveResultManager")) lootCollected = true;
+    if (WaveResultManager* results = waveResultManager.get())
+        results->ShowUI(currentKillCount, wave.coinReward, wave.gemReward);
+    else
+        lootCollected = true;
     ScaleTime(1, eng::Ease::OutSine);
     currentKillCount = 0;
     co_await eng::WaitUntil{[this] { return lootCollected; }};
@@ -287,7 +295,7 @@ void EnemySpawner::Describe(eng::ClassBuilder<EnemySpawner>& c) {
     ENG_FIELDS(c, waveDatas, currentWaveCount, CurrentMaxCooldown, currentCooldown, currentEnemyCount, currentKillCount,
                isWaveActive, lootCollected, allPropertiesActivated, wavesStarted, waitAfterConfetti, enemies,
                enemyRoute, timer, flagTimerText, flag, goFlag, goTimer, exclamation, goEnemyComingUI, winPs,
-               uiWaveResult, cameraFollow);
+               uiWaveResult, waveResultManager, cameraFollow);
     c.Property<int>("CurrentWaveCount", &EnemySpawner::CurrentWaveCount, &EnemySpawner::SetCurrentWaveCount)
         .Property<int>("CurrentCooldown", &EnemySpawner::CurrentCooldown, &EnemySpawner::SetCurrentCooldown)
         .Property<int>("CurrentEnemyCount", &EnemySpawner::CurrentEnemyCount, &EnemySpawner::SetCurrentEnemyCount);

@@ -22,8 +22,10 @@
 namespace game {
 
 class CameraFollow;
+class Flag;
 class GameManager;
 class Timer;
+class WaveResultManager;
 
 class EnemySpawner : public eng::Component {
 public:
@@ -50,14 +52,16 @@ public:
     eng::Ref<eng::Path> enemyRoute;
     eng::Ref<Timer> timer;
     eng::Ref<eng::Text> flagTimerText;
-    eng::Ref<eng::GameObject> flag;  // the flag's object, tagged "Flag"
+    eng::Ref<Flag> flag;
     eng::Ref<eng::GameObject> goFlag;
     eng::Ref<eng::GameObject> goTimer;
     eng::Ref<eng::GameObject> exclamation;
     eng::Ref<eng::GameObject> goEnemyComingUI;
     eng::Ref<eng::GameObject> winPs;
-    // The result panel; while a scene has none, a won wave counts as collected.
+    // The result panel and its component (the panel's own when unset); while a
+    // scene has neither, a won wave counts as collected.
     eng::Ref<eng::GameObject> uiWaveResult;
+    eng::Ref<WaveResultManager> waveResultManager;
     eng::Ref<CameraFollow> cameraFollow;
     eng::Ref<GameManager> gameManager;
     eng::Tween tweenTimeScale;

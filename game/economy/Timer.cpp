@@ -16,12 +16,15 @@ void Timer::Awake() {
 void Timer::SetTimer(float max, float current) {
     eng::Image* ring = timer.get();
     if (!ring) return;
-    // std::clamp keeps a NaN as it is, which is what the next call's reset relies on.
-    const float t = std::clamp(1 - current / max, 0.0f, 1.0f);
+    const float t = max == 0 ? (current > 0 ? 0.0f : 1.0f) : std::clamp(1 - current / max, 0.0f, 1.0f);
     if (std::isnan(ring->fillAmount)) ring->fillAmount = 0;
     const float before = ring->fillAmount;
-    eng::Tween::To<float>(
-        *this, [ring] { return ring->fillAmount; }, [ring](float v) { ring->fillAmount = v; }, t, kFillSeconds);
+    if (!fill_.IsPlaying() || fillTarget_ != t) {
+        fill_.Kill();
+        fill_ = eng::Tween::To<float>(
+            *this, [ring] { return ring->fillAmount; }, [ring](float v) { ring->fillAmount = v; }, t, kFillSeconds);
+        fillTarget_ = t;
+    }
     if (t < 0.5f) {
         ring->color = kGreen;
     } else {

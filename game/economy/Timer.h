@@ -4,13 +4,14 @@
 // cooldown that has passed and colours it: green in the first half, then yellow,
 // orange and red. The later colours and the exclamation mark are read from the fill
 // the ring stood at when the call came, so with one call a second they trail the
-// target by about one call.
+// target by about one call. One fill tween runs at a time: a call with a new target replaces it.
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Describe.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 
 namespace game {
@@ -28,11 +29,15 @@ public:
     static constexpr eng::Color kRed{1, 0, 0, 1};
     static constexpr float kFillSeconds = 1;
 
-    // A cooldown of `max` seconds with `current` seconds left. A 0/0 cooldown makes
-    // the target not a number; the next call starts again from an empty ring.
+    // A cooldown of `max` seconds with `current` seconds left. A zero maximum fills
+    // the ring with nothing left (0/0: the wave is due) and empties it otherwise.
     void SetTimer(float max, float current);
 
     void Awake() override;
+
+private:
+    eng::Tween fill_;
+    float fillTarget_ = 0;
 };
 
 }  // namespace game

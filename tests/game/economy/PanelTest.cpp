@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/BuilderData.h"
@@ -166,21 +167,32 @@ TEST(Timer, TheRingFillsOverTheCooldownAndWarnsNearItsEnd) {
     }
 }
 
-TEST(Timer, AZeroCooldownLeavesTheRingNotANumberUntilTheNextCall) {
+// The first tower writes a 0/0 cooldown; the ring is read every frame while the
+// cooldown is pulled at the flag, 30 writes a second.
+TEST(Timer, AZeroMaximumFillsOrEmptiesTheRingAndEachCallReplacesTheRunningFill) {
+    const struct { float current, target; } cases[] = {{0, 1}, {5, 0}};
+    for (const auto& c : cases) {
+        eng::World world;
+        world.BeginBatch();
+        auto* image = world.CreateObject("Ring")->AddComponent<eng::Image>();
+        auto* timer = image->gameObject().AddComponent<game::Timer>();
+        world.EndBatch();
+        image->fillAmount = 0.3f;
+        timer->SetTimer(0, c.current);
+        for (int i = 0; i < 60; ++i)
+            world.Step(0.02f);
+        EXPECT_EQ(image->fillAmount, c.target) << c.current << " left of 0";
+    }
     eng::World world;
     world.BeginBatch();
     auto* image = world.CreateObject("Ring")->AddComponent<eng::Image>();
     auto* timer = image->gameObject().AddComponent<game::Timer>();
     world.EndBatch();
-    image->fillAmount = 0.3f;
-    timer->SetTimer(0, 0);
-    for (int i = 0; i < 60; ++i)
-        world.Step(0.02f);
-    EXPECT_TRUE(std::isnan(image->fillAmount));
-    timer->SetTimer(60, 30);
-    world.Step(0.02f);
-    EXPECT_FALSE(std::isnan(image->fillAmount));
-    EXPECT_LT(image->fillAmount, 0.1f) << "from 0";
+    for (int left = 60; left > 30; --left) {
+        timer->SetTimer(60, static_cast<float>(left));
+        world.Step(1.0f / 30);
+    }
+    EXPECT_EQ(eng::Tween::KillAll(*timer), 1);
 }
 
 }  // namespace

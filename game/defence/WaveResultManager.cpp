@@ -1,0 +1,196 @@
+#include "game/defence/WaveResultManager.h"
+
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "game/core/PoolIndex.h"
+#include "game/core/SceneNames.h"
+#include "game/defence/EnemySpawner.h"
+#include "game/player/CameraFollow.h"
+#include "game/resources/Inventory.h"
+#include "game/resources/ObjectPooler.h"
+
+namespace game {
+
+namespace {
+void Write(const eng::Ref<eng::Text>& text, int v) {
+    if (eng::Text* t = text.get()) t->text = std::to_string(v);
+}
+}  // namespace
+
+void WaveResultManager::Start() {
+    if (!enemySpawner)
+        if (eng::GameObject* area = world().FindWithTag(tags::kEnemyArea))
+            enemySpawner = area->GetComponent<EnemySpawner>();
+}
+
+void WaveResultManager::SetKillCount(int v) {
+    killCount = v;
+    Write(killCountText, v);
+}
+void WaveResultManager::SetCoinCount(int v) {
+    coinCount = v;
+    Write(coinCountText, v);
+}
+void WaveResultManager::SetGemCount(int v) {
+    gemCount = v;
+    Write(gemCountText, v);
+}
+
+void WaveResultManager::ResetUI() {
+    SetKillCount(0);
+    SetCoinCount(0);
+    SetGemCount(0);
+}
+
+eng::Vec3 WaveResultManager::GetRandomizedPosition(const eng::Transform& t) {
+    eng::Random& random = t.gameObject().world().random;
+    const int dx = random.Range(-kSpread, kSpread - 1);
+    const int dy = random.Range(-kSpread, kSpread - 1);
+    return t.position() + eng::Vec3{static_cast<float>(dx), static_cast<float>(dy), 0};
+}
+
+void WaveResultManager::ShowUI(int _killCount, int _coinCount, int _gemCount) {
+    ResetUI();
+    eng::Transform& panel = transform();
+    const eng::Vec3 scale = panel.localScale();
+    panel.SetLocalScale({0, 0, 0});
+    eng::Ref<WaveResultManager> self(this);
+    eng::Tween::Scale(panel, scale, kPopSeconds).SetEase(eng::Ease::OutSine).OnComplete([self] {
+        if (WaveResultManager* m = self.get()) m->Pulse();
+    });
+    CountUp(&WaveResultManager::killCount, &WaveResultManager::SetKillCount, _killCount, false);
+    CountUp(&WaveResultManager::coinCount, &WaveResultManager::SetCoinCount, _coinCount, false);
+    CountUp(&WaveResultManager::gemCount, &WaveResultManager::SetGemCount, _gemCount, true);
+}
+
+void WaveResultManager::CountUp(int WaveResultManager::*field, void (WaveResultManager::*set)(int), int to, bool last) {
+    WaveResultManager* self = this;
+    eng::Tween count = eng::Tween::To<int>(
+        *this, [self, field] { return self->*field; }, [self, set](int v) { (self->*set)(v); }, to, kCountSeconds);
+    if (!last) return;
+    eng::Ref<eng::Button> button = buttonCollect;
+    count.OnComplete([button] {
+        if (eng::Button* b = button.get()) b->interactable = true;
+    });
+}
+
+// Real time: a pulse timed by the game's scale would have a zero period while
+// paused and stall under slow motion.
+void WaveResultManager::Pulse() {
+    tweenButtonScale.Kill();
+    eng::Button* b = buttonCollect.get();
+    if (!b) return;
+    eng::Transform& t = b->transform();
+    tweenButtonScale = eng::Tween::Scale(t, t.localScale() * kPulseScale, kPulseSeconds)
+                           .SetEase(eng::Ease::InOutSine)
+                           .SetLoops(-1, eng::LoopType::Yoyo)
+                           .SetRealTime();
+}
+
+void WaveResultManager::FindCollaborators() {
+    if (!inventory)
+        if (eng::GameObject* player = world().FindWithTag(tags::kPlayer)) inventory = player->GetComponent<Inventory>();
+    if (!cameraFollow)
+        if (eng::GameObject* cam = world().FindWithTag(tags::kMainCamera))
+            cameraFollow = cam->GetComponent<CameraFollow>();
+}
+
+void WaveResultManager::Collect() {
+    if (!canCollect) return;
+    tweenButtonScale.Kill();
+    tweenButtonScale = {};
+    canCollect = false;
+    if (eng::Button* b = buttonCollect.get()) b->interactable = false;
+    FindCollaborators();
+    if (eng::GameObject* area = world().FindWithTag(tags::kEnemyArea))
+        if (EnemySpawner* spawner = area->GetComponent<EnemySpawner>()) spawner->lootCollected = true;
+    StartRoutine(CollectRoutine());
+}
+
+eng::Routine WaveResultManager::CollectRoutine() {
+    StartRoutine(Burst(ResourceType::Coin));
+    StartRoutine(Burst(ResourceType::Gem));
+    co_await eng::WaitSeconds{kVanishAfter};
+    if (EnemySpawner* spawner = enemySpawner.get()) spawner->isWaveActive = false;
+    canCollect = true;
+    transform().SetLocalScale({0, 0, 0});
+    StartRoutine(DelayedClose(kCloseAfter));
+    if (CameraFollow* cf = cameraFollow.get()) cf->ChangeMode(false);
+}
+
+// Putting the panel away stops its routines: it waits for the bursts, so that a
+// large reward is paid whole.
+eng::Routine WaveResultManager::DelayedClose(float d) {
+    co_await eng::WaitSeconds{d};
+    co_await eng::WaitUntil{[this] { return bursting_ == 0; }};
+    transform().SetLocalScale({1, 1, 1});
+    gameObject().SetActive(false);
+}
+
+void WaveResultManager::AddOne(ResourceType type) {
+    Inventory* inv = inventory.get();
+    if (!inv) return;
+    if (type == ResourceType::Coin)
+        inv->SetCoinCount(inv->CoinCount() + 1);
+    else
+        inv->SetGemCount(inv->GemCount() + 1);
+}
+
+eng::Routine WaveResultManager::Burst(ResourceType type) {
+    const bool coin = type == ResourceType::Coin;
+    const eng::Ref<eng::GameObject>& from = coin ? coinSpawnPoint : gemSpawnPoint;
+    const eng::Ref<eng::GameObject>& to = coin ? coinReachPoint : gemReachPoint;
+    const int32_t index = coin ? pool_index::kCoinIcon : pool_index::kGemIcon;
+    ObjectPooler* pool = ObjectPooler::GetInstance();
+    eng::Ref<WaveResultManager> self(this);
+    ++bursting_;
+    for (int i = 0; i < (coin ? coinCount : gemCount); ++i) {
+        eng::GameObject* start = from.get();
+        eng::GameObject* icon =
+            start && pool ? pool->SpawnFromPool(index, start->transform.position(), eng::Quat::Identity()) : nullptr;
+        eng::GameObject* goal = to.get();
+        if (!icon || !goal) {
+            // Without an icon to fly, the unit is paid at once: a reward is never lost
+            // to a missing pool entry or screen point.
+            if (icon) icon->SetActive(false);
+            AddOne(type);
+        } else {
+            const eng::Vec3 burst = GetRandomizedPosition(start->transform);
+            icon->transform.SetParent(&transform().root(), true);
+            icon->transform.SetLocalScale({1, 1, 1});
+            eng::Ref<eng::GameObject> iconRef(icon), goalRef(goal);
+            eng::Ref<ObjectPooler> poolRef(pool);
+            eng::Tween::Move(icon->transform, burst, kBurstSeconds).OnComplete([=] {
+                eng::GameObject* ic = iconRef.get();
+                eng::GameObject* g = goalRef.get();
+                if (!ic || !g) return;
+                eng::Tween::Move(ic->transform, g->transform.position(), kFlySeconds)
+                    .SetEase(eng::Ease::OutSine)
+                    .SetDelay(kFlyDelay)
+                    .OnComplete([=] {
+                        if (WaveResultManager* m = self.get()) m->AddOne(type);
+                        // Back under the pool: the canvas belongs to the scene, and a
+                        // restart must not take the icon with it.
+                        if (eng::GameObject* landed = iconRef.get()) {
+                            if (ObjectPooler* p = poolRef.get())
+                                p->Return(*landed);
+                            else
+                                landed->SetActive(false);
+                        }
+                    });
+            });
+        }
+        co_await eng::WaitSeconds{kIconGap};
+    }
+    --bursting_;
+}
+
+void WaveResultManager::Describe(eng::ClassBuilder<WaveResultManager>& c) {
+    ENG_FIELDS(c, killCount, coinCount, gemCount, killCountText, coinCountText, gemCountText, canCollect, buttonCollect,
+               coinSpawnPoint, gemSpawnPoint, coinReachPoint, gemReachPoint, inventory, cameraFollow, enemySpawner);
+    ENG_METHODS(c, ResetUI, Collect);
+}
+
+}  // namespace game

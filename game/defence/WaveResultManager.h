@@ -1,0 +1,85 @@
+#pragma once
+// The result panel of a won wave. ShowUI pops it in and counts the kills and the
+// coin and gem rewards up from 0 over a second; the collect button pulses and
+// becomes usable when the gem count-up ends. Collect tells the spawner the loot is
+// taken and sends coin and gem icons from their spawn points to the screen's
+// counters, one every 0.05 s; each icon landing adds one to the inventory. The
+// panel vanishes 0.3 s after the tap and is put away once every icon has left.
+//
+// The pulse runs on real time: it keeps its pace (0.3 s a leg) whatever the time
+// scale, a pause included.
+
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Describe.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/core/ResourceType.h"
+
+namespace game {
+
+class CameraFollow;
+class EnemySpawner;
+class Inventory;
+class ObjectPooler;
+
+class WaveResultManager : public eng::Component {
+public:
+    static void Describe(eng::ClassBuilder<WaveResultManager>& c);
+    static constexpr float kPopSeconds = 0.3f;
+    static constexpr float kCountSeconds = 1;
+    static constexpr float kPulseScale = 1.1f;
+    static constexpr float kPulseSeconds = 0.3f;  // real time
+    static constexpr float kIconGap = 0.05f;
+    static constexpr float kBurstSeconds = 0.3f;
+    static constexpr float kFlyDelay = 0.5f;
+    static constexpr float kFlySeconds = 1;
+    static constexpr float kVanishAfter = 0.3f;
+    static constexpr float kCloseAfter = 2;
+    static constexpr int kSpread = 50;  // canvas units each way
+
+    int killCount = 0, coinCount = 0, gemCount = 0;
+    eng::Ref<eng::Text> killCountText, coinCountText, gemCountText;
+    bool canCollect = true;
+    eng::Ref<eng::Button> buttonCollect;
+    eng::Tween tweenButtonScale;
+    eng::Ref<eng::GameObject> coinSpawnPoint, gemSpawnPoint;
+    eng::Ref<eng::GameObject> coinReachPoint, gemReachPoint;
+    eng::Ref<Inventory> inventory;
+    eng::Ref<CameraFollow> cameraFollow;
+    eng::Ref<EnemySpawner> enemySpawner;
+
+    void ShowUI(int _killCount, int _coinCount, int _gemCount);
+    void ResetUI();
+    void Collect();
+    // `t`'s position moved by a whole number from -50 to 49 on x and on y.
+    static eng::Vec3 GetRandomizedPosition(const eng::Transform& t);
+
+    int KillCount() const { return killCount; }
+    int CoinCount() const { return coinCount; }
+    int GemCount() const { return gemCount; }
+
+protected:
+    void Start() override;
+
+private:
+    void SetKillCount(int v);
+    void SetCoinCount(int v);
+    void SetGemCount(int v);
+    void CountUp(int WaveResultManager::*field, void (WaveResultManager::*set)(int), int to, bool last);
+    void Pulse();
+    void FindCollaborators();
+    eng::Routine CollectRoutine();
+    eng::Routine Burst(ResourceType type);
+    eng::Routine DelayedClose(float d);
+    // One more coin or gem in the inventory.
+    void AddOne(ResourceType type);
+
+    int bursting_ = 0;
+};
+
+}  // namespace game
