@@ -1,11 +1,18 @@
 #include "game/economy/RegisterEconomy.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/economy/Blacksmith.h"
+#include "game/economy/BlacksmithUIGrid.h"
 #include "game/economy/Builder.h"
 #include "game/economy/BuilderUI.h"
 #include "game/economy/BuilderUIGrid.h"
+#include "game/economy/Chest.h"
+#include "game/economy/ChestPointer.h"
+#include "game/economy/ChestSpawner.h"
 #include "game/economy/CountdownUIGrid.h"
 #include "game/economy/LevelDataHolder.h"
+#include "game/economy/Merchant.h"
+#include "game/economy/MerchantUIGrid.h"
 #include "game/economy/Property.h"
 #include "game/economy/SpeechUIGrid.h"
 #include "game/economy/Timer.h"
@@ -21,6 +28,13 @@ void RegisterEconomyComponents(eng::ComponentRegistry& reg) {
     reg.Class<BuilderUI>("BuilderUI");
     reg.Class<BuilderUIGrid>("BuilderUIGrid");
     reg.Class<Builder>("Builder");
+    reg.Class<Chest>("Chest");
+    reg.Class<ChestSpawner>("ChestSpawner");
+    reg.Class<ChestPointer>("ChestPointer");
+    reg.Class<Merchant>("Merchant");
+    reg.Class<MerchantUIGrid>("MerchantUIGrid");
+    reg.Class<Blacksmith>("Blacksmith");
+    reg.Class<BlacksmithUIGrid>("BlacksmithUIGrid");
 }
 
 }  // namespace game

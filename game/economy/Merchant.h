@@ -1,0 +1,65 @@
+#pragma once
+// The merchant at its stall: a zone whose panel buys wood, stone and iron for
+// coins. A sale takes `woodPrice` (…) units and pays the sale value. Prices and
+// values are drawn from the world's seeded random numbers every `priceInterval`
+// seconds of game time (none at start), so a replay with the same seed sees the
+// same prices; while the player stands in the zone they are frozen, so the panel
+// never changes under the finger.
+
+#include <cstdint>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Describe.h"
+#include "game/core/ResourceType.h"
+#include "game/core/UIZone.h"
+
+namespace game {
+
+class SpeechUIGrid;
+
+class Merchant : public UIZone {
+public:
+    static void Describe(eng::ClassBuilder<Merchant>& c);
+
+    int32_t woodPrice = 5;  // units one sale takes
+    int32_t stonePrice = 5;
+    int32_t ironPrice = 5;
+    float woodGoldMin = 0.9f;  // the coin rate per unit is drawn in [min, max]
+    float woodGoldMax = 1.25f;
+    float stoneGoldMin = 1.7f;
+    float stoneGoldMax = 2.4f;
+    float ironGoldMin = 2.7f;
+    float ironGoldMax = 3.5f;
+    int32_t woodGold = 1;  // coin icon launches of one sale (see SaleValue)
+    int32_t stoneGold = 2;
+    int32_t ironGold = 3;
+    eng::Ref<SpeechUIGrid> speechUIGrid;
+    bool canUpdatePrices = true;
+    int32_t minPrice = 5;  // both ends drawn
+    int32_t maxPrice = 9;
+    float priceInterval = 10;
+    eng::Vec3 panelOffset{10, 15, 0};  // the panel's and the bubble's anchors, from the merchant
+    eng::Vec3 speechOffset{28, -5, 0};
+
+    void Start() override;
+    void OnTriggerEnter(eng::Collider& other) override;
+    void OnTriggerExit(eng::Collider& other) override;
+
+    void UpdatePrices();
+    // `woodPrice`, `stonePrice`, or `ironPrice` for any other type.
+    int32_t GetRequiredResourceAmount(ResourceType type) const;
+    // `woodGold`, `stoneGold`, or `ironGold` for any other type: the launches of one
+    // sale; an iron launch sends two icons.
+    int32_t GetResourceValue(ResourceType type) const;
+    // Coin icons one launch sends: two for iron, one for wood and stone.
+    static int32_t IconsPerLaunch(ResourceType type) { return type == ResourceType::Iron ? 2 : 1; }
+    // The coins one sale of `type` pays, one per icon: what the panel shows.
+    int32_t SaleValue(ResourceType type) const { return GetResourceValue(type) * IconsPerLaunch(type); }
+
+private:
+    eng::Routine PriceRoutine();
+};
+
+}  // namespace game
