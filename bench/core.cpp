@@ -1,13 +1,21 @@
 // The engine core's hot paths against the plain C++ they stand in for:
 //   per-frame dispatch of N components vs a plain loop of virtual calls over the
-//   same components;
-//   resuming 10,000 waiting routines vs calling 10,000 std::functions.
+//   same components; and the same, interleaved in one benchmark, over four classes
+//   made in shuffled order with destroyed ones in between (as a played scene
+//   leaves them);
+//   resuming 10,000 waiting routines vs calling 10,000 std::functions; and
+//   10,000 routines each waiting a different time vs the same calls kept in a
+//   heap by due time.
 // Run: build/default/bench/bench_core
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <queue>
+#include <random>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -54,6 +62,67 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainVirtualLoop)->Arg(1000)->Arg(10000)->Arg(100000);
 
+// Four classes of different sizes, each with its own step.
+template <int K>
+class Mixed : public eng::Component {
+public:
+    int n = 0;
+    char room[K * 24] = {};
+    void Update() override { n += K; }
+};
+
+void BM_DispatchMixed_Interleaved(benchmark::State& state) {
+    eng::World world;
+    const int n = static_cast<int>(state.range(0));
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> kind(0, 3);
+    auto make = [&]() -> eng::Component* {
+        eng::GameObject* go = world.CreateObject("M");
+        switch (kind(rng)) {
+            case 0:
+                return go->AddComponent<Mixed<1>>();
+            case 1:
+                return go->AddComponent<Mixed<2>>();
+            case 2:
+                return go->AddComponent<Mixed<3>>();
+            default:
+                return go->AddComponent<Mixed<4>>();
+        }
+    };
+    // Made, a quarter destroyed, and as many made again into the freed slots, so
+    // that neither the dispatch lists nor memory are in order of class.
+    std::vector<eng::Component*> made;
+    for (int i = 0; i < n; ++i)
+        made.push_back(make());
+    std::shuffle(made.begin(), made.end(), rng);
+    for (int i = 0; i < n / 4; ++i)
+        world.Destroy(&made[static_cast<size_t>(i)]->gameObject());
+    world.Step(0.0f);
+    std::vector<eng::Component*> live(made.begin() + n / 4, made.end());
+    for (int i = 0; i < n / 4; ++i)
+        live.push_back(make());
+    world.Step(0.0f);
+    // The plain loop calls the same components, in the order they were made.
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours{}, plain{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        world.Step(0.0f);  // no physics step: the dispatch is what is left
+        auto t1 = Clock::now();
+        for (eng::Component* c : live)
+            c->Update();
+        benchmark::ClobberMemory();
+        auto t2 = Clock::now();
+        ours += t1 - t0;
+        plain += t2 - t1;
+    }
+    const double calls = static_cast<double>(state.iterations()) * static_cast<double>(live.size());
+    state.counters["ours_ns_per_component"] = std::chrono::duration<double, std::nano>(ours).count() / calls;
+    state.counters["plain_ns_per_component"] = std::chrono::duration<double, std::nano>(plain).count() / calls;
+    state.counters["ratio"] = static_cast<double>(ours.count()) / static_cast<double>(plain.count());
+}
+BENCHMARK(BM_DispatchMixed_Interleaved)->Arg(1000)->Arg(10000)->Arg(100000);
+
 class Host : public eng::Component {};
 
 eng::Routine EveryFrame(int& counter) {
@@ -91,6 +160,74 @@ void BM_CallStdFunctions(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(BM_CallStdFunctions);
+
+// Waits of a twentieth to half a second, each routine its own, 60 frames a second.
+std::vector<float> WaitTimes() {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> wait(0.05f, 0.5f);
+    std::vector<float> w(10000);
+    for (float& x : w)
+        x = wait(rng);
+    return w;
+}
+
+eng::Routine EveryWhile(int& counter, float seconds) {
+    for (;;) {
+        co_await eng::WaitSeconds{seconds};
+        ++counter;
+    }
+}
+
+void BM_ResumeTimedRoutines(benchmark::State& state) {
+    eng::World world;
+    Host* host = world.CreateObject("H")->AddComponent<Host>();
+    int counter = 0;
+    for (float w : WaitTimes())
+        host->StartRoutine(EveryWhile(counter, w));
+    world.Step(1.0f / 60);
+    int before = counter;
+    for (auto _ : state) {
+        world.time.deltaTime = 1.0f / 60;
+        world.time.timeExact += 1.0 / 60;
+        world.time.time = static_cast<float>(world.time.timeExact);
+        ++world.time.frameCount;
+        world.scheduler.RunFramePhase();
+    }
+    state.counters["resumed_per_frame"] =
+        static_cast<double>(counter - before) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.SetItemsProcessed(counter - before);
+}
+BENCHMARK(BM_ResumeTimedRoutines);
+
+// The same schedule by hand: calls in a heap by due time, each put back with its
+// next due time when called (the same calls, frame for frame, as the routines').
+void BM_CallTimedStdFunctions(benchmark::State& state) {
+    int counter = 0;
+    struct Due {
+        double when;
+        float every;
+        std::function<void()> call;
+        bool operator>(const Due& o) const { return when > o.when; }
+    };
+    std::priority_queue<Due, std::vector<Due>, std::greater<>> heap;
+    for (float w : WaitTimes())
+        heap.push({w, w, [&counter] { ++counter; }});
+    double now = 0;
+    for (auto _ : state) {
+        now += 1.0 / 60;
+        while (heap.top().when <= now) {
+            Due d = heap.top();
+            heap.pop();
+            d.call();
+            d.when = now + d.every;  // as a routine's next wait, counted from the frame it resumed in
+            heap.push(std::move(d));
+        }
+    }
+    state.counters["resumed_per_frame"] =
+        static_cast<double>(counter) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.SetItemsProcessed(counter);
+}
+BENCHMARK(BM_CallTimedStdFunctions);
 
 // The floor under any coroutine scheduler: bare coroutines resumed from a vector
 // and re-queued by their await.

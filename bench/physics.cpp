@@ -1,9 +1,18 @@
-// Trigger overlaps of moving boxes: our physics step against a dynamic-tree broad
-// phase with ghost objects from a general-purpose physics library, fed the same
-// stream of moves (1,024 boxes with half-extents 2 to 4 in a 50-unit cube, a tenth
-// of them moved each step). The program first checks that both find exactly the
-// same overlapping pairs at every step of a replay, then times one step of each,
-// then a scene shaped like the game's (zones, tower ranges, enemies, arrows).
+// Trigger overlaps of moving objects: our physics step against a general-purpose
+// physics library's collision world (dynamic-tree broad phase, set up as its
+// documentation advises for objects that move: deferred tree updates, and no
+// ghost pair callback, whose per-object lists nothing here reads), fed the same
+// moves.
+//   trigger boxes: 1,024 boxes with half-extents 2 to 4 in a 50-unit cube, 10 %,
+//     50 % or 90 % of them moved each step (the argument);
+//   game scene: zones and tower ranges standing still, enemies (capsules) walking
+//     a loop, arrows (boxes turned along their flight) flying at them; both sides
+//     find the exact overlaps (the library's narrow phase) and tell each object's
+//     listener of enters, stays and exits.
+// The program first checks that both find the same pairs at every step of a
+// replay: the boxes exactly, the game scene (spheres, capsules, turned boxes) but
+// for pairs that only touch (the library's shapes are approximated within a
+// small margin). Then it times one step of each, both sides interleaved.
 // Run: build/physics/bench/bench_physics   (build type Release)
 
 #include "engine/physics/Physics.h"
@@ -14,7 +23,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <utility>
@@ -45,10 +56,10 @@ struct Stream {
     std::vector<std::vector<Move>> steps;
 };
 
-// Each step a tenth of the boxes drift by up to half a unit per axis (a walk,
+// Each step `percent` of the boxes drift by up to half a unit per axis (a walk,
 // staying in the cube); one move in twenty is a jump anywhere.
-const Stream& TheStream() {
-    static const Stream stream = [] {
+Stream MakeStream(int percent) {
+    {
         Stream s;
         std::mt19937 rng(12345);
         std::uniform_real_distribution<float> inCube(0, kCube), half(2, 4), drift(-0.5f, 0.5f), unit(0, 1);
@@ -63,7 +74,7 @@ const Stream& TheStream() {
         for (int step = 0; step < kStreamSteps; ++step) {
             std::shuffle(order.begin(), order.end(), rng);
             std::vector<Move> moves;
-            for (int k = 0; k < kBoxes / 10; ++k) {
+            for (int k = 0; k < kBoxes * percent / 100; ++k) {
                 int b = order[static_cast<size_t>(k)];
                 Vec3& p = at[static_cast<size_t>(b)];
                 if (unit(rng) < 0.05f)
@@ -76,8 +87,12 @@ const Stream& TheStream() {
             s.steps.push_back(std::move(moves));
         }
         return s;
-    }();
-    return stream;
+    }
+}
+
+const Stream& TheStream(int percent) {
+    static const Stream ten = MakeStream(10), half = MakeStream(50), most = MakeStream(90);
+    return percent <= 10 ? ten : percent <= 50 ? half : most;
 }
 
 using PairList = std::vector<std::pair<int, int>>;
@@ -88,10 +103,11 @@ struct Ours {
     eng::World world;
     eng::Physics& physics = eng::Physics::Of(world);
     std::vector<eng::GameObject*> objects;
+    const Stream& stream;
     int next = 0;
 
-    Ours() {
-        const Stream& s = TheStream();
+    explicit Ours(int percent) : stream(TheStream(percent)) {
+        const Stream& s = stream;
         for (int i = 0; i < kBoxes; ++i) {
             eng::GameObject* go = world.CreateObject("Box");
             go->transform.SetPosition(s.start[static_cast<size_t>(i)]);
@@ -103,7 +119,7 @@ struct Ours {
         physics.PhysicsStep(world, 0.02f);
     }
     void Step() {
-        for (const Move& m : TheStream().steps[static_cast<size_t>(next)])
+        for (const Move& m : stream.steps[static_cast<size_t>(next)])
             objects[static_cast<size_t>(m.box)]->transform.SetPosition(m.position);
         next = (next + 1) % kStreamSteps;
         physics.PhysicsStep(world, 0.02f);
@@ -129,20 +145,23 @@ struct Theirs {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    btGhostPairCallback ghostCallback;
     std::unique_ptr<btCollisionWorld> world;
     std::vector<std::unique_ptr<btBoxShape>> shapes;
     std::vector<std::unique_ptr<btGhostObject>> ghosts;
+    const Stream& stream;
     int next = 0;
     size_t overlaps = 0;
 
-    Theirs() {
+    explicit Theirs(int percent) : stream(TheStream(percent)) {
         // Proxy boxes are normally widened by the contact threshold; triggers want the boxes themselves.
         gContactBreakingThreshold = 0;
-        broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostCallback);
+        // Moved proxies are re-inserted into the tree as a batch in the pair update
+        // rather than one by one as they move: the library's setting for scenes
+        // where many objects move.
+        broadphase.m_deferedcollide = true;
         world = std::make_unique<btCollisionWorld>(&dispatcher, &broadphase, &configuration);
         world->setForceUpdateAllAabbs(false);
-        const Stream& s = TheStream();
+        const Stream& s = stream;
         for (int i = 0; i < kBoxes; ++i) {
             Vec3 h = s.halfExtents[static_cast<size_t>(i)];
             Vec3 p = s.start[static_cast<size_t>(i)];
@@ -166,7 +185,7 @@ struct Theirs {
     Theirs(const Theirs&) = delete;
     Theirs& operator=(const Theirs&) = delete;
     void Step() {
-        for (const Move& m : TheStream().steps[static_cast<size_t>(next)]) {
+        for (const Move& m : stream.steps[static_cast<size_t>(next)]) {
             btGhostObject* g = ghosts[static_cast<size_t>(m.box)].get();
             g->getWorldTransform().setOrigin(btVector3(m.position.x, m.position.y, m.position.z));
             world->updateSingleAabb(g);
@@ -202,8 +221,9 @@ struct Theirs {
 double gOursMicros = 0, gTheirsMicros = 0;
 
 void BM_TriggerBoxes_Interleaved(benchmark::State& state) {
-    Ours ours;
-    Theirs theirs;
+    const int percent = static_cast<int>(state.range(0));
+    Ours ours(percent);
+    Theirs theirs(percent);
     for (int i = 0; i < 50; ++i) {
         ours.Step();  // past the first settling steps
         theirs.Step();
@@ -224,16 +244,17 @@ void BM_TriggerBoxes_Interleaved(benchmark::State& state) {
         theirsTime += t2 - t1;
         steps += kRound;
     }
-    gOursMicros = std::chrono::duration<double, std::micro>(oursTime).count() / static_cast<double>(steps);
-    gTheirsMicros = std::chrono::duration<double, std::micro>(theirsTime).count() / static_cast<double>(steps);
-    state.counters["ours_us"] = gOursMicros;
-    state.counters["theirs_us"] = gTheirsMicros;
-    state.counters["ratio"] = gOursMicros / gTheirsMicros;
+    double oursMicros = std::chrono::duration<double, std::micro>(oursTime).count() / static_cast<double>(steps);
+    double theirsMicros = std::chrono::duration<double, std::micro>(theirsTime).count() / static_cast<double>(steps);
+    if (percent == 10) gOursMicros = oursMicros, gTheirsMicros = theirsMicros;
+    state.counters["ours_us"] = oursMicros;
+    state.counters["theirs_us"] = theirsMicros;
+    state.counters["ratio"] = oursMicros / theirsMicros;
 }
 
 template <class System>
 void TimeSteps(benchmark::State& state) {
-    System system;
+    System system(static_cast<int>(state.range(0)));
     for (int i = 0; i < 50; ++i)
         system.Step();
     for (auto _ : state)
@@ -241,16 +262,88 @@ void TimeSteps(benchmark::State& state) {
 }
 
 void BM_TriggerBoxes_Ours(benchmark::State& state) { TimeSteps<Ours>(state); }
-void BM_TriggerBoxes_DbvtGhosts(benchmark::State& state) { TimeSteps<Theirs>(state); }
-BENCHMARK(BM_TriggerBoxes_Ours)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TriggerBoxes_DbvtGhosts)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TriggerBoxes_Interleaved)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+void BM_TriggerBoxes_Dbvt(benchmark::State& state) { TimeSteps<Theirs>(state); }
+BENCHMARK(BM_TriggerBoxes_Ours)->Unit(benchmark::kMicrosecond)->Arg(10)->Arg(50)->Arg(90);
+BENCHMARK(BM_TriggerBoxes_Dbvt)->Unit(benchmark::kMicrosecond)->Arg(10)->Arg(50)->Arg(90);
+BENCHMARK(BM_TriggerBoxes_Interleaved)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Arg(10)->Arg(50)->Arg(90);
 
 // ---------------------------------------------------------------- the game's shape
 
 // 30 zones and 10 tower ranges standing still, 100 enemies walking along a loop
-// through the village, 200 arrows flying at them; every enemy and arrow moves
-// every step, and every object has a listener that counts what it hears.
+// through the village, 200 arrows flying at them, turned along their flight;
+// every enemy and arrow moves every step. The poses are made once, so that both
+// sides are fed the same ones.
+struct GameThing {
+    enum Kind { Box, Sphere, Capsule } kind;
+    Vec3 size;  // a box's full size
+    float radius = 0, height = 0;
+    bool still = false;
+    int layer = 0;
+};
+struct Pose {
+    Vec3 position;
+    eng::Quat rotation;
+};
+struct GameScript {
+    std::vector<GameThing> things;
+    std::vector<Pose> start;
+    std::vector<std::vector<std::pair<int, Pose>>> steps;  // the moving things' poses
+};
+
+constexpr int kGameSteps = 1000;
+
+const GameScript& TheGameScript() {
+    static const GameScript script = [] {
+        GameScript g;
+        std::mt19937 rng(99);
+        std::uniform_real_distribution<float> map(-30, 30), unit(0, 1);
+        auto add = [&](GameThing t, Vec3 p) {
+            g.things.push_back(t);
+            g.start.push_back({p, {}});
+        };
+        for (int i = 0; i < 30; ++i)
+            add({GameThing::Box, {3, 2, 3}, 0, 0, true, 0}, {map(rng), 0, map(rng)});
+        for (int i = 0; i < 10; ++i)
+            add({GameThing::Sphere, {}, 8, 0, true, 0}, {map(rng), 0, map(rng)});
+        const int firstEnemy = static_cast<int>(g.things.size());
+        std::vector<float> phase;
+        for (int i = 0; i < 100; ++i) {
+            add({GameThing::Capsule, {}, 0.4f, 1.6f, false, 7}, {});
+            phase.push_back(unit(rng) * 6.2832f);
+        }
+        const int firstArrow = static_cast<int>(g.things.size());
+        for (int i = 0; i < 200; ++i)
+            add({GameThing::Box, {0.1f, 0.1f, 0.8f}, 0, 0, false, 0}, {map(rng), 1, map(rng)});
+        std::vector<Pose> at = g.start;
+        float t = 0;
+        for (int step = 0; step < kGameSteps; ++step) {
+            t += 0.02f;
+            std::vector<std::pair<int, Pose>> moves;
+            for (int i = 0; i < 100; ++i) {
+                float a = phase[static_cast<size_t>(i)] + t * 0.2f;
+                at[static_cast<size_t>(firstEnemy + i)].position = {25 * std::cos(a), 0.8f, 25 * std::sin(a)};
+                moves.push_back({firstEnemy + i, at[static_cast<size_t>(firstEnemy + i)]});
+            }
+            for (int i = 0; i < 200; ++i) {
+                Pose& arrow = at[static_cast<size_t>(firstArrow + i)];
+                Vec3 to = at[static_cast<size_t>(firstEnemy + i % 100)].position - arrow.position;
+                float d = to.Length();
+                if (d < 0.3f) {
+                    arrow.position = {map(rng), 6, map(rng)};  // a fresh arrow from a tower
+                } else {
+                    arrow.rotation = eng::Quat::LookRotation(to, Vec3::Up());
+                    arrow.position = arrow.position + to * (std::min(0.4f, d) / d);
+                }
+                moves.push_back({firstArrow + i, arrow});
+            }
+            g.steps.push_back(std::move(moves));
+        }
+        return g;
+    }();
+    return script;
+}
+
+// Every object has a listener that counts what it hears.
 class Counter : public eng::Component {
 public:
     int heard = 0;
@@ -259,79 +352,228 @@ public:
     void OnTriggerExit(eng::Collider&) override { ++heard; }
 };
 
-void BM_GameScene(benchmark::State& state) {
+struct OursGame {
     eng::World world;
     eng::Physics& physics = eng::Physics::Of(world);
-    std::mt19937 rng(99);
-    std::uniform_real_distribution<float> map(-30, 30), unit(0, 1);
-    for (int i = 0; i < 30; ++i) {
-        eng::GameObject* go = world.CreateObject("Zone");
-        go->isStatic = true;
-        go->transform.SetPosition({map(rng), 0, map(rng)});
-        auto* box = go->AddComponent<eng::BoxCollider>();
-        box->size = {3, 2, 3};
-        box->isTrigger = true;
-        go->AddComponent<Counter>();
-    }
-    for (int i = 0; i < 10; ++i) {
-        eng::GameObject* go = world.CreateObject("TowerRange");
-        go->isStatic = true;
-        go->transform.SetPosition({map(rng), 0, map(rng)});
-        auto* sphere = go->AddComponent<eng::SphereCollider>();
-        sphere->radius = 8;
-        sphere->isTrigger = true;
-        go->AddComponent<Counter>();
-    }
-    std::vector<eng::Transform*> enemies, arrows;
-    std::vector<float> phase;
-    for (int i = 0; i < 100; ++i) {
-        eng::GameObject* go = world.CreateObject("Enemy");
-        go->layer = 7;
-        auto* capsule = go->AddComponent<eng::CapsuleCollider>();
-        capsule->radius = 0.4f;
-        capsule->height = 1.6f;
-        go->AddComponent<Counter>();
-        enemies.push_back(&go->transform);
-        phase.push_back(unit(rng) * 6.2832f);
-    }
-    for (int i = 0; i < 200; ++i) {
-        eng::GameObject* go = world.CreateObject("Arrow");
-        auto* box = go->AddComponent<eng::BoxCollider>();
-        box->size = {0.1f, 0.1f, 0.8f};
-        box->isTrigger = true;
-        go->AddComponent<Counter>();
-        go->transform.SetPosition({map(rng), 1, map(rng)});
-        arrows.push_back(&go->transform);
-    }
-    float t = 0;
-    auto step = [&] {
-        t += 0.02f;
-        for (size_t i = 0; i < enemies.size(); ++i) {
-            float a = phase[i] + t * 0.2f;
-            enemies[i]->SetPosition({25 * std::cos(a), 0.8f, 25 * std::sin(a)});
-        }
-        for (size_t i = 0; i < arrows.size(); ++i) {
-            eng::Transform* target = enemies[i % enemies.size()];
-            Vec3 to = target->position() - arrows[i]->position();
-            float d = to.Length();
-            if (d < 0.3f)
-                arrows[i]->SetPosition({map(rng), 6, map(rng)});  // a fresh arrow from a tower
-            else
-                arrows[i]->LookAlong(to), arrows[i]->Translate(to * (std::min(0.4f, d) / d));
+    std::vector<eng::GameObject*> objects;
+    int next = 0;
+
+    OursGame() {
+        const GameScript& g = TheGameScript();
+        for (size_t i = 0; i < g.things.size(); ++i) {
+            const GameThing& t = g.things[i];
+            eng::GameObject* go = world.CreateObject("Thing");
+            go->isStatic = t.still;
+            go->layer = t.layer;
+            go->transform.SetPosition(g.start[i].position);
+            go->transform.SetRotation(g.start[i].rotation);
+            eng::Collider* c = nullptr;
+            if (t.kind == GameThing::Box) {
+                auto* box = go->AddComponent<eng::BoxCollider>();
+                box->size = t.size;
+                c = box;
+            } else if (t.kind == GameThing::Sphere) {
+                auto* sphere = go->AddComponent<eng::SphereCollider>();
+                sphere->radius = t.radius;
+                c = sphere;
+            } else {
+                auto* capsule = go->AddComponent<eng::CapsuleCollider>();
+                capsule->radius = t.radius;
+                capsule->height = t.height;
+                c = capsule;
+            }
+            c->isTrigger = true;
+            go->AddComponent<Counter>();
+            objects.push_back(go);
         }
         physics.PhysicsStep(world, 0.02f);
-    };
-    for (int i = 0; i < 50; ++i)
-        step();
-    for (auto _ : state)
-        step();
-    state.counters["pairs"] = static_cast<double>(physics.pairCount());
-}
-BENCHMARK(BM_GameScene)->Unit(benchmark::kMicrosecond);
+    }
+    void Step() {
+        for (const auto& [i, pose] : TheGameScript().steps[static_cast<size_t>(next)]) {
+            eng::Transform& t = objects[static_cast<size_t>(i)]->transform;
+            t.SetPosition(pose.position);
+            t.SetRotation(pose.rotation);
+        }
+        next = (next + 1) % kGameSteps;
+        physics.PhysicsStep(world, 0.02f);
+    }
+    PairList Pairs() const {
+        PairList out;
+        for (auto [a, b] : physics.CurrentPairs()) {
+            auto ia = static_cast<int>(std::find(objects.begin(), objects.end(), &a->gameObject()) - objects.begin());
+            auto ib = static_cast<int>(std::find(objects.begin(), objects.end(), &b->gameObject()) - objects.begin());
+            out.emplace_back(std::min(ia, ib), std::max(ia, ib));
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
 
-bool SamePairsOverAReplay() {
-    Ours ours;
-    Theirs theirs;
+// The same things as the library's collision objects; a step runs its whole
+// collision detection (bounds, broad phase, narrow phase) and tells the listeners
+// of enters, stays and exits from the sorted pairs of this step and the last.
+struct TheirsGame {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    std::unique_ptr<btCollisionWorld> world;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    std::vector<int> heard;
+    PairList now, before;
+    int next = 0;
+
+    static btTransform ToBullet(const Pose& p) {
+        return btTransform(btQuaternion(p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w),
+                           btVector3(p.position.x, p.position.y, p.position.z));
+    }
+    TheirsGame() {
+        // Above 0: a manifold drops every point that drifts by more than this, and at
+        // 0 rounding alone drops them. Only points that overlap are counted.
+        gContactBreakingThreshold = 0.001f;
+        broadphase.m_deferedcollide = true;
+        world = std::make_unique<btCollisionWorld>(&dispatcher, &broadphase, &configuration);
+        world->setForceUpdateAllAabbs(false);
+        const GameScript& g = TheGameScript();
+        for (size_t i = 0; i < g.things.size(); ++i) {
+            const GameThing& t = g.things[i];
+            std::unique_ptr<btCollisionShape> shape;
+            if (t.kind == GameThing::Box)
+                shape = std::make_unique<btBoxShape>(btVector3(t.size.x / 2, t.size.y / 2, t.size.z / 2));
+            else if (t.kind == GameThing::Sphere)
+                shape = std::make_unique<btSphereShape>(t.radius);
+            else
+                shape = std::make_unique<btCapsuleShape>(t.radius, t.height - 2 * t.radius);  // caps excluded
+            auto object = std::make_unique<btCollisionObject>();
+            object->setCollisionShape(shape.get());
+            object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                      (t.still ? btCollisionObject::CF_STATIC_OBJECT : 0));
+            if (t.still) object->setActivationState(ISLAND_SLEEPING);  // bounds not updated every step
+            object->setWorldTransform(ToBullet(g.start[i]));
+            object->setUserIndex(static_cast<int>(i));
+            world->addCollisionObject(object.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
+            shapes.push_back(std::move(shape));
+            objects.push_back(std::move(object));
+        }
+        heard.assign(objects.size(), 0);
+        world->performDiscreteCollisionDetection();
+    }
+    ~TheirsGame() {
+        for (auto& o : objects)
+            world->removeCollisionObject(o.get());
+        world.reset();
+    }
+    TheirsGame(const TheirsGame&) = delete;
+    TheirsGame& operator=(const TheirsGame&) = delete;
+    void Step() {
+        for (const auto& [i, pose] : TheGameScript().steps[static_cast<size_t>(next)])
+            objects[static_cast<size_t>(i)]->setWorldTransform(ToBullet(pose));
+        next = (next + 1) % kGameSteps;
+        world->performDiscreteCollisionDetection();
+        std::swap(now, before);
+        now.clear();
+        for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+            btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+            bool overlap = false;
+            for (int c = 0; c < manifold->getNumContacts(); ++c)
+                overlap = overlap || manifold->getContactPoint(c).getDistance() <= 0;
+            if (!overlap) continue;
+            int a = manifold->getBody0()->getUserIndex(), b = manifold->getBody1()->getUserIndex();
+            now.emplace_back(std::min(a, b), std::max(a, b));
+        }
+        std::sort(now.begin(), now.end());
+        // Enters and stays from this step's pairs, exits from the last step's.
+        for (auto [a, b] : now)
+            ++heard[static_cast<size_t>(a)], ++heard[static_cast<size_t>(b)];
+        for (auto p : before)
+            if (!std::binary_search(now.begin(), now.end(), p))
+                ++heard[static_cast<size_t>(p.first)], ++heard[static_cast<size_t>(p.second)];
+    }
+    // How far apart the two are (negative: how deep they overlap), as the library
+    // measures it, looked for within `reach`; `reach` itself when farther.
+    float Separation(int a, int b, float reach) {
+        struct Nearest : btCollisionWorld::ContactResultCallback {
+            float distance;
+            explicit Nearest(float r) : distance(r) { m_closestDistanceThreshold = r; }
+            btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                                     const btCollisionObjectWrapper*, int, int) override {
+                distance = std::min(distance, static_cast<float>(cp.getDistance()));
+                return 0;
+            }
+        } nearest(reach);
+        world->contactPairTest(objects[static_cast<size_t>(a)].get(), objects[static_cast<size_t>(b)].get(), nearest);
+        return nearest.distance;
+    }
+};
+
+double gGameOurs = 0, gGameTheirs = 0;
+
+void BM_GameScene_Interleaved(benchmark::State& state) {
+    OursGame ours;
+    TheirsGame theirs;
+    for (int i = 0; i < 50; ++i) {
+        ours.Step();
+        theirs.Step();
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration oursTime{}, theirsTime{};
+    int64_t steps = 0;
+    for (auto _ : state) {
+        constexpr int kRound = 10;
+        auto t0 = Clock::now();
+        for (int i = 0; i < kRound; ++i)
+            ours.Step();
+        auto t1 = Clock::now();
+        for (int i = 0; i < kRound; ++i)
+            theirs.Step();
+        auto t2 = Clock::now();
+        oursTime += t1 - t0;
+        theirsTime += t2 - t1;
+        steps += kRound;
+    }
+    gGameOurs = std::chrono::duration<double, std::micro>(oursTime).count() / static_cast<double>(steps);
+    gGameTheirs = std::chrono::duration<double, std::micro>(theirsTime).count() / static_cast<double>(steps);
+    state.counters["ours_us"] = gGameOurs;
+    state.counters["theirs_us"] = gGameTheirs;
+    state.counters["ratio"] = gGameOurs / gGameTheirs;
+    state.counters["pairs"] = static_cast<double>(ours.physics.pairCount());
+}
+BENCHMARK(BM_GameScene_Interleaved)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Spheres, capsules and turned boxes over a replay: a pair only one side finds
+// must be one whose shapes no more than touch (within `kTouch`, the margin of the
+// library's convex shapes).
+bool GamePairsAgreeOverAReplay() {
+    constexpr float kTouch = 0.02f;
+    OursGame ours;
+    TheirsGame theirs;
+    size_t total = 0, touching = 0;
+    for (int step = 0; step < kCheckSteps; ++step) {
+        ours.Step();
+        theirs.Step();
+        PairList a = ours.Pairs(), b = theirs.now, onlyOne;
+        std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(onlyOne));
+        for (auto [x, y] : onlyOne) {
+            float d = theirs.Separation(x, y, 2 * kTouch);
+            if (std::fabs(d) > kTouch) {
+                std::fprintf(stderr, "game scene step %d: objects %d and %d are %.3f apart, found by %s only\n", step,
+                             x, y, d, std::binary_search(a.begin(), a.end(), std::make_pair(x, y)) ? "ours" : "theirs");
+                return false;
+            }
+            ++touching;
+        }
+        total += a.size();
+    }
+    std::printf(
+        "Game scene: the same pairs at every step of a %d-step replay (%.0f pairs a step on average; %zu "
+        "found by one side only, all touching within %.2f)\n",
+        kCheckSteps, static_cast<double>(total) / kCheckSteps, touching, kTouch);
+    return true;
+}
+
+bool SamePairsOverAReplay(int percent) {
+    Ours ours(percent);
+    Theirs theirs(percent);
     size_t total = 0;
     for (int step = 0; step <= kCheckSteps; ++step) {
         PairList a = ours.Pairs(), b = theirs.Pairs();
@@ -344,22 +586,29 @@ bool SamePairsOverAReplay() {
         ours.Step();
         theirs.Step();
     }
-    std::printf("Same overlapping pairs at every step of a %d-step replay (%.0f pairs a step on average)\n",
-                kCheckSteps, static_cast<double>(total) / (kCheckSteps + 1));
+    std::printf(
+        "Trigger boxes, %d %% moved: the same pairs at every step of a %d-step replay (%.0f pairs a step on "
+        "average)\n",
+        percent, kCheckSteps, static_cast<double>(total) / (kCheckSteps + 1));
     return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!SamePairsOverAReplay()) return 1;
+    for (int percent : {10, 50, 90})
+        if (!SamePairsOverAReplay(percent)) return 1;
+    if (!GamePairsAgreeOverAReplay()) return 1;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (gOursMicros > 0 && gTheirsMicros > 0)
         std::printf(
-            "Trigger boxes: ours %.1f us a step, dynamic tree with ghosts %.1f us, ratio %.2f (target 0.50 or less)\n",
+            "Trigger boxes, 10 %% moved: ours %.1f us a step, dynamic tree %.1f us, ratio %.2f (target 0.50 or less)\n",
             gOursMicros, gTheirsMicros, gOursMicros / gTheirsMicros);
+    if (gGameOurs > 0 && gGameTheirs > 0)
+        std::printf("Game scene: ours %.1f us a step, the library's collision world %.1f us, ratio %.2f\n", gGameOurs,
+                    gGameTheirs, gGameOurs / gGameTheirs);
     return 0;
 }

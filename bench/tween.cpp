@@ -1,8 +1,17 @@
 // Our tween system against the tweeny library, on the load the game puts on it:
-// 64,000 float tweens made, then stepped once a frame.
-//   create: ns per tween made (the pool warm, as in a running game);
-//   update: ns per live tween per frame (a whole world frame, divided by the count).
-// Both also count heap allocations per tween. After the run the ratios are printed.
+// 64,000 tweens, each side doing the same work as its own documentation means it
+// to be done.
+//   create: ns per float tween made (our pool warm, as in a running game; tweeny's
+//     tweens moved into a vector that already has the room);
+//   update: ns per live float tween per frame (a whole world frame, divided by the
+//     count), over 1,000 frames of tweens 60 s long (tweeny keeps durations in 16
+//     bits: 65,535 ms at most);
+//   lifecycle: ns per tween made, run to its end (a quarter second of 16 ms frames)
+//     and made again in the room the last one left;
+//   moves: ns per transform tween per frame on components' objects, the tweens the
+//     game makes (tweeny's side writes the same transforms), and the heap
+//     allocations of a tween on a target never tweened before.
+// All count heap allocations per tween. After the run the ratios are printed.
 // Run: build/bench-release/bench/bench_tween   (configure with -DCMAKE_BUILD_TYPE=Release)
 
 #include "engine/tween/Tween.h"
@@ -46,6 +55,11 @@ namespace {
 
 constexpr int kCount = 64000;
 constexpr float kFrame = 1.0f / 60;
+// Both sides' tweens last this long: within tweeny's 16-bit milliseconds, and
+// longer than the frames the update benchmarks run, so none ends there.
+constexpr float kLongSeconds = 60;
+constexpr int kUpdateFrames = 1000;  // 16.7 s
+constexpr float kShortSeconds = 0.25f;
 
 // Five runs each; the ratios use the fastest, the figure least disturbed by
 // whatever else the machine is doing.
@@ -93,8 +107,9 @@ void BM_Create_Tweeny(benchmark::State& state) {
     long allocs = 0;
     for (auto _ : state) {
         long before = allocations.load(std::memory_order_relaxed);
+        // The builder calls return a reference to the temporary: moved, not copied.
         for (int i = 0; i < kCount; ++i)
-            tweens.push_back(tweeny::from(0.0f).to(1.0f).during(1000).via(tweeny::easing::quadraticOut));
+            tweens.push_back(std::move(tweeny::from(0.0f).to(1.0f).during(1000).via(tweeny::easing::quadraticOut)));
         allocs += allocations.load(std::memory_order_relaxed) - before;
         state.PauseTiming();
         tweens.clear();
@@ -107,7 +122,7 @@ BENCHMARK(BM_Create_Tweeny)->Apply(Settings);
 void BM_Update_Stackstead(benchmark::State& state) {
     eng::World world;
     std::vector<float> values(kCount, 0.0f);
-    MakeOurs(world, values, 1e6f);  // long enough never to end here
+    MakeOurs(world, values, kLongSeconds);
     world.Step(kFrame);
     long allocs = 0;
     for (auto _ : state) {
@@ -118,13 +133,16 @@ void BM_Update_Stackstead(benchmark::State& state) {
     benchmark::DoNotOptimize(values.data());
     PerTween(state, allocs);
 }
-BENCHMARK(BM_Update_Stackstead)->Apply(Settings);
+BENCHMARK(BM_Update_Stackstead)->Apply(Settings)->Iterations(kUpdateFrames);
 
 void BM_Update_Tweeny(benchmark::State& state) {
     std::vector<tweeny::tween<float>> tweens;
     tweens.reserve(kCount);
     for (int i = 0; i < kCount; ++i)
-        tweens.push_back(tweeny::from(0.0f).to(1.0f).during(1000000000u).via(tweeny::easing::quadraticOut));
+        tweens.push_back(std::move(tweeny::from(0.0f)
+                                       .to(1.0f)
+                                       .during(static_cast<uint32_t>(kLongSeconds * 1000))
+                                       .via(tweeny::easing::quadraticOut)));
     std::vector<float> values(kCount, 0.0f);
     long allocs = 0;
     for (auto _ : state) {
@@ -136,7 +154,110 @@ void BM_Update_Tweeny(benchmark::State& state) {
     }
     PerTween(state, allocs);
 }
-BENCHMARK(BM_Update_Tweeny)->Apply(Settings);
+BENCHMARK(BM_Update_Tweeny)->Apply(Settings)->Iterations(kUpdateFrames);
+
+void BM_Lifecycle_Stackstead(benchmark::State& state) {
+    eng::World world;
+    std::vector<float> values(kCount, 0.0f);
+    MakeOurs(world, values, kShortSeconds);  // warm, as in a running game
+    for (int f = 0; f < 20; ++f)
+        world.Step(kFrame);
+    long allocs = 0;
+    for (auto _ : state) {
+        long before = allocations.load(std::memory_order_relaxed);
+        MakeOurs(world, values, kShortSeconds);
+        // A quarter second at 16 ms a frame ends in the 16th frame; the ended
+        // tweens' slots are what the next round's are made in.
+        for (int f = 0; f < 16; ++f)
+            world.Step(kFrame);
+        allocs += allocations.load(std::memory_order_relaxed) - before;
+    }
+    benchmark::DoNotOptimize(values.data());
+    PerTween(state, allocs);
+}
+BENCHMARK(BM_Lifecycle_Stackstead)->Apply(Settings);
+
+void BM_Lifecycle_Tweeny(benchmark::State& state) {
+    std::vector<tweeny::tween<float>> tweens;
+    tweens.reserve(kCount);
+    std::vector<float> values(kCount, 0.0f);
+    const auto ms = static_cast<uint32_t>(kShortSeconds * 1000);
+    long allocs = 0;
+    for (auto _ : state) {
+        long before = allocations.load(std::memory_order_relaxed);
+        for (int i = 0; i < kCount; ++i)
+            tweens.push_back(std::move(tweeny::from(0.0f).to(1.0f).during(ms).via(tweeny::easing::quadraticOut)));
+        // Stepped until each has ended, as a game's loop would, then dropped.
+        for (int f = 0; f < 16; ++f)
+            for (size_t i = 0; i < tweens.size(); ++i)
+                if (tweens[i].progress() < 1.0f) values[i] = tweens[i].step(16u);
+        tweens.clear();
+        allocs += allocations.load(std::memory_order_relaxed) - before;
+        benchmark::ClobberMemory();
+    }
+    PerTween(state, allocs);
+}
+BENCHMARK(BM_Lifecycle_Tweeny)->Apply(Settings);
+
+// Components on objects of their own: the targets of the game's moves.
+struct Targets {
+    eng::World world;
+    std::vector<eng::Transform*> transforms;
+    explicit Targets(int n) {
+        for (int i = 0; i < n; ++i)
+            transforms.push_back(&world.CreateObject("Mover")->transform);
+        world.Step(0);
+    }
+};
+
+eng::Vec3 Far(int i) { return {static_cast<float>(i % 97), 1.0f, static_cast<float>(i % 89)}; }
+
+void BM_Moves_Stackstead(benchmark::State& state) {
+    Targets t(kCount);
+    // Made on targets never tweened before: what that costs in allocations is the
+    // figure a spawn pays.
+    long before = allocations.load(std::memory_order_relaxed);
+    for (int i = 0; i < kCount; ++i)
+        eng::Tween::Move(*t.transforms[static_cast<size_t>(i)], Far(i), kLongSeconds);
+    const double freshAllocs = static_cast<double>(allocations.load(std::memory_order_relaxed) - before) / kCount;
+    t.world.Step(kFrame);
+    long allocs = 0;
+    for (auto _ : state) {
+        long b = allocations.load(std::memory_order_relaxed);
+        t.world.Step(kFrame);
+        allocs += allocations.load(std::memory_order_relaxed) - b;
+    }
+    PerTween(state, allocs);
+    state.counters["allocs_per_fresh_target"] = freshAllocs;
+}
+BENCHMARK(BM_Moves_Stackstead)->Apply(Settings)->Iterations(kUpdateFrames);
+
+void BM_Moves_Tweeny(benchmark::State& state) {
+    Targets t(kCount);
+    std::vector<tweeny::tween<float, float, float>> tweens;
+    tweens.reserve(kCount);
+    const auto ms = static_cast<uint32_t>(kLongSeconds * 1000);
+    long before = allocations.load(std::memory_order_relaxed);
+    for (int i = 0; i < kCount; ++i) {
+        eng::Vec3 from = t.transforms[static_cast<size_t>(i)]->position(), to = Far(i);
+        tweens.push_back(std::move(
+            tweeny::from(from.x, from.y, from.z).to(to.x, to.y, to.z).during(ms).via(tweeny::easing::quadraticOut)));
+    }
+    const double freshAllocs = static_cast<double>(allocations.load(std::memory_order_relaxed) - before) / kCount;
+    long allocs = 0;
+    for (auto _ : state) {
+        long b = allocations.load(std::memory_order_relaxed);
+        for (size_t i = 0; i < tweens.size(); ++i) {
+            auto p = tweens[i].step(16u);
+            t.transforms[i]->SetPosition({std::get<0>(p), std::get<1>(p), std::get<2>(p)});
+        }
+        allocs += allocations.load(std::memory_order_relaxed) - b;
+        benchmark::ClobberMemory();
+    }
+    PerTween(state, allocs);
+    state.counters["allocs_per_fresh_target"] = freshAllocs;
+}
+BENCHMARK(BM_Moves_Tweeny)->Apply(Settings)->Iterations(kUpdateFrames);
 
 // Prints the usual table, then how many times faster ours is on each figure.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -155,7 +276,7 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        for (const char* what : {"Create", "Update"}) {
+        for (const char* what : {"Create", "Update", "Lifecycle", "Moves"}) {
             std::string base = std::string("BM_") + what + "_";
             auto ours = ns.find(base + "Stackstead"), theirs = ns.find(base + "Tweeny");
             if (ours == ns.end() || theirs == ns.end()) continue;
