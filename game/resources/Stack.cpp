@@ -58,11 +58,18 @@ eng::Routine Stack::AllowParticles() {
 void Stack::OnEnable() {
     if (!pool) pool = ObjectPooler::GetInstance();
     cam = eng::Camera::main(world());
+    // The events are static and outlive worlds, and a world torn down disables
+    // nothing: the listeners hold the stack weakly.
     stackId_ =
-        Inventory::OnStack.Add([this](ResourceType resource, const eng::TemplateRef& piece, eng::Vec3 position,
-                                      const StackArrival& arrived) { DoStack(resource, piece, position, arrived); });
-    exportId_ = Builder::OnExport.Add([this](eng::Vec3 target, const std::vector<BuilderData>& datas,
-                                             const ExportArrival& arrived) { DoExport(target, datas, arrived); });
+        Inventory::OnStack.Add([self = eng::Ref<Stack>(this)](ResourceType resource, const eng::TemplateRef& piece,
+                                                              eng::Vec3 position, const StackArrival& arrived) {
+            if (Stack* s = self.get()) s->DoStack(resource, piece, position, arrived);
+        });
+    exportId_ =
+        Builder::OnExport.Add([self = eng::Ref<Stack>(this)](eng::Vec3 target, const std::vector<BuilderData>& datas,
+                                                             const ExportArrival& arrived) {
+            if (Stack* s = self.get()) s->DoExport(target, datas, arrived);
+        });
 }
 
 void Stack::OnDisable() {

@@ -1,6 +1,6 @@
 // Building the first property in the real village, through the console script a
 // player's session follows: harvest, walk into the builder zone, stop, and watch
-// the property rise.
+// the carried pieces fly in and the property rise.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 #include "app/common/Console.h"
 #include "app/common/GameApp.h"
 #include "engine/core/Log.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "game/core/TestSupport.h"
 
 namespace {
@@ -66,15 +65,22 @@ TEST(Build, TheScriptedPlayerStopsInTheFirstZoneAndThePropertyRises) {
     EXPECT_LT(std::abs(off.x), 1.2f) << "inside the zone's trigger";
     EXPECT_LT(std::abs(off.z), 1.2f);
 
-    // Until the carried stack answers the zone's request, the units it would fly
-    // here are handed to the zone through the console, as the stack reports them.
-    if (!eng::ComponentRegistry::Global().FindClass("Stack")) {
-        const Json needs = s.Ok("get " + kZone + " Builder.levelDataHolder[0].Datas")["value"];
-        for (const Json& need : needs)
-            for (int i = 0; i < need["requiredCount"].get<int>(); ++i)
-                s.Ok("call " + kZone + " Builder.AddLootable " + need["Type"].dump());
-        s.Ok("step 1s");
-    }
+    // The carried stack flew the pieces in: every unit was counted by the zone and
+    // taken off the inventory, the stone left over stays on the back.
+    const Json needs = s.Ok("get " + kZone + " Builder.levelDataHolder[0].Datas")["value"];
+    for (const Json& need : needs)
+        EXPECT_EQ(need["importedCount"], need["requiredCount"]) << need.dump();
+    EXPECT_EQ(s.Ok("get tag:Player Inventory.woodCount")["value"], 0);
+    const int stone = s.Ok("get tag:Player Inventory.stoneCount")["value"].get<int>();
+    const Json slots = s.Ok("get tag:Player Stack.stackDatas")["value"];
+    int carried = 0;
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (!slots[i]["IsEmpty"].get<bool>()) {
+            ++carried;
+            EXPECT_EQ(slots[i]["Type"], "Stone") << "slot " << i;
+            EXPECT_EQ(slots[i]["index"], static_cast<int>(i)) << "the pile is compacted";
+        }
+    EXPECT_EQ(carried, stone);
     EXPECT_EQ(s.Ok("get " + kProperty + " Property.level")["value"], 1);
     EXPECT_EQ(s.Ok("get \"Village/Property 0/Level 1\"")["active"], true) << "the next building popped up";
     EXPECT_EQ(s.Ok("get \"Village/Property 0/Level 0\"")["active"], false);

@@ -44,26 +44,33 @@ TEST(Harvest, ThePlaytestFellsATreeThatGrowsBackAndSwingsThePickaxeAtARock) {
         ASSERT_TRUE(a.is_object() && a.value("ok", false)) << a.dump();
         if (a.value("path", "") == "Village/Forest/Tree 2/Body") tree.push_back(a["position"]);
         if (a.contains("value")) values.push_back(a["value"]);
-        if (a.contains("objects")) found.push_back(a["objects"][0]);
+        if (a.contains("objects")) found.push_back(a["objects"].empty() ? nlohmann::json() : a["objects"][0]);
     }
     ASSERT_EQ(tree.size(), 2u);
     EXPECT_EQ(tree[0], nlohmann::json::parse("[0.0, -30.0, 0.0]"));   // fallen after six swings
     EXPECT_EQ(tree[1], nlohmann::json::parse("[-26.0, 0.0, 24.0]"));  // back at its anchor
 
-    ASSERT_EQ(values.size(), 6u);
+    ASSERT_EQ(values.size(), 10u);
     EXPECT_EQ(values[0], true);  // the tree in reach
     EXPECT_EQ(values[1], 6);     // felled with its health already full again
     EXPECT_EQ(values[2], false);
     EXPECT_LT(values[3].get<int>(), 6);  // the rock took pickaxe hits
-    EXPECT_EQ(values[4], 0);             // nothing is counted before a stack listens
-    EXPECT_EQ(values[5], "0");
+    EXPECT_EQ(values[4], 6);             // the tree's six units landed on the back
+    EXPECT_EQ(values[5], "6");
+    EXPECT_EQ(values[6], "Wood");  // in the lowest slot
+    EXPECT_EQ(values[7], 5);       // the pickaxe's damage at level 4
+    EXPECT_EQ(values[8], 14);      // stone up to the twentieth slot
+    EXPECT_EQ(values[9]["Type"], "Stone");
+    EXPECT_EQ(values[9]["IsEmpty"], false);
+    EXPECT_EQ(values[9]["Obj"], "Player/Mesh/Stack Point/StonePiece");
 
-    ASSERT_EQ(found.size(), 3u);
+    ASSERT_EQ(found.size(), 4u);
     EXPECT_EQ(found[0]["path"], "Player/Mesh/Axe");
     EXPECT_EQ(found[0]["active"], true);
     EXPECT_EQ(found[1]["path"], "Player/Mesh/Pickaxe");
     EXPECT_EQ(found[1]["active"], true);
-    EXPECT_EQ(found[2]["active"], false);  // the axe, at the rock
+    EXPECT_EQ(found[2]["active"], false);                  // the axe, at the rock
+    EXPECT_EQ(found[3]["path"], "Canvas/Inventory Full");  // a hit on the full stack
 }
 
 TEST(Harvest, RestartsWithMarkersOutLeaveEveryPoolAtItsAuthoredSize) {

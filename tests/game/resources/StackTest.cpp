@@ -344,3 +344,16 @@ TEST(StackUpgradeEffect, ShownOnlyAfterTheFirstThreeSecondsAndForTwo) {
 }
 
 }  // namespace
+
+TEST(StackEvents, AStackWhoseWorldIsGoneHearsNoMore) {
+    Carrier c;
+    ASSERT_TRUE(c.ok()) << c.error;
+    {
+        eng::World gone;
+        gone.CreateObject("Player")->AddComponent<game::Stack>();
+    }  // a world torn down disables nothing: that stack is still subscribed
+    EXPECT_EQ(game::Inventory::OnStack.listenerCount(), 2u);
+    c.Carry(kWood);
+    EXPECT_EQ(c.inventory->WoodCount(), 1);
+    EXPECT_EQ(c.Occupied(), 1);
+}
