@@ -13,6 +13,8 @@
 #include "game/economy/RegisterEconomy.h"
 #include "game/effects/RegisterEffects.h"
 #include "game/flow/RegisterFlow.h"
+#include "game/onboarding/RegisterOnboarding.h"
+#include "game/persistence/RegisterPersistence.h"
 #include "game/player/RegisterPlayer.h"
 #include "game/resources/RegisterResources.h"
 
@@ -27,6 +29,8 @@ void RegisterGameComponents(eng::ComponentRegistry& reg) {
     RegisterEconomyComponents(reg);
     RegisterEffectsComponents(reg);
     RegisterDefenceComponents(reg);
+    RegisterPersistenceComponents(reg);
+    RegisterOnboardingComponents(reg);
 }
 
 void RegisterAllComponents(eng::ComponentRegistry& reg) {

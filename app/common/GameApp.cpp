@@ -99,6 +99,10 @@ void GameApp::Frame(float realSeconds) {
 
 void GameApp::Quit() {
     if (quit_ || !world_) return;
+    // As a phone does before it ends an app: the save made here stands even when
+    // the quit reaches the save component after the game manager has gone.
+    world_->SendApplicationFocus(false);
+    world_->SendApplicationPause(true);
     world_->SendApplicationQuit();
     quit_ = true;
 }

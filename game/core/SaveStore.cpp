@@ -32,10 +32,15 @@ std::string UtcStamp() {
 
 }  // namespace
 
-FileSaveStore::FileState FileSaveStore::Read(nlohmann::json& object) {
+FileSaveStore::FileState FileSaveStore::Read(const fs::path& path, nlohmann::json& object, std::string* problem) {
     object = nlohmann::json::object();
-    const auto path = FilePath();
     if (path.empty()) return FileState::Missing;
+    auto trouble = [&](const std::string& what) {
+        if (problem)
+            *problem = what;
+        else
+            eng::Log::Warning("Save data: " + path.string() + " " + what);
+    };
     std::error_code ec;
     // The first copy of the game to look at its folder is the one that saves there.
     if (!lockTried_ && fs::is_directory(folder_.Path(), ec)) {
@@ -45,18 +50,19 @@ FileSaveStore::FileState FileSaveStore::Read(nlohmann::json& object) {
     std::string text, error;
     bool exists = false;
     if (!ReadFile(path, text, exists, error)) {
+        // Not moved aside: the bytes may be fine, and only this read failed.
         eng::Log::Warning("Save data: " + error);
         return FileState::Unreadable;
     }
     if (!exists) return FileState::Missing;
     if (!eng::ParseJsonText(text, object, error)) {
         object = nlohmann::json::object();
-        eng::Log::Warning("Save data: " + path.string() + " is corrupt (" + error + ")");
+        trouble("is corrupt (" + error + ")");
         return FileState::Corrupt;
     }
     if (!object.is_object()) {
         object = nlohmann::json::object();
-        eng::Log::Warning("Save data: " + path.string() + " is corrupt (not a JSON object)");
+        trouble("is corrupt (not a JSON object)");
         return FileState::Corrupt;
     }
     return FileState::Good;
@@ -69,6 +75,7 @@ bool FileSaveStore::TakeLock() {
     std::string error;
     switch (lock_.Acquire(folder_, error)) {
         case FolderLock::State::Held:
+            if (!leftoversRemoved_) RemoveLeftovers();
             return true;
         case FolderLock::State::InUse:
             if (!warnedInUse_) {
@@ -84,6 +91,24 @@ bool FileSaveStore::TakeLock() {
     return false;
 }
 
+// Holding the lock, no other writer uses the folder: a temporary file there is
+// what a write killed before its rename left behind.
+void FileSaveStore::RemoveLeftovers() {
+    leftoversRemoved_ = true;
+    const std::string prefixes[] = {std::string(kFileName) + ".tmp-", std::string(kFileName) + kBackupSuffix + ".tmp-"};
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder_.Path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        for (const std::string& prefix : prefixes)
+            if (name.rfind(prefix, 0) == 0) {
+                std::error_code removeError;
+                if (fs::remove(entry.path(), removeError))
+                    eng::Log::Debug("Save data: removed " + entry.path().string() + ", left by a write cut short");
+                break;
+            }
+    }
+}
+
 std::vector<fs::path> FileSaveStore::CorruptFiles() const {
     std::vector<fs::path> found;
     const std::string prefix = std::string(kFileName) + kCorruptSuffix;
@@ -95,8 +120,12 @@ std::vector<fs::path> FileSaveStore::CorruptFiles() const {
     return found;
 }
 
-bool FileSaveStore::SetAside(const fs::path& path, const std::string& key) {
-    const std::string base = path.string() + kCorruptSuffix + "-" + UtcStamp();
+bool FileSaveStore::SetAside(const fs::path& path, const std::string& key, const std::string& problem,
+                             const char* next) {
+    // A bad backup goes under the same prefix, so that it is counted and pruned
+    // with the others and the names still sort by time.
+    const bool backup = path == BackupPath();
+    const std::string base = FilePath().string() + kCorruptSuffix + "-" + UtcStamp() + (backup ? "-backup" : "");
     fs::path aside = base;
     std::error_code ec;
     // Two in one millisecond: numbered, so that the names still sort in order.
@@ -111,11 +140,18 @@ bool FileSaveStore::SetAside(const fs::path& path, const std::string& key) {
         if (ec) why = ec.message();
     }
     if (!why.empty()) {
-        eng::Log::Warning("Save data: cannot move " + path.string() + " aside (" + why + "); \"" + key +
-                          "\" was not saved");
+        if (problem.empty())
+            eng::Log::Warning("Save data: cannot move " + path.string() + " aside (" + why + "); \"" + key +
+                              "\" was not saved");
+        else
+            eng::Log::Warning("Save data: " + path.string() + " " + problem + ", and it cannot be moved aside (" + why +
+                              ")" + next);
         return false;
     }
-    eng::Log::Warning("Save data: moved the corrupt " + path.string() + " to " + aside.string());
+    if (problem.empty())
+        eng::Log::Warning("Save data: moved the corrupt " + path.string() + " to " + aside.string());
+    else
+        eng::Log::Warning("Save data: " + path.string() + " " + problem + "; moved it to " + aside.string() + next);
     auto kept = CorruptFiles();
     for (size_t i = 0; i + kCorruptKept < kept.size(); ++i) {
         if (fs::remove(kept[i], ec))
@@ -138,6 +174,45 @@ std::string FileSaveStore::Load(const std::string& key, const std::string& defau
         return defaultValue;
     }
     return it->get<std::string>();
+}
+
+std::optional<std::string> FileSaveStore::LoadCheckedFrom(const fs::path& path, const std::string& key,
+                                                          const Check& check, const char* next) {
+    nlohmann::json object;
+    std::string problem;
+    switch (Read(path, object, &problem)) {
+        case FileState::Missing:
+        case FileState::Unreadable:
+            return std::nullopt;
+        case FileState::Corrupt:
+            SetAside(path, key, problem, next);
+            return std::nullopt;
+        case FileState::Good:
+            break;
+    }
+    auto it = object.find(key);
+    if (it == object.end()) return std::nullopt;
+    if (!it->is_string())
+        problem = "holds a \"" + key + "\" that is not a string";
+    else if (std::string why = check(it->get<std::string>()); !why.empty())
+        problem = "holds an unusable \"" + key + "\" (" + why + ")";
+    if (problem.empty()) return it->get<std::string>();
+    SetAside(path, key, problem, next);
+    return std::nullopt;
+}
+
+std::optional<std::string> FileSaveStore::LoadChecked(const std::string& key, const Check& check) {
+    if (auto value = LoadCheckedFrom(FilePath(), key, check, "; trying the backup")) return value;
+    return LoadCheckedFrom(BackupPath(), key, check, "");
+}
+
+void FileSaveStore::WarnSaveFailure(const std::string& message) {
+    if (saveFailing_) {
+        eng::Log::Debug(message);
+        return;
+    }
+    saveFailing_ = true;
+    eng::Log::Warning(message);
 }
 
 bool FileSaveStore::HasKey(const std::string& key) {
@@ -169,6 +244,9 @@ bool FileSaveStore::Save(const std::string& key, const std::string& value) {
         case FileState::Good:
             break;
     }
+    // What the file held, for the backup: a good file only, so that a corrupt one
+    // never replaces the backup.
+    const std::string previous = object.empty() ? std::string() : object.dump();
     object[key] = value;
     std::string text;
     try {
@@ -177,16 +255,23 @@ bool FileSaveStore::Save(const std::string& key, const std::string& value) {
         eng::Log::Warning("Save data: \"" + key + "\" was not saved: the key or value is not valid UTF-8");
         return false;
     }
+    if (text == previous) return true;
+    // Backup first: a crash between the two writes leaves the old file in both.
+    if (!previous.empty() && WriteFileAtomically(BackupPath(), previous, error, calls_) == WriteResult::Failed) {
+        WarnSaveFailure("Save data: " + error + "; \"" + key + "\" was not saved");
+        return false;
+    }
     switch (WriteFileAtomically(path, text, error, calls_)) {
         case WriteResult::Written:
+            saveFailing_ = false;
             return true;
         case WriteResult::NotDurable:
-            eng::Log::Warning("Save data: \"" + key + "\" was saved, but " + error);
+            WarnSaveFailure("Save data: \"" + key + "\" was saved, but " + error);
             return true;
         case WriteResult::Failed:
             break;
     }
-    eng::Log::Warning("Save data: " + error + "; \"" + key + "\" was not saved");
+    WarnSaveFailure("Save data: " + error + "; \"" + key + "\" was not saved");
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include "game/core/PoolIndex.h"
 #include "game/core/SceneNames.h"
 #include "game/defence/EnemySpawner.h"
+#include "game/persistence/Save.h"
 #include "game/player/CameraFollow.h"
 #include "game/resources/Inventory.h"
 #include "game/resources/ObjectPooler.h"
@@ -125,6 +126,8 @@ eng::Routine WaveResultManager::CollectRoutine() {
 eng::Routine WaveResultManager::DelayedClose(float d) {
     co_await eng::WaitSeconds{d};
     co_await eng::WaitUntil{[this] { return bursting_ == 0; }};
+    // A save point: the whole reward has landed and the won wave is counted.
+    Save::SavePoint(world());
     transform().SetLocalScale({1, 1, 1});
     gameObject().SetActive(false);
 }

@@ -9,6 +9,7 @@
 #include "engine/tween/Tween.h"
 #include "game/economy/Builder.h"
 #include "game/economy/BuilderUIGrid.h"
+#include "game/persistence/Save.h"
 
 namespace game {
 
@@ -30,9 +31,12 @@ void Property::SetLevel(int32_t value) {
         eng::Log::Info("Level maxed out!");
         return;
     }
-    if (level < value)
+    const bool rises = level < value;
+    if (rises)
         if (eng::GameObject* old = BuildingAt(level)) old->SetActive(false);
     level = value;
+    // A finished building is never lost to a crash.
+    if (rises) Save::SavePoint(world());
     if (value <= 0) return;
     if (value == LastLevel()) {
         Builder* builder = FindBuilderBelow(transform());

@@ -7,7 +7,8 @@
 // Setting Level: going up hides the old building; a level of 1 or more shows the
 // new building with a pop (0 → 115 % → 100 %), a build effect 2 units above it,
 // and the solid collider; the last level also hides the builder's panel. Going down
-// only stores the value (a reset shows its result at the next scene load).
+// only stores the value (a reset shows its result at the next scene load). Going
+// up is a save point: the scene's save component stores the progress at once.
 
 #include <cstdint>
 #include <vector>

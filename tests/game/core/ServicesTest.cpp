@@ -377,7 +377,7 @@ TEST(SaveStore, RoundTripKeepsEveryKeyAndLeavesNoTemporaryFile) {
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(dir.path()))
         names.insert(e.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"save.json", game::FolderLock::kFileName}));
+    EXPECT_EQ(names, (std::set<std::string>{"save.json", "save.json.backup", game::FolderLock::kFileName}));
 }
 
 TEST(SaveStore, KeysAreDataNotPaths) {

@@ -1,0 +1,77 @@
+#pragma once
+// Save: the component on the object tagged "SaveObject" that keeps the player's
+// progress in the save-data store under "GameData". It loads the record when it is
+// created and applies it to the scene: the scene puts it after every object it
+// writes to, so that all of them exist (not yet started) by then. It stores the
+// record when the application loses focus, is paused or quits, at the save points
+// of the game (a property rising a level, a wave's reward paid) and after a reset.
+//
+// A stored record that is unusable is moved aside by the store and the backup is
+// tried; only when both fail does the new game's record load. A record naming a
+// property the scene does not list is applied without it, with a warning.
+//
+// A save that cannot be written warns (once per kind of failure) and the game
+// goes on; the file on disk stays as it was.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/scene/Describe.h"
+#include "game/persistence/GameData.h"
+
+namespace eng {
+class World;
+}
+
+namespace game {
+
+class Inventory;
+class Property;
+
+class Save : public eng::Component {
+public:
+    static void Describe(eng::ClassBuilder<Save>& c);
+    static constexpr const char* kKey = "GameData";
+    // The first properties' index: until it is built, a new player holds at least
+    // kStartGems; once it is, a game with no wave won starts its first cooldown
+    // at kFirstCooldown.
+    static constexpr int32_t kFirstPropertyIndex = 0;
+    static constexpr int32_t kStartGems = 5;
+    static constexpr int kFirstCooldown = 5;
+
+    // One per property index, set in the scene.
+    std::vector<eng::Ref<Property>> properties;
+
+    void SaveFile();
+    void LoadFile();
+    void ResetData();
+
+    // The record the scene holds now.
+    GameData CreateGameData();
+    // A save point of the game: the scene's save component stores the record now.
+    // Does nothing in a scene without one, and while a record is being applied.
+    static void SavePoint(eng::World& world);
+
+protected:
+    void Awake() override;
+    void OnApplicationFocus(bool hasFocus) override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+private:
+    InventorySaveData CreateInventorySaveData();
+    PropertySaveData CreatePropertySaveData();
+    WaveSaveData CreateWaveSaveData();
+    PlayerStatsSaveData CreatePlayerStatsSaveData();
+    void ApplyInventoryData(const InventorySaveData& data);
+    void ApplyPropertyData(const PropertySaveData& data);
+    void ApplyWaveData(const WaveSaveData& data);
+    void ApplyPlayerStatsData(const PlayerStatsSaveData& data);
+
+    eng::Ref<Inventory> inventory;
+    bool applying_ = false;  // setters called by the load must not save a half-applied record
+};
+
+}  // namespace game
