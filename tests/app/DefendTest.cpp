@@ -1,0 +1,102 @@
+// The defence playtests on the real village: one builds the first tower, which
+// shoots the first wave down, and collects the reward; the other calls a wave
+// with no tower and loses the village, then restarts.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/common/Console.h"
+#include "app/common/GameApp.h"
+#include "engine/core/Log.h"
+#include "engine/scene/JsonText.h"
+#include "game/core/TestSupport.h"
+#include "game/defence/EnemySpawner.h"
+
+namespace {
+
+struct Played {
+    std::vector<eng::Json> values, objects;
+    std::vector<std::string> log;
+    const game::WaveData* first = nullptr;
+};
+
+void Play(const char* script, Played& out) {
+    testing_support::TempDir data;
+    stackstead::GameApp app;
+    eng::ScopedLogCapture quiet;
+    stackstead::GameOptions options;
+    options.assets = std::string(STACKSTEAD_SOURCE_DIR) + "/assets";
+    options.dataDir = data.path();
+    std::string error;
+    ASSERT_TRUE(app.Start(options, error)) << error;
+    std::ifstream in(std::string(STACKSTEAD_SOURCE_DIR "/assets/input/") + script);
+    ASSERT_TRUE(in) << script;
+    std::ostringstream answers;
+    {
+        stackstead::Console console(app, 1.0f / 60);
+        ASSERT_EQ(console.Run(in, answers), 0) << answers.str();
+    }
+    std::istringstream lines(answers.str());
+    for (std::string line; std::getline(lines, line);) {
+        eng::Json j;
+        ASSERT_TRUE(eng::ParseJsonText(line, j, error)) << error;
+        if (j.contains("value")) out.values.push_back(j["value"]);
+        if (j.contains("activeSelf")) out.objects.push_back(j["activeSelf"]);
+        if (j.contains("lines"))
+            for (const eng::Json& l : j["lines"])
+                out.log.push_back(l["text"].get<std::string>());
+    }
+    static game::WaveData first;
+    if (auto* spawner = app.world().FindObjectOfType<game::EnemySpawner>(); spawner && !spawner->waveDatas.empty()) {
+        first = spawner->waveDatas[0];
+        out.first = &first;
+    }
+}
+
+}  // namespace
+
+TEST(Defend, TheFirstTowerShootsTheFirstWaveDownAndTheRewardIsCollected) {
+    Played p;
+    ASSERT_NO_FATAL_FAILURE(Play("defend.console", p));
+    ASSERT_TRUE(p.first);
+    const int coins = p.first->coinReward, gems = p.first->gemReward;
+    int enemies = 0;
+    for (const game::EnemyData& group : p.first->enemies)
+        enemies += group.count;
+    ASSERT_EQ(p.values.size(), 15u) << "answers with a value";
+    // Coins and gems at the start; the tower built, the wave called; fought, won,
+    // nobody at the gate; the panel's numbers; the count, the pay, the cooldown.
+    const std::vector<eng::Json> expected{0,
+                                          5,
+                                          1,
+                                          0,
+                                          true,
+                                          0,
+                                          false,
+                                          std::to_string(enemies),
+                                          std::to_string(coins),
+                                          std::to_string(gems),
+                                          1,
+                                          coins,
+                                          5 + gems,
+                                          p.first->waitAfter};
+    EXPECT_EQ(std::vector<eng::Json>(p.values.begin(), p.values.begin() + 14), expected);
+    const int left = p.values[14].get<int>();
+    EXPECT_LT(left, p.first->waitAfter) << "counting down";
+    EXPECT_GT(left, p.first->waitAfter - 8);
+    EXPECT_EQ(p.objects, (std::vector<eng::Json>{false, true})) << "the panel put away, the ring shown";
+}
+
+TEST(Defend, WithNoTowerTheVillageFallsAndTheLoseScreenRestartsIt) {
+    Played p;
+    ASSERT_NO_FATAL_FAILURE(Play("lose.console", p));
+    // The cooldown set, the wave, the first arrival, then after the restart a fresh village.
+    EXPECT_EQ(p.values, (std::vector<eng::Json>{0, true, true, 0, false}));
+    EXPECT_EQ(p.objects, (std::vector<eng::Json>{false, true})) << "the lose screen, 3 s of real time on";
+    EXPECT_EQ(std::count(p.log.begin(), p.log.end(), "FAILED!"), 1);
+}
