@@ -32,13 +32,14 @@ void OnGlfwError(int code, const char* text) {
     eng::Log::Warning("window system error " + std::to_string(code) + ": " + text);
 }
 
-GLFWwindow* OpenWindow(const DesktopOptions& o, bool egl) {
+GLFWwindow* OpenWindow(const DesktopOptions& o, bool egl, int samples) {
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_CONTEXT_CREATION_API, egl ? GLFW_EGL_CONTEXT_API : GLFW_NATIVE_CONTEXT_API);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    glfwWindowHint(GLFW_SAMPLES, samples);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     // A screenshot is taken at exactly the size asked for, whatever the monitor's scale.
     bool exact = !o.screenshot.empty() || o.reportFrames > 0;
@@ -66,6 +67,7 @@ DesktopApp::~DesktopApp() {
     Finish();
     scene_.reset();
     ui_.reset();
+    target_.reset();
     if (window_) glfwDestroyWindow(window_);
     if (glfwUp_) glfwTerminate();
 }
@@ -80,8 +82,10 @@ bool DesktopApp::Start(const DesktopOptions& options, const char* argv0, std::st
         return false;
     }
     glfwUp_ = true;
-    window_ = OpenWindow(options, true);
-    if (!window_) window_ = OpenWindow(options, false);
+    // Smoothed edges where the display offers them; else the frame target smooths them.
+    for (int samples : {4, 0})
+        for (bool egl : {true, false})
+            if (!window_) window_ = OpenWindow(options, egl, samples);
     if (!window_) {
         error = "cannot make an OpenGL ES 3.0 window on this display";
         return false;
@@ -96,6 +100,7 @@ bool DesktopApp::Start(const DesktopOptions& options, const char* argv0, std::st
     glfwSetWindowUserPointer(window_, this);
     scene_ = std::make_unique<SceneRenderer>();
     ui_ = std::make_unique<UiRenderer>();
+    target_ = std::make_unique<FrameTarget>();
     if (!scene_->Init(error) || !ui_->Init(options.font, error)) return false;
 
     glfwGetFramebufferSize(window_, &fbWidth_, &fbHeight_);
@@ -222,8 +227,10 @@ bool DesktopApp::Frame() {
     game_.Frame(dt);
     double t1 = Seconds();
     if (fbWidth_ > 0 && fbHeight_ > 0) {
+        target_->Begin(fbWidth_, fbHeight_);
         scene_->Render(game_.world(), fbWidth_, fbHeight_);
         ui_->Render(game_.world(), fbWidth_, fbHeight_);
+        target_->End();
     }
     double t2 = Seconds();
     clock_.updateTotal += t1 - t0;
@@ -245,9 +252,12 @@ bool DesktopApp::Frame() {
         double n = clock_.frame;
         std::printf(
             "%d frames at %dx%d: update mean %.3f ms, worst %.3f ms; render mean %.3f ms, worst %.3f ms; "
-            "%d scene draw calls for %d meshes\n",
+            "%d scene draw calls for %d meshes; %lld triangles; %d shadow draw calls for %lld triangles; "
+            "%d interface draw calls; %d draw calls in all\n",
             clock_.frame, fbWidth_, fbHeight_, clock_.updateTotal / n * 1e3, clock_.updateWorst * 1e3,
-            clock_.renderTotal / n * 1e3, clock_.renderWorst * 1e3, scene_->drawCalls(), scene_->instances());
+            clock_.renderTotal / n * 1e3, clock_.renderWorst * 1e3, scene_->drawCalls(), scene_->instances(),
+            scene_->triangles(), scene_->shadowDrawCalls(), scene_->shadowTriangles(), ui_->drawCalls(),
+            scene_->drawCalls() + scene_->shadowDrawCalls() + ui_->drawCalls());
         Finish();
         return false;
     }

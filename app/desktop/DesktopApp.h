@@ -10,6 +10,7 @@
 #include "app/common/GameApp.h"
 #include "app/common/TouchScript.h"
 #include "app/desktop/DesktopOptions.h"
+#include "app/desktop/FrameTarget.h"
 #include "app/desktop/SceneRenderer.h"
 #include "app/desktop/UiRenderer.h"
 #include "engine/audio/AudioBackend.h"
@@ -69,6 +70,7 @@ private:
     // Made once the context exists and dropped before it goes.
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<FrameTarget> target_;
     std::shared_ptr<eng::AudioBackend> audio_;
     FrameClock clock_;
     int fbWidth_ = 0, fbHeight_ = 0;

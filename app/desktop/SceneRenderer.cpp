@@ -1,5 +1,6 @@
 #include "app/desktop/SceneRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -11,48 +12,110 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/TrailRenderer.h"
 
 namespace stackstead {
 
 namespace {
-// The cut-off hides every fragment above a world height: the dissolve lowers it
-// until nothing of the body is left.
 const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in float aCutoff;
+layout(location = 8) in float aShade;
 uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+uniform float uNormalOffset;
 out vec3 vNormal;
-out vec4 vColor;
+out vec3 vAlbedo;
+out float vAlpha;
+out vec3 vWorld;
+out vec4 vShadow;
+out float vCutoff;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(transpose(inverse(mat3(aModel))) * aNormal);
+    vNormal = n;
+    // Authored colours are sRGB; light adds up in linear terms.
+    vAlbedo = pow(aColor.rgb, vec3(2.2)) * aShade;
+    vAlpha = aColor.a;
+    vWorld = world.xyz;
+    vCutoff = aCutoff;
+    // Looked up a little off the surface, so that a face does not shade itself.
+    vShadow = uLightViewProjection * vec4(world.xyz + n * uNormalOffset, 1.0);
+    gl_Position = uViewProjection * world;
+}
+)";
+// The cut-off hides every fragment above a world height: the dissolve lowers it
+// until nothing of the body is left.
+const char* kMeshFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vNormal;
+in vec3 vAlbedo;
+in float vAlpha;
+in vec3 vWorld;
+in vec4 vShadow;
+in float vCutoff;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform float uRim;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+out vec4 fragColor;
+float Lit() {
+    if (uShadowTexel <= 0.0) return 1.0;
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // Four filtered taps: a soft edge about three texels wide.
+    float sum = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        vec2 o = vec2(float(i & 1), float(i >> 1)) - 0.5;
+        sum += texture(uShadowMap, vec3(p.xy + o * 1.5 * uShadowTexel, p.z));
+    }
+    return sum * 0.25;
+}
+void main() {
+    if (vWorld.y > vCutoff) discard;
+    vec3 n = normalize(vNormal);
+    float facing = max(dot(n, -uLightDirection), 0.0);
+    float lit = facing > 0.0 ? Lit() : 1.0;
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    vec3 toEye = uEye - vWorld;
+    float rim = pow(1.0 - max(dot(n, normalize(toEye)), 0.0), 3.0) * uRim * (1.0 - max(n.y, 0.0));
+    vec3 color = vAlbedo * (ambient + uLightColor * facing * lit) + (vAlbedo * 0.8 + uLightColor * 0.2) * rim;
+    float fog = clamp((length(toEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) * uFog.z;
+    color = mix(color, uFogColor, fog);
+    fragColor = vec4(pow(color, vec3(1.0 / 2.2)), vAlpha);
+}
+)";
+const char* kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in mat4 aModel;
+layout(location = 7) in float aCutoff;
+uniform mat4 uLightViewProjection;
 out float vHeight;
 out float vCutoff;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
-    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
-    vColor = aColor;
     vHeight = world.y;
     vCutoff = aCutoff;
-    gl_Position = uViewProjection * world;
+    gl_Position = uLightViewProjection * world;
 }
 )";
-const char* kMeshFragment = R"(#version 300 es
+const char* kDepthFragment = R"(#version 300 es
 precision mediump float;
-in vec3 vNormal;
-in vec4 vColor;
 in float vHeight;
 in float vCutoff;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-out vec4 fragColor;
 void main() {
     if (vHeight > vCutoff) discard;
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
-    fragColor = vec4(vColor.rgb * (uAmbient + 0.7 * uLightColor * diffuse), vColor.a);
 }
 )";
 const char* kEffectVertex = R"(#version 300 es
@@ -87,6 +150,11 @@ void main() {
 
 constexpr float kNoCutoff = 1e30f;
 
+float ToLinear(float c) { return std::pow(std::max(c, 0.0f), 2.2f); }
+eng::Vec3 ToLinear(eng::Color c, float scale = 1) {
+    return {ToLinear(c.r) * scale, ToLinear(c.g) * scale, ToLinear(c.b) * scale};
+}
+
 // A fixed pseudo-random unit direction per particle index, biased upwards.
 eng::Vec3 ParticleDirection(int index, int seed) {
     uint32_t h = static_cast<uint32_t>(index) * 2654435761u ^ static_cast<uint32_t>(seed) * 40503u;
@@ -113,8 +181,16 @@ SceneRenderer::~SceneRenderer() {
     if (effectBuffer_) glDeleteBuffers(1, &effectBuffer_);
 }
 
-bool SceneRenderer::Init(std::string& error) {
+bool SceneRenderer::Init(std::string& error, int shadowMapSize) {
     if (!meshProgram_.Build("mesh", kMeshVertex, kMeshFragment, error)) return false;
+    if (!depthProgram_.Build("shadow depth", kDepthVertex, kDepthFragment, error)) return false;
+    if (shadowMapSize > 0) {
+        shadows_ = shadowMap_.Init(shadowMapSize);
+        if (!shadows_) {
+            error = "cannot make a " + std::to_string(shadowMapSize) + " texel shadow map on this GL context";
+            return false;
+        }
+    }
     if (!effectProgram_.Build("effect", kEffectVertex, kEffectFragment, error)) return false;
     const eng::PrimitiveShape shapes[] = {eng::PrimitiveShape::Box,      eng::PrimitiveShape::Sphere,
                                           eng::PrimitiveShape::Cylinder, eng::PrimitiveShape::Capsule,
@@ -136,6 +212,9 @@ bool SceneRenderer::Init(std::string& error) {
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                               reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(8);
+        glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, shade)));
         glGenBuffers(1, &b.indices);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indices);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
@@ -174,7 +253,7 @@ bool SceneRenderer::Init(std::string& error) {
     return true;
 }
 
-void SceneRenderer::DrawBatch(ShapeBatch& b, const std::vector<Instance>& instances) {
+void SceneRenderer::DrawBatch(ShapeBatch& b, const std::vector<Instance>& instances, bool shadowPass) {
     if (instances.empty()) return;
     glBindVertexArray(b.vao);
     glBindBuffer(GL_ARRAY_BUFFER, b.instanceBuffer);
@@ -182,37 +261,62 @@ void SceneRenderer::DrawBatch(ShapeBatch& b, const std::vector<Instance>& instan
                  GL_STREAM_DRAW);
     glDrawElementsInstanced(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_SHORT, nullptr,
                             static_cast<GLsizei>(instances.size()));
+    long long triangles = static_cast<long long>(b.indexCount / 3) * static_cast<long long>(instances.size());
+    if (shadowPass) {
+        ++shadowDrawCalls_;
+        shadowTriangles_ += triangles;
+        return;
+    }
     ++drawCalls_;
     instances_ += static_cast<int>(instances.size());
+    triangles_ += triangles;
 }
 
 void SceneRenderer::Render(eng::World& world, int width, int height) {
-    drawCalls_ = instances_ = 0;
-    glViewport(0, 0, width, height);
+    drawCalls_ = shadowDrawCalls_ = instances_ = 0;
+    triangles_ = shadowTriangles_ = 0;
+    // The shadow pass binds its own framebuffer; the frame goes back to this one.
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     eng::Camera* camera = eng::Camera::main(world);
     eng::Color bg = camera ? camera->backgroundColor : eng::Color{0, 0, 0, 1};
-    glClearColor(bg.r, bg.g, bg.b, 1);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!camera || width <= 0 || height <= 0) return;
+    auto clear = [&] {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glViewport(0, 0, width, height);
+        glClearColor(bg.r, bg.g, bg.b, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    };
+    if (!camera || width <= 0 || height <= 0) {
+        clear();
+        return;
+    }
 
     float aspect = static_cast<float>(width) / static_cast<float>(height);
     eng::Mat4 viewProjection = camera->projectionMatrix(aspect) * camera->worldToCameraMatrix();
 
+    static const eng::RenderSettings kDefaults;
+    const eng::RenderSettings* settings = world.FindObjectOfType<eng::RenderSettings>();
+    if (!settings || !settings->isActiveAndEnabled()) settings = &kDefaults;
+
     eng::Vec3 lightDirection{0, -1, 0};
     eng::Color lightColor{0, 0, 0, 1};
+    bool castShadows = false;
     if (auto* light = world.FindObjectOfType<eng::Light>()) {
         if (light->isActiveAndEnabled() && light->type == eng::LightType::Directional) {
             lightDirection = light->direction().Normalized();
-            lightColor = {light->color.r * light->intensity, light->color.g * light->intensity,
-                          light->color.b * light->intensity, 1};
+            lightColor = light->color;
+            lightColor.a = light->intensity;
+            castShadows = shadows_ && light->shadows;
         }
     }
 
     for (ShapeBatch& b : batches_) {
         b.opaque.clear();
         b.seeThrough.clear();
+        b.casters.clear();
     }
+    bool anyCaster = false;
     for (eng::MeshRenderer* r : world.FindObjectsOfType<eng::MeshRenderer>()) {
         if (!r->isVisible()) continue;
         Instance inst;
@@ -230,26 +334,66 @@ void SceneRenderer::Render(eng::World& world, int width, int height) {
         inst.color[3] = c.a;
         ShapeBatch& b = batches_[static_cast<size_t>(r->shape)];
         (c.a < 1 ? b.seeThrough : b.opaque).push_back(inst);
+        // The ground planes take shadows and cast none: a plane would only fill the map.
+        if (castShadows && c.a >= 1 && r->castShadows && r->shape != eng::PrimitiveShape::Plane) {
+            b.casters.push_back(inst);
+            anyCaster = true;
+        }
     }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
+    const eng::Transform& ct = camera->transform();
+    float shadowTexel = 0;
+    if (castShadows && anyCaster) {
+        ViewSlice view{ct.position(), ct.rotation(),         camera->fieldOfView,
+                       aspect,        camera->nearClipPlane, std::min(settings->shadowDistance, camera->farClipPlane)};
+        shadowFit_ = ShadowMap::Fit(view, lightDirection, shadowMap_.size());
+        shadowMap_.BeginPass();
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+        glUseProgram(depthProgram_.id());
+        glUniformMatrix4fv(depthProgram_.Uniform("uLightViewProjection"), 1, GL_FALSE, shadowFit_.viewProjection.m);
+        for (ShapeBatch& b : batches_)
+            DrawBatch(b, b.casters, true);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        shadowTexel = 1.0f / static_cast<float>(shadowMap_.size());
+    }
+    clear();
+
+    eng::Color fog = settings->fogColor.a > 0 ? settings->fogColor : bg;
+    eng::Vec3 eye = ct.position();
+    eng::Vec3 light = ToLinear(lightColor, lightColor.a),
+              sky = ToLinear(settings->ambientSky, settings->ambientIntensity),
+              ground = ToLinear(settings->ambientGround, settings->ambientIntensity), fogLinear = ToLinear(fog);
     glUseProgram(meshProgram_.id());
     glUniformMatrix4fv(meshProgram_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
+    glUniformMatrix4fv(meshProgram_.Uniform("uLightViewProjection"), 1, GL_FALSE, shadowFit_.viewProjection.m);
+    glUniform1f(meshProgram_.Uniform("uNormalOffset"), shadowFit_.texelWorld * 1.5f);
+    glUniform1f(meshProgram_.Uniform("uShadowTexel"), shadowTexel);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+    glUniform1i(meshProgram_.Uniform("uShadowMap"), 1);
+    glActiveTexture(GL_TEXTURE0);
     glUniform3f(meshProgram_.Uniform("uLightDirection"), lightDirection.x, lightDirection.y, lightDirection.z);
-    glUniform3f(meshProgram_.Uniform("uLightColor"), lightColor.r, lightColor.g, lightColor.b);
-    glUniform3f(meshProgram_.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
+    glUniform3f(meshProgram_.Uniform("uLightColor"), light.x, light.y, light.z);
+    glUniform3f(meshProgram_.Uniform("uSky"), sky.x, sky.y, sky.z);
+    glUniform3f(meshProgram_.Uniform("uGround"), ground.x, ground.y, ground.z);
+    glUniform1f(meshProgram_.Uniform("uRim"), settings->rimStrength);
+    glUniform3f(meshProgram_.Uniform("uEye"), eye.x, eye.y, eye.z);
+    glUniform3f(meshProgram_.Uniform("uFogColor"), fogLinear.x, fogLinear.y, fogLinear.z);
+    glUniform3f(meshProgram_.Uniform("uFog"), settings->fogStart, settings->fogEnd,
+                std::clamp(settings->fogDensity, 0.0f, 1.0f));
     for (ShapeBatch& b : batches_)
-        DrawBatch(b, b.opaque);
+        DrawBatch(b, b.opaque, false);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (ShapeBatch& b : batches_)
-        DrawBatch(b, b.seeThrough);
+        DrawBatch(b, b.seeThrough, false);
 
-    const eng::Transform& ct = camera->transform();
     BuildEffects(world, ct.right(), ct.rotation() * eng::Vec3::Up(), ct.forward());
     if (!effectVertices_.empty()) {
         glUseProgram(effectProgram_.id());
@@ -260,6 +404,7 @@ void SceneRenderer::Render(eng::World& world, int width, int height) {
                      effectVertices_.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(effectVertices_.size()));
         ++drawCalls_;
+        triangles_ += static_cast<long long>(effectVertices_.size() / 3);
     }
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);

@@ -1,8 +1,12 @@
 #pragma once
 // Draws the world as the main camera sees it: the mesh renderers batched by shape
-// (one instanced draw per shape, opaque then see-through), lit by the scene's
-// directional light over an ambient light, then particles as billboards and trails
-// as ribbons. Needs a current GL ES 3.0 context.
+// (one instanced draw per shape, opaque then see-through), first into the
+// directional light's shadow map, then lit in linear colour by that light (with
+// its shadows), a sky-and-ground ambient and a rim on the edges of what stands up,
+// hazed by distance fog and written out as sRGB; then particles as billboards and
+// trails as ribbons. The look is read from the scene's RenderSettings, or its
+// defaults without one. Needs a current GL ES 3.0 context; draws into whatever
+// framebuffer is bound.
 
 #include <GLES3/gl3.h>
 
@@ -10,6 +14,7 @@
 #include <vector>
 
 #include "app/desktop/GlProgram.h"
+#include "app/desktop/ShadowMap.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
 
@@ -22,14 +27,20 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    bool Init(std::string& error);
+    // `shadowMapSize` texels a side (at most ShadowMap::kMaxSize); 0 draws no shadows.
+    bool Init(std::string& error, int shadowMapSize = 2048);
     // Clears to the camera's background and draws; without a main camera only clears.
     void Render(eng::World& world, int width, int height);
 
+    // The last frame's draws in the camera's view, and in the shadow pass.
     int drawCalls() const { return drawCalls_; }
+    int shadowDrawCalls() const { return shadowDrawCalls_; }
     int instances() const { return instances_; }
-
-    eng::Color ambient{0.36f, 0.38f, 0.43f, 1};
+    // Triangles of the camera's view, and of the casters drawn again into the shadow map.
+    long long triangles() const { return triangles_; }
+    long long shadowTriangles() const { return shadowTriangles_; }
+    // The shadow map's fit in the last frame that cast shadows.
+    const ShadowFit& shadowFit() const { return shadowFit_; }
 
 private:
     struct Instance {
@@ -41,20 +52,25 @@ private:
         GLuint vao = 0, vertices = 0, indices = 0, instanceBuffer = 0;
         GLsizei indexCount = 0;
         std::vector<Instance> opaque, seeThrough;
+        std::vector<Instance> casters;
     };
     struct EffectVertex {
         float position[3];
         float color[4];
         float uv[2];
     };
-    void DrawBatch(ShapeBatch& batch, const std::vector<Instance>& instances);
+    void DrawBatch(ShapeBatch& batch, const std::vector<Instance>& instances, bool shadowPass);
     void BuildEffects(eng::World& world, eng::Vec3 cameraRight, eng::Vec3 cameraUp, eng::Vec3 cameraForward);
 
-    GlProgram meshProgram_, effectProgram_;
+    GlProgram meshProgram_, depthProgram_, effectProgram_;
+    ShadowMap shadowMap_;
+    bool shadows_ = false;
+    ShadowFit shadowFit_;
     std::vector<ShapeBatch> batches_;
     GLuint effectVao_ = 0, effectBuffer_ = 0;
     std::vector<EffectVertex> effectVertices_;
-    int drawCalls_ = 0, instances_ = 0;
+    int drawCalls_ = 0, shadowDrawCalls_ = 0, instances_ = 0;
+    long long triangles_ = 0, shadowTriangles_ = 0;
 };
 
 }  // namespace stackstead

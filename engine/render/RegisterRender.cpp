@@ -4,6 +4,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -19,6 +20,7 @@ void RegisterRenderComponents(ComponentRegistry& reg) {
     reg.Class<ParticleSystem>("ParticleSystem");
     reg.Class<TrailRenderer>("TrailRenderer");
     reg.Class<Light>("Light");
+    reg.Class<RenderSettings>("RenderSettings");
 }
 
 }  // namespace eng
