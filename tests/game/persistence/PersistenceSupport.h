@@ -3,10 +3,16 @@
 // one field replaced.
 
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "game/persistence/GameData.h"
+
+namespace game {
+// Failures show the record as its text.
+inline void PrintTo(const GameData& data, std::ostream* os) { *os << data.ToJson(); }
+}  // namespace game
 
 namespace persistencetest {
 

@@ -1,0 +1,290 @@
+// The save game in the village as the programs run it, with real files in a
+// scratch folder: what a stored record brings back at start, what is stored on
+// focus loss, pause and quit, the reset, and a played game that survives a quit.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+
+#include "app/common/GameApp.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/core/SaveStore.h"
+#include "game/core/TestSupport.h"
+#include "game/defence/EnemySpawner.h"
+#include "game/economy/Property.h"
+#include "game/flow/GameManager.h"
+#include "game/onboarding/OnboardingManager.h"
+#include "game/persistence/Save.h"
+#include "game/player/Axe.h"
+#include "game/player/Picaxe.h"
+#include "game/player/PlayerMovement.h"
+#include "game/resources/Inventory.h"
+#include "game/resources/Stack.h"
+
+namespace game {
+// Failures show the record as its text.
+inline void PrintTo(const GameData& data, std::ostream* os) { *os << data.ToJson(); }
+}  // namespace game
+
+namespace {
+
+namespace fs = std::filesystem;
+using game::GameData;
+
+// The village on `data`, started as a program starts it.
+struct Village {
+    stackstead::GameApp app;
+    std::string error;
+
+    explicit Village(const fs::path& data) {
+        stackstead::GameOptions options;
+        options.assets = STACKSTEAD_SOURCE_DIR "/assets";
+        options.dataDir = data;
+        started = app.Start(options, error);
+    }
+    bool started = false;
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            app.Frame(1.0f / 60);
+    }
+    eng::World& world() { return app.world(); }
+    template <class T>
+    T* On(const std::string& tag) {
+        eng::GameObject* go = world().FindWithTag(tag);
+        return go ? go->GetComponent<T>() : nullptr;
+    }
+    game::Save& save() { return *On<game::Save>("SaveObject"); }
+    game::Inventory& inventory() { return *On<game::Inventory>("Player"); }
+    game::Stack& stack() { return *On<game::Stack>("Player"); }
+    game::EnemySpawner& spawner() { return *On<game::EnemySpawner>("Enemy/Area"); }
+    game::OnboardingManager& onboarding() { return *On<game::OnboardingManager>("OnboardingManager"); }
+    // Hidden ones too: through the save's list.
+    game::Property& property(int index) {
+        for (const auto& p : save().properties)
+            if (p.get()->index == index) return *p.get();
+        ADD_FAILURE() << "no property " << index;
+        return *save().properties.front().get();
+    }
+    int Carried() {
+        int n = 0;
+        for (const auto& slot : stack().stackDatas)
+            n += slot.IsEmpty ? 0 : 1;
+        return n;
+    }
+};
+
+void Store(const fs::path& data, const GameData& record) {
+    fs::create_directories(data);
+    testing_support::WriteText(data / "save.json", nlohmann::json{{"GameData", record.ToJson()}}.dump());
+}
+
+GameData Stored(const fs::path& data) {
+    const auto file = nlohmann::json::parse(testing_support::ReadText(data / "save.json"));
+    std::string problem;
+    auto record = GameData::FromJson(file.at("GameData").get<std::string>(), problem);
+    EXPECT_TRUE(record) << problem;
+    return record.value_or(GameData());
+}
+
+GameData WithFirstProperty(int level, int gems, int waves) {
+    GameData record = GameData::Default();
+    record.propertySaveData.Set(0, level);
+    record.inventorySaveData.gemCount = gems;
+    record.waveSaveData.waveCount = waves;
+    record.playerStatsSaveData.onboardingComplete = level > 0;
+    return record;
+}
+
+TEST(VillageSave, ARecordLoadsWithTheFirstRunRules) {
+    struct Case {
+        const char* name;
+        GameData record;
+        int gems;
+        bool firstCooldown;  // the spawner's cooldown set to 5
+    };
+    const Case cases[] = {
+        {"first property not built, 3 gems", WithFirstProperty(0, 3, 0), 5, false},
+        {"first property not built, 8 gems", WithFirstProperty(0, 8, 0), 8, false},
+        {"first property built, no wave won", WithFirstProperty(1, 3, 0), 3, true},
+        {"first property built, two waves won", WithFirstProperty(1, 3, 2), 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir data;
+        Store(data.path(), c.record);
+        Village v(data.path());
+        ASSERT_TRUE(v.started) << v.error;
+        EXPECT_EQ(v.inventory().GemCount(), c.gems);
+        EXPECT_EQ(v.spawner().CurrentCooldown() == game::Save::kFirstCooldown, c.firstCooldown)
+            << v.spawner().CurrentCooldown();
+        EXPECT_EQ(v.spawner().CurrentWaveCount(), c.record.waveSaveData.waveCount);
+    }
+}
+
+TEST(VillageSave, SavedWoodComesBackAsPiecesFlyingOntoTheStack) {
+    testing_support::TempDir data;
+    GameData record = GameData::Default();
+    record.inventorySaveData.woodCount = 6;
+    Store(data.path(), record);
+    Village v(data.path());
+    ASSERT_TRUE(v.started) << v.error;
+    EXPECT_EQ(v.inventory().WoodCount(), 0) << "counted when each piece lands";
+    v.Frames(120);
+    EXPECT_EQ(v.inventory().WoodCount(), 6);
+    EXPECT_EQ(v.Carried(), 6);
+}
+
+TEST(VillageSave, TheRecordOfAPlayedGameIsStableHidesNothingAndSurvivesAQuit) {
+    testing_support::TempDir data;
+    GameData played;
+    {
+        Village v(data.path());
+        ASSERT_TRUE(v.started) << v.error;
+        v.Frames(2);
+        // Still in the tutorial: a hidden property is stored at level 0.
+        ASSERT_FALSE(v.property(3).gameObject().activeInHierarchy());
+        v.property(3).SetLevel(2);
+        EXPECT_EQ(*Stored(data.path()).propertySaveData.LevelOf(3), 0);
+
+        v.inventory().SetStoneCount(4);
+        v.inventory().SetIronCount(2);
+        v.inventory().SetCoinCount(40);
+        v.inventory().SetGemCount(9);
+        v.property(0).SetLevel(1);  // the first tower: the tutorial shows the rest
+        v.Frames(10);
+        v.onboarding().ActivateAllProperties();
+        v.property(5).SetLevel(1);
+        v.stack().SetLevel(1);
+        v.stack().axe.get()->SetLevel(2);
+        v.stack().picaxe.get()->SetLevel(1);
+        v.spawner().SetCurrentWaveCount(3);
+        game::GameManager::GetInstance()->buttonOnboarded = true;
+        v.Frames(100);  // the property pops end
+
+        v.save().SaveFile();
+        const std::string first = testing_support::ReadText(data.path() / "save.json");
+        v.save().SaveFile();
+        EXPECT_EQ(testing_support::ReadText(data.path() / "save.json"), first) << "saving twice: the same record";
+        played = Stored(data.path());
+        EXPECT_EQ(played, v.save().CreateGameData());
+        v.app.Quit();
+    }
+    EXPECT_EQ(played.inventorySaveData, game::InventorySaveData(0, 4, 2, 40, 9));
+    EXPECT_EQ(played.playerStatsSaveData, game::PlayerStatsSaveData(1, 2, 1, true, true));
+    EXPECT_EQ(played.waveSaveData.waveCount, 3);
+    EXPECT_EQ(*played.propertySaveData.LevelOf(0), 1);
+    EXPECT_EQ(*played.propertySaveData.LevelOf(3), 2);
+    EXPECT_EQ(*played.propertySaveData.LevelOf(5), 1);
+
+    Village again(data.path());
+    ASSERT_TRUE(again.started) << again.error;
+    again.Frames(120);
+    EXPECT_EQ(again.save().CreateGameData(), played);
+    EXPECT_EQ(again.Carried(), 6) << "the stone and the iron flew back onto the stack";
+    EXPECT_EQ(game::GameManager::GetInstance()->level, 3);
+    // The tutorial is skipped: no arrow, every property shown at full size.
+    game::OnboardingManager& tutorial = again.onboarding();
+    EXPECT_FALSE(tutorial.enabled());
+    for (const auto* arrow : {&tutorial.firstArrow, &tutorial.woodArrow, &tutorial.woodReturnArrow,
+                              &tutorial.stoneArrow, &tutorial.stoneReturnArrow, &tutorial.callParticle})
+        EXPECT_FALSE(arrow->get()->activeSelf()) << arrow->get()->path();
+    for (const auto& p : tutorial.properties) {
+        EXPECT_TRUE(p.get()->activeInHierarchy()) << p.get()->path();
+        EXPECT_FLOAT_EQ(p.get()->transform.localScale().x, 1) << p.get()->path();
+    }
+}
+
+TEST(VillageSave, FocusLossPauseAndQuitStoreTheRecordAndTheirReversesDoNot) {
+    struct Case {
+        const char* event;
+        bool stores;
+    };
+    const Case cases[] = {{"blur", true}, {"pause", true}, {"quit", true}, {"focus", false}, {"resume", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        testing_support::TempDir data;
+        Village v(data.path());
+        ASSERT_TRUE(v.started) << v.error;
+        v.Frames(2);
+        v.inventory().SetCoinCount(77);
+        const std::string e = c.event;
+        eng::World& w = v.world();
+        if (e == "blur") w.SendApplicationFocus(false);
+        if (e == "focus") w.SendApplicationFocus(true);
+        if (e == "pause") w.SendApplicationPause(true);
+        if (e == "resume") w.SendApplicationPause(false);
+        // The quit reaches the game manager before the save, as in every program.
+        if (e == "quit") v.app.Quit();
+        const bool exists = fs::exists(data.path() / "save.json");
+        EXPECT_EQ(exists && Stored(data.path()).inventorySaveData.coinCount == 77, c.stores);
+    }
+}
+
+TEST(VillageSave, AResetStoresANewGameButKeepsTheButtonTutorialDone) {
+    testing_support::TempDir data;
+    GameData record = WithFirstProperty(2, 12, 4);
+    record.inventorySaveData = game::InventorySaveData(3, 4, 5, 60, 12);
+    record.propertySaveData.Set(7, 1);
+    record.playerStatsSaveData = game::PlayerStatsSaveData(2, 3, 1, true, true);
+    Store(data.path(), record);
+    Village v(data.path());
+    ASSERT_TRUE(v.started) << v.error;
+    v.Frames(2);
+    eng::ScopedLogCapture log;
+    v.save().ResetData();
+    EXPECT_TRUE(log.sink.Contains("Data reset complete."));
+    GameData fresh = GameData::Default();
+    fresh.playerStatsSaveData.buttonOnboarded = true;
+    EXPECT_EQ(Stored(data.path()), fresh);
+}
+
+TEST(VillageSave, AnIndexTheSceneDoesNotListIsSkippedAndTheRestLoads) {
+    testing_support::TempDir data;
+    Village v(data.path());
+    ASSERT_TRUE(v.started) << v.error;
+    game::Property& unlisted = v.property(3);
+    game::Property& listed4 = v.property(4);
+    auto& listed = v.save().properties;
+    std::erase_if(listed, [](const eng::Ref<game::Property>& p) { return p.get()->index == 3; });
+    GameData record = WithFirstProperty(1, 5, 1);
+    record.propertySaveData.Set(3, 2);
+    record.propertySaveData.Set(4, 1);
+    Store(data.path(), record);
+    eng::ScopedLogCapture log;
+    v.save().LoadFile();
+    EXPECT_TRUE(log.sink.Contains("property index 3 (level 2)"));
+    EXPECT_EQ(unlisted.Level(), 0);
+    EXPECT_EQ(listed4.Level(), 1);
+    EXPECT_EQ(v.spawner().CurrentWaveCount(), 1);
+}
+
+TEST(VillageSave, ABadRecordGivesWayToTheBackupAndTwoBadOnesToANewGame) {
+    testing_support::TempDir data;
+    GameData older = WithFirstProperty(1, 7, 2);
+    Store(data.path(), older);
+    fs::rename(data.path() / "save.json", data.path() / "save.json.backup");
+    testing_support::WriteText(data.path() / "save.json", R"({"GameData":"{\"formatVersion\":1}"})");
+    {
+        eng::ScopedLogCapture log;
+        Village v(data.path());
+        ASSERT_TRUE(v.started) << v.error;
+        EXPECT_EQ(v.spawner().CurrentWaveCount(), 2) << "the backup's record";
+        EXPECT_EQ(v.inventory().GemCount(), 7);
+        EXPECT_TRUE(log.sink.Contains("(inventorySaveData is missing); moved it to "));
+    }
+    testing_support::WriteText(data.path() / "save.json", "{");
+    testing_support::WriteText(data.path() / "save.json.backup", "{");
+    Village v(data.path());
+    ASSERT_TRUE(v.started) << v.error;
+    EXPECT_EQ(v.spawner().CurrentWaveCount(), 0);
+    EXPECT_EQ(v.inventory().GemCount(), 5) << "a new game";
+    EXPECT_EQ(game::FileSaveStore(game::DataFolder(data.path())).CorruptFiles().size(), 3u);
+}
+
+}  // namespace
