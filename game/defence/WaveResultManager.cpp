@@ -84,10 +84,20 @@ void WaveResultManager::Pulse() {
     eng::Button* b = buttonCollect.get();
     if (!b) return;
     eng::Transform& t = b->transform();
-    tweenButtonScale = eng::Tween::Scale(t, t.localScale() * kPulseScale, kPulseSeconds)
+    if (!pulseFrom_) pulseFrom_ = t.localScale();
+    t.SetLocalScale(*pulseFrom_);
+    tweenButtonScale = eng::Tween::Scale(t, *pulseFrom_ * kPulseScale, kPulseSeconds)
                            .SetEase(eng::Ease::InOutSine)
                            .SetLoops(-1, eng::LoopType::Yoyo)
                            .SetRealTime();
+}
+
+// A pulse killed mid-leg leaves the button part-grown: the next one would grow
+// from there, a little more every wave.
+void WaveResultManager::StopPulse() {
+    tweenButtonScale.Kill();
+    tweenButtonScale = {};
+    if (eng::Button* b = buttonCollect.get(); b && pulseFrom_) b->transform().SetLocalScale(*pulseFrom_);
 }
 
 void WaveResultManager::FindCollaborators() {
@@ -100,8 +110,7 @@ void WaveResultManager::FindCollaborators() {
 
 void WaveResultManager::Collect() {
     if (!canCollect) return;
-    tweenButtonScale.Kill();
-    tweenButtonScale = {};
+    StopPulse();
     canCollect = false;
     if (eng::Button* b = buttonCollect.get()) b->interactable = false;
     FindCollaborators();

@@ -9,6 +9,7 @@
 // The pulse runs on real time: it keeps its pace (0.3 s a leg) whatever the time
 // scale, a pause included.
 
+#include <optional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -72,6 +73,7 @@ private:
     void SetGemCount(int v);
     void CountUp(int WaveResultManager::*field, void (WaveResultManager::*set)(int), int to, bool last);
     void Pulse();
+    void StopPulse();
     void FindCollaborators();
     eng::Routine CollectRoutine();
     eng::Routine Burst(ResourceType type);
@@ -80,6 +82,7 @@ private:
     void AddOne(ResourceType type);
 
     int bursting_ = 0;
+    std::optional<eng::Vec3> pulseFrom_;  // the button's resting scale
 };
 
 }  // namespace game

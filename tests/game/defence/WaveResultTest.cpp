@@ -110,8 +110,10 @@ TEST(WaveResult, CollectingFliesOneIconPerUnitAndPaysEachOnLanding) {
         const int coins = f.inventory->CoinCount(), gems = f.inventory->GemCount();
         f.result->ShowUI(1, c.coins, c.gems);
         f.Run(1.1f);
+        f.Run(0.15f);  // the pulse half way up
         f.result->Collect();
         EXPECT_TRUE(f.spawner->lootCollected) << "at once";
+        EXPECT_EQ(f.Button()->transform().localScale(), (eng::Vec3{1, 1, 1})) << "the pulse leaves no growth";
         EXPECT_FALSE(f.Button()->interactable);
         f.result->Collect();  // a second tap does nothing
         f.Run(0.32f);
