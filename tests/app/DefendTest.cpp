@@ -13,9 +13,12 @@
 #include "app/common/Console.h"
 #include "app/common/GameApp.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/scene/JsonText.h"
 #include "game/core/TestSupport.h"
 #include "game/defence/EnemySpawner.h"
+#include "game/defence/Tower.h"
+#include "game/persistence/GameData.h"
 
 namespace {
 
@@ -99,4 +102,39 @@ TEST(Defend, WithNoTowerTheVillageFallsAndTheLoseScreenRestartsIt) {
     EXPECT_EQ(p.values, (std::vector<eng::Json>{0, true, true, 0, false}));
     EXPECT_EQ(p.objects, (std::vector<eng::Json>{false, true})) << "the lose screen, 3 s of real time on";
     EXPECT_EQ(std::count(p.log.begin(), p.log.end(), "FAILED!"), 1);
+}
+
+// The save applies the property levels first, which enables the built tower (the
+// first of the run, so it zeroes the cooldown), and the wave count after it,
+// which sets the cooldown the record calls for.
+TEST(Defend, ATowerRestoredByTheSaveLeavesTheCooldownTheRecordGives) {
+    const struct {
+        int waves, cooldown;
+    } cases[] = {{0, 5}, {2, -1}};  // -1: the waitAfter of the wave before the count
+    for (const auto& c : cases) {
+        game::Tower::firstTower = true;
+        testing_support::TempDir data;
+        game::GameData record = game::GameData::Default();
+        record.propertySaveData.Set(0, 1);
+        record.waveSaveData.waveCount = c.waves;
+        record.playerStatsSaveData.onboardingComplete = true;
+        testing_support::WriteText(data.path() / "save.json", eng::Json{{"GameData", record.ToJson()}}.dump());
+        eng::ScopedLogCapture quiet;
+        stackstead::GameApp app;
+        stackstead::GameOptions options;
+        options.assets = std::string(STACKSTEAD_SOURCE_DIR) + "/assets";
+        options.dataDir = data.path();
+        std::string error;
+        ASSERT_TRUE(app.Start(options, error)) << error;
+        app.Frame(1.0f / 60);
+        eng::GameObject* area = app.world().FindWithTag("Enemy/Area");
+        ASSERT_TRUE(area);
+        const auto* spawner = area->GetComponent<game::EnemySpawner>();
+        ASSERT_TRUE(app.world().Find("Village/Property 0/Level 1")) << "the tower stands";
+        EXPECT_FALSE(game::Tower::firstTower);
+        const int expected =
+            c.cooldown >= 0 ? c.cooldown : spawner->waveDatas[static_cast<size_t>(c.waves - 1)].waitAfter;
+        EXPECT_EQ(spawner->currentCooldown, expected) << c.waves << " waves won";
+    }
+    game::Tower::firstTower = true;
 }
