@@ -1,6 +1,7 @@
 // The defence playtests on the real village: one builds the first tower, which
 // shoots the first wave down, and collects the reward; the other calls a wave
-// with no tower and loses the village, then restarts.
+// with no tower and loses the village, then restarts. And a saved village whose
+// tower the load rebuilds.
 
 #include <gtest/gtest.h>
 
