@@ -117,7 +117,8 @@ private:
     // Records the answer for this component's class (finding that class first if
     // the component was not added through AddComponent) and returns it as KnownIsA would.
     int8_t LearnIsA(uint32_t what, bool is);
-    // isA_[of][what], grown as classes are asked about.
+    // isA_[of][what], grown as classes are asked about (by the one thread that runs
+    // worlds: the table has no lock).
     static inline std::vector<std::vector<int8_t>> isA_;
 
     uint32_t classId_ = 0;
