@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "PastTutorial.h"
 #include "app/common/Console.h"
 #include "app/common/GameApp.h"
 #include "engine/core/Log.h"
@@ -30,6 +31,7 @@ struct Session {
         stackstead::GameOptions options;
         options.assets = STACKSTEAD_SOURCE_DIR "/assets";
         options.dataDir = data.path();
+        StartPastTheTutorial(data.path());
         std::string error;
         started = app.Start(options, error);
         EXPECT_TRUE(started) << error;

@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 
+#include "PastTutorial.h"
 #include "app/common/Console.h"
 #include "app/common/GameApp.h"
 #include "app/common/HeadlessRun.h"
@@ -40,6 +41,7 @@ struct Session {
         stackstead::GameOptions options;
         options.assets = STACKSTEAD_SOURCE_DIR "/assets";
         options.dataDir = data.path();
+        StartPastTheTutorial(data.path());
         std::string error;
         started = app.Start(options, error);
         EXPECT_TRUE(started) << error;
@@ -417,7 +419,7 @@ struct Program {
         return path;
     }
     std::string Data(const std::string& name) {
-        std::filesystem::create_directories(folder.path() / name);
+        StartPastTheTutorial(folder.path() / name);
         return (folder.path() / name).string();
     }
     std::string LastAnswer() const {

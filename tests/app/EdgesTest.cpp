@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "PastTutorial.h"
 #include "app/common/Console.h"
 #include "app/common/GameApp.h"
 #include "engine/core/Log.h"
@@ -19,6 +20,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Shapes.h"
 #include "engine/scene/JsonText.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/TestSupport.h"
 
@@ -39,11 +41,15 @@ struct Village {
         stackstead::GameOptions options;
         options.assets = std::string(STACKSTEAD_SOURCE_DIR) + "/assets";
         options.dataDir = data.path();
+        StartPastTheTutorial(data.path());
         std::string error;
         started = app.Start(options, error);
         EXPECT_TRUE(started) << error;
         if (!started) return;
         Frames(2);
+        // The properties, shown past the tutorial, at the full size they grow to.
+        for (eng::Transform* child : world().Find("Village")->transform.children())
+            eng::Tween::CompleteAll(*child);
         if (startTheLevel) Tap(kCentre);  // the first touch starts the level
     }
     eng::World& world() { return app.world(); }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "PastTutorial.h"
 #include "app/common/GameApp.h"
 #include "app/common/HeadlessRun.h"
 #include "engine/core/Log.h"
@@ -20,6 +21,7 @@ namespace {
 
 // The answers of a console run, one JSON value a line.
 std::vector<nlohmann::json> RunConsole(const std::string& script, const std::string& dataDir) {
+    StartPastTheTutorial(dataDir);
     std::vector<std::string> args = {
         "stackstead-headless", "--assets", STACKSTEAD_SOURCE_DIR "/assets", "--log", "error", "--data-dir", dataDir,
         "--console",           script};

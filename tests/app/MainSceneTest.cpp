@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PastTutorial.h"
 #include "app/common/GameApp.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -23,6 +24,7 @@ struct Village {
         stackstead::GameOptions options;
         options.assets = std::string(STACKSTEAD_SOURCE_DIR) + "/assets";
         options.dataDir = data.path();
+        StartPastTheTutorial(data.path());
         std::string error;
         started = app.Start(options, error);
         EXPECT_TRUE(started) << error;
@@ -117,6 +119,7 @@ TEST(MainScene, PauseResumeAndRestartByTheirButtons) {
     EXPECT_EQ(v.world().FindObjectsOfType<game::GameManager>().size(), 1u);
     EXPECT_EQ(v.world().FindObjectsOfType<game::CameraFollow>().size(), 1u);
     EXPECT_EQ(v.world().FindObjectsOfType<game::CanvasManager>().size(), 1u);
+    v.Frames(340);  // a restart is a new game: the touch waits for its intro camera tour
     v.Tap({540, 700});
     EXPECT_EQ(v.Shown(), "GameUI");
     EXPECT_EQ(gm->attemptNum, 2);

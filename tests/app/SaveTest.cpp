@@ -8,9 +8,12 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/common/GameApp.h"
+#include "app/common/HeadlessRun.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/core/SaveStore.h"
@@ -285,6 +288,57 @@ TEST(VillageSave, ABadRecordGivesWayToTheBackupAndTwoBadOnesToANewGame) {
     EXPECT_EQ(v.spawner().CurrentWaveCount(), 0);
     EXPECT_EQ(v.inventory().GemCount(), 5) << "a new game";
     EXPECT_EQ(game::FileSaveStore(game::DataFolder(data.path())).CorruptFiles().size(), 3u);
+}
+
+TEST(VillageSave, ANewPlayerBuildsTheFirstTowerQuitsAndComesBackPastTheTutorial) {
+    testing_support::TempDir data;
+    std::vector<std::string> args = {"stackstead-headless",
+                                     "--assets",
+                                     STACKSTEAD_SOURCE_DIR "/assets",
+                                     "--log",
+                                     "error",
+                                     "--data-dir",
+                                     data.path().string(),
+                                     "--console",
+                                     STACKSTEAD_SOURCE_DIR "/assets/input/newgame.console"};
+    std::istringstream in;
+    std::ostringstream out;
+    {
+        eng::ScopedLogCapture quiet;
+        ASSERT_EQ(stackstead::RunHeadless(args, in, out), 0) << out.str();
+    }
+    std::vector<nlohmann::json> values, found;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        const auto a = nlohmann::json::parse(line);
+        ASSERT_TRUE(a.value("ok", false)) << line;
+        if (a.contains("value")) values.push_back(a["value"]);
+        if (a.contains("objects")) found.push_back(a["objects"].at(0));
+    }
+    ASSERT_EQ(found.size(), 4u);
+    EXPECT_EQ(found[0]["active"], true) << "the first arrow of a new game";
+    EXPECT_EQ(found[1]["active"], false) << "Property 1 hidden";
+    EXPECT_EQ(found[2]["active"], false) << "the first arrow gone";
+    EXPECT_EQ(found[3]["active"], true) << "the wood arrow";
+    ASSERT_EQ(values.size(), 4u);
+    EXPECT_EQ(values[0], 1) << "the first tower";
+    EXPECT_EQ(values[1], true);
+    EXPECT_EQ(values[2], true) << "the tutorial counts as done";
+    const nlohmann::json& held = values[3];
+
+    Village again(data.path());
+    ASSERT_TRUE(again.started) << again.error;
+    again.Frames(120);
+    EXPECT_EQ(again.property(0).Level(), 1);
+    EXPECT_EQ(again.inventory().StoneCount(), held["stoneCount"]);
+    EXPECT_EQ(again.inventory().WoodCount(), held["woodCount"]);
+    EXPECT_EQ(again.inventory().IronCount(), held["ironCount"]);
+    EXPECT_EQ(again.inventory().CoinCount(), held["coinCount"]);
+    EXPECT_EQ(again.inventory().GemCount(), held["gemCount"]);
+    EXPECT_FALSE(again.onboarding().enabled()) << "the tutorial is skipped";
+    EXPECT_FALSE(again.onboarding().woodArrow.get()->activeSelf());
+    EXPECT_TRUE(again.property(1).gameObject().activeInHierarchy());
+    EXPECT_EQ(again.spawner().CurrentCooldown(), game::Save::kFirstCooldown) << "the first wave comes soon";
 }
 
 }  // namespace
