@@ -78,10 +78,15 @@ bool FontAtlas::Load(const std::string& path, std::string& error) {
         return false;
     }
     std::vector<uint8_t> bitmap(static_cast<size_t>(kBitmapSize) * kBitmapSize);
-    std::vector<stbtt_bakedchar> baked(kLast - kFirst + 1);
-    int rows = stbtt_BakeFontBitmap(file.data(), 0, kBakedPixels, bitmap.data(), kBitmapSize, kBitmapSize,
-                                    static_cast<int>(kFirst), static_cast<int>(baked.size()), baked.data());
-    if (rows == 0) {
+    std::vector<stbtt_packedchar> baked(kLast - kFirst + 1);
+    stbtt_pack_context pack;
+    bool packed = stbtt_PackBegin(&pack, bitmap.data(), kBitmapSize, kBitmapSize, 0, kPadding, nullptr) != 0;
+    if (packed) {
+        packed = stbtt_PackFontRange(&pack, file.data(), 0, kBakedPixels, static_cast<int>(kFirst),
+                                     static_cast<int>(baked.size()), baked.data()) != 0;
+        stbtt_PackEnd(&pack);
+    }
+    if (!packed) {
         error = path + ": the glyphs do not fit the font bitmap";
         return false;
     }
@@ -91,7 +96,7 @@ bool FontAtlas::Load(const std::string& path, std::string& error) {
     ascent_ = static_cast<float>(ascent) * scale;
     descent_ = -static_cast<float>(descent) * scale;
     glyphs_.clear();
-    for (const stbtt_bakedchar& b : baked)
+    for (const stbtt_packedchar& b : baked)
         glyphs_.push_back({b.x0, b.y0, b.x1, b.y1, b.xoff, b.yoff, b.xadvance});
     bitmap_ = std::move(bitmap);
     return true;

@@ -18,6 +18,9 @@ class FontAtlas {
 public:
     static constexpr int kBitmapSize = 1024;
     static constexpr float kBakedPixels = 64;
+    // Empty texels around every glyph: an outline sampled up to this far from a
+    // glyph's edge never picks up its neighbour.
+    static constexpr int kPadding = 6;
 
     // Returns false with `error` naming the file when it cannot be read or is no font.
     bool Load(const std::string& path, std::string& error);

@@ -21,39 +21,72 @@ layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aShape;
+layout(location = 4) in vec4 aBox;
 uniform mat4 uTransform;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vShape;
+out vec4 vBox;
 void main() {
     vUv = aUv;
     vColor = aColor;
     vShape = aShape;
+    vBox = aBox;
     gl_Position = uTransform * vec4(aPosition, 0.0, 1.0);
 }
 )";
+// Rounded boxes and their shadows are distances to the box's edge (negative
+// inside) in the rectangle's own units, smoothed over one pixel whatever the scale.
 const char* kUiFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vShape;
+in vec4 vBox;
 uniform sampler2D uFont;
 out vec4 fragColor;
+float Box(vec2 p, vec2 halfSize, float radius) {
+    vec2 q = abs(p) - (halfSize - vec2(radius));
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+}
 void main() {
     float kind = vShape.x;
     float alpha = 1.0;
+    vec3 rgb = vColor.rgb;
     if (kind > 0.5 && kind < 1.5) {
-        alpha = texture(uFont, vUv).r;
+        float fill = texture(uFont, vUv).r;
+        alpha = fill;
+        if (vBox.w > 0.0) {
+            // The outline: the glyph's coverage spread over a ring of taps.
+            float o = fill;
+            for (int i = 0; i < 8; ++i) {
+                float a = float(i) * 0.7853982;
+                vec2 d = vec2(cos(a), sin(a)) * vBox.w;
+                o = max(o, texture(uFont, vUv + d).r);
+                o = max(o, texture(uFont, vUv + d * 0.5).r);
+            }
+            alpha = max(o * 0.9, fill);
+            rgb = mix(vec3(0.09, 0.07, 0.12), vColor.rgb, fill / max(alpha, 0.001));
+        }
+    } else if (kind > 3.5) {
+        vec2 size = vBox.xy;
+        float soft = kind > 4.5 ? vBox.w : 0.0;
+        vec2 p = (vUv - 0.5) * (size + vec2(2.0 * soft));
+        float d = Box(p, size * 0.5, min(vBox.z, min(size.x, size.y) * 0.5));
+        if (kind < 4.5) {
+            alpha = clamp(0.5 - d / max(fwidth(d), 0.0001), 0.0, 1.0);
+            // A darker lip along the bottom, as a pressable key has.
+            if (p.y + size.y * 0.5 < vBox.w) rgb *= 0.78;
+        } else {
+            alpha = 1.0 - smoothstep(-soft, soft, d);
+        }
     } else if (kind > 1.5) {
         vec2 p = vUv * 2.0 - 1.0;
         float d = length(p);
         if (kind < 2.5) {
             alpha = clamp((1.0 - d) * 40.0, 0.0, 1.0);
-        } else if (kind < 3.5) {
-            alpha = clamp((1.0 - d) * 40.0, 0.0, 1.0) * clamp((d - 0.78) * 40.0, 0.0, 1.0);
         } else {
-            vec2 q = max(abs(p) - vec2(0.8), 0.0);
-            alpha = clamp((0.2 - length(q)) * 100.0, 0.0, 1.0);
+            alpha = clamp((1.0 - d) * 40.0, 0.0, 1.0) * clamp((d - 0.78) * 40.0, 0.0, 1.0);
         }
     }
     if (vShape.y < 0.9999 && kind != 1.0) {
@@ -65,7 +98,7 @@ void main() {
         float f = fract(a / 6.2831853 + 1.0);
         if (f > vShape.y) discard;
     }
-    fragColor = vec4(vColor.rgb, vColor.a * alpha);
+    fragColor = vec4(rgb, vColor.a * alpha);
     if (fragColor.a <= 0.0) discard;
 }
 )";
@@ -141,12 +174,16 @@ bool UiRenderer::Init(const std::string& fontPath, std::string& error) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, kind)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, boxWidth)));
     glBindVertexArray(0);
     return true;
 }
 
-void UiRenderer::Quad(eng::Rect r, eng::Color c, float kind, float u0, float v0, float u1, float v1) {
-    Vertex a{r.x, r.y, u0, v0, c.r, c.g, c.b, c.a, kind, fill_, fillOrigin_, fillClockwise_};
+void UiRenderer::Quad(eng::Rect r, eng::Color c, float kind, float u0, float v0, float u1, float v1, BoxShape box) {
+    Vertex a{r.x,       r.y,        u0,         v0,       c.r, c.g, c.b, c.a, kind, fill_, fillOrigin_, fillClockwise_,
+             box.width, box.height, box.radius, box.extra};
     Vertex b = a, d = a, e = a;
     b.x = r.x + r.width;
     b.u = u1;
@@ -161,7 +198,7 @@ void UiRenderer::Quad(eng::Rect r, eng::Color c, float kind, float u0, float v0,
 
 void UiRenderer::Triangle(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c, eng::Color k) {
     for (eng::Vec2 p : {a, b, c})
-        vertices_.push_back({p.x, p.y, 0, 0, k.r, k.g, k.b, k.a, 0, 1, 0, 1});
+        vertices_.push_back({p.x, p.y, 0, 0, k.r, k.g, k.b, k.a, 0, 1, 0, 1, 0, 0, 0, 0});
 }
 
 void UiRenderer::Bar(eng::Vec2 from, eng::Vec2 to, float thickness, eng::Color color) {
@@ -198,6 +235,8 @@ void UiRenderer::DrawIcon(const std::string& sprite, eng::Rect rect, eng::Color 
             Bar(at(0.22f, 0.4f), at(0.22f, 0.6f), t, color);
             Bar(at(0.78f, 0.4f), at(0.78f, 0.6f), t, color);
         }
+    } else if (DrawResourceIcon(sprite, sq, color)) {
+        return;
     } else if (sprite == "JoystickRing") {
         Quad(sq, color, 3);
         return;
@@ -215,38 +254,87 @@ void UiRenderer::DrawIcon(const std::string& sprite, eng::Rect rect, eng::Color 
     }
 }
 
+bool UiRenderer::DrawResourceIcon(const std::string& sprite, eng::Rect sq, eng::Color color) {
+    // Chunky shapes with a dark edge and a light top, so that each reads at a glance
+    // at thumb size: a log with its cut end, a boulder, an ingot, a coin, a gem.
+    float s = sq.width;
+    auto at = [&](float fx, float fy) { return eng::Vec2{sq.x + fx * s, sq.y + fy * s}; };
+    auto box = [&](float x, float y, float w, float h, float radius, eng::Color c) {
+        eng::Rect r{sq.x + x * s, sq.y + y * s, w * s, h * s};
+        Quad(r, c, 4, 0, 0, 1, 1, {r.width, r.height, radius * s, 0});
+    };
+    auto disc = [&](float cx, float cy, float d, eng::Color c, float kind = 2) {
+        Quad({sq.x + (cx - d / 2) * s, sq.y + (cy - d / 2) * s, d * s, d * s}, c, kind);
+    };
+    eng::Color edge{color.r * 0.45f, color.g * 0.45f, color.b * 0.45f, color.a};
+    eng::Color light = eng::Color::Lerp(color, {1, 1, 1, color.a}, 0.45f);
+    light.a = color.a;
+    if (sprite == "Log") {
+        box(0.06f, 0.24f, 0.84f, 0.52f, 0.2f, edge);
+        box(0.1f, 0.28f, 0.76f, 0.44f, 0.17f, color);
+        box(0.16f, 0.56f, 0.56f, 0.08f, 0.04f, light);
+        disc(0.76f, 0.5f, 0.46f, edge);
+        disc(0.76f, 0.5f, 0.38f, eng::Color::Lerp(light, {1, 0.9f, 0.7f, color.a}, 0.5f));
+        disc(0.76f, 0.5f, 0.2f, edge, 3);
+    } else if (sprite == "Stone") {
+        box(0.1f, 0.14f, 0.8f, 0.66f, 0.3f, edge);
+        box(0.14f, 0.18f, 0.72f, 0.58f, 0.27f, color);
+        disc(0.36f, 0.6f, 0.2f, light);
+    } else if (sprite == "Iron") {
+        Triangle(at(0.04f, 0.2f), at(0.96f, 0.2f), at(0.8f, 0.72f), edge);
+        Triangle(at(0.04f, 0.2f), at(0.8f, 0.72f), at(0.2f, 0.72f), edge);
+        Triangle(at(0.1f, 0.25f), at(0.9f, 0.25f), at(0.76f, 0.66f), color);
+        Triangle(at(0.1f, 0.25f), at(0.76f, 0.66f), at(0.24f, 0.66f), color);
+        box(0.26f, 0.56f, 0.48f, 0.07f, 0.03f, light);
+    } else if (sprite == "Coin") {
+        disc(0.5f, 0.5f, 0.86f, edge);
+        disc(0.5f, 0.5f, 0.76f, color);
+        disc(0.5f, 0.5f, 0.56f, light, 3);
+        box(0.44f, 0.32f, 0.12f, 0.36f, 0.05f, edge);
+    } else if (sprite == "Gem") {
+        eng::Vec2 top = at(0.5f, 0.9f), left = at(0.1f, 0.58f), right = at(0.9f, 0.58f), bottom = at(0.5f, 0.08f);
+        Triangle(left, bottom, right, edge);
+        Triangle(left, right, top, edge);
+        Triangle(at(0.18f, 0.58f), at(0.5f, 0.16f), at(0.82f, 0.58f), color);
+        Triangle(at(0.18f, 0.6f), at(0.82f, 0.6f), at(0.5f, 0.82f), light);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void UiRenderer::DrawImage(const eng::Image& image, eng::Rect rect, eng::Color color) {
     float amount = image.type == eng::ImageType::Filled ? image.clampedFillAmount() : 1.0f;
     if (amount <= 0) return;
-    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     if (amount < 1 && image.fillMethod == eng::FillMethod::Horizontal) {
         float w = rect.width * amount;
-        if (image.fillOrigin == 1) {
-            rect.x += rect.width - w;
-            u0 = 1 - amount;
-        } else {
-            u1 = amount;
-        }
+        if (image.fillOrigin == 1) rect.x += rect.width - w;
         rect.width = w;
     } else if (amount < 1 && image.fillMethod == eng::FillMethod::Vertical) {
         float h = rect.height * amount;
-        if (image.fillOrigin == 1) {
-            rect.y += rect.height - h;
-            v0 = 1 - amount;
-        } else {
-            v1 = amount;
-        }
+        if (image.fillOrigin == 1) rect.y += rect.height - h;
         rect.height = h;
     } else if (amount < 1) {
         fill_ = amount;
         fillOrigin_ = static_cast<float>(image.fillOrigin & 3);
         fillClockwise_ = image.fillClockwise ? 1.0f : 0.0f;
     }
-    if (image.sprite.empty())
-        Quad(rect, color, 0, u0, v0, u1, v1);
-    else if (image.sprite == "Button")
-        Quad(rect, color, 4, u0, v0, u1, v1);
-    else
+    bool button = image.sprite == "Button";
+    if (image.sprite.empty() || button) {
+        // Panels and buttons are rounded; a backdrop over the whole screen is not.
+        float side = std::min(rect.width, rect.height);
+        bool backdrop = rect.width >= screen_.x * 0.95f && rect.height >= screen_.y * 0.95f;
+        BoxShape box{rect.width, rect.height, backdrop ? 0 : std::min(side * 0.22f, 28 * unitScale_), 0};
+        if (button) box.extra = std::min(rect.height * 0.1f, 6 * unitScale_);
+        // A soft shadow under what stands on the screen, where it is solid enough to cast one.
+        if (!backdrop && color.a >= 0.9f && amount >= 1 && !worldCanvas_) {
+            float soft = std::max(2.0f, side * 0.06f), drop = std::max(1.5f, side * 0.05f);
+            eng::Rect shadow{rect.x - soft, rect.y - drop - soft, rect.width + 2 * soft, rect.height + 2 * soft};
+            Quad(shadow, {0.05f, 0.05f, 0.12f, 0.28f * color.a}, 5, 0, 0, 1, 1,
+                 {rect.width, rect.height, box.radius, soft});
+        }
+        Quad(rect, color, 4, 0, 0, 1, 1, box);
+    } else
         DrawIcon(image.sprite, rect, color);
     fill_ = 1;
 }
@@ -261,13 +349,19 @@ void UiRenderer::DrawText(const eng::Text& text, eng::Rect rect, eng::Color colo
     float top = row == 0 ? rect.y + rect.height : row == 1 ? rect.center().y + block * 0.5f : rect.y + block;
     // The line box holds ascent and descent; centre the glyphs within it.
     float pad = (lineHeight - (font_.Ascent(pixels) + font_.Descent(pixels))) * 0.5f;
+    // Outlined in baked texels: about a fifteenth of the letters' height, and none on
+    // type too small to carry one.
+    float outline = pixels >= 11 * unitScale_ ? static_cast<float>(FontAtlas::kPadding - 1) : 0.0f;
     for (size_t i = 0; i < lines.size(); ++i) {
         float w = font_.LineWidth(lines[i], pixels);
         float x = column == 0 ? rect.x : column == 1 ? rect.center().x - w * 0.5f : rect.x + rect.width - w;
         float baseline = top - lineHeight * static_cast<float>(i) - pad - font_.Ascent(pixels);
         font_.LayOutLine(lines[i], x, baseline, pixels, [&](const GlyphQuad& q) {
-            // The bitmap's rows run down, screen y runs up.
-            Quad({q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0}, color, 1, q.s0, q.t1, q.s1, q.t0);
+            // The bitmap's rows run down, screen y runs up. The quad grows by the
+            // outline on every side, into the atlas's padding.
+            float m = outline * pixels / FontAtlas::kBakedPixels, t = outline / FontAtlas::kBitmapSize;
+            Quad({q.x0 - m, q.y0 - m, q.x1 - q.x0 + 2 * m, q.y1 - q.y0 + 2 * m}, color, 1, q.s0 - t, q.t1 + t, q.s1 + t,
+                 q.t0 - t, {0, 0, 0, t * 0.9f});
         });
     }
 }
@@ -275,6 +369,7 @@ void UiRenderer::DrawText(const eng::Text& text, eng::Rect rect, eng::Color colo
 void UiRenderer::AddElements(eng::Transform& t, eng::Vec2 screen, const eng::Transform* worldCanvas) {
     eng::GameObject& go = t.gameObject();
     if (!go.activeInHierarchy()) return;
+    worldCanvas_ = worldCanvas != nullptr;
     if (auto* rt = go.GetComponent<eng::RectTransform>()) {
         eng::Rect rect;
         float unitsPerFontUnit = std::fabs(t.lossyScale().y);
@@ -317,6 +412,7 @@ void UiRenderer::Render(eng::World& world, int width, int height) {
     spans_.clear();
     if (width <= 0 || height <= 0) return;
     eng::Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+    screen_ = screen;
     std::vector<eng::Canvas*> roots, worldRoots;
     for (eng::Canvas* c : world.FindObjectsOfType<eng::Canvas>())
         if (c->isActiveAndEnabled() && eng::Canvas::RootCanvasOf(c->gameObject()) == c)
@@ -335,6 +431,8 @@ void UiRenderer::Render(eng::World& world, int width, int height) {
         for (eng::Canvas* canvas : worldRoots) {
             size_t first = vertices_.size();
             canvas->UpdateLayout(screen);
+            // Canvas units: a pixel's worth of them, roughly, at a panel's usual distance.
+            unitScale_ = 1;
             AddElements(canvas->transform(), screen, &canvas->transform());
             if (vertices_.size() > first)
                 spans_.push_back(
@@ -344,6 +442,8 @@ void UiRenderer::Render(eng::World& world, int width, int height) {
     size_t first = vertices_.size();
     for (eng::Canvas* canvas : roots) {
         canvas->UpdateLayout(screen);
+        // Sizes meant on a phone's screen follow the canvas's scale.
+        unitScale_ = std::max(0.5f, canvas->ScaleFactorFor(screen));
         AddElements(canvas->transform(), screen, nullptr);
     }
     if (vertices_.size() > first) spans_.push_back({first, vertices_.size() - first, PixelsToClip(screen), false});

@@ -38,18 +38,28 @@ public:
     int drawCalls() const { return drawCalls_; }
 
 private:
-    // kind: 0 flat, 1 glyph, 2 disc, 3 ring, 4 rounded box. fill: radial amount
-    // (1 draws all), origin (0 bottom, 1 right, 2 top, 3 left), clockwise.
+    // kind: 0 flat, 1 glyph, 2 disc, 3 ring, 4 rounded box, 5 a rounded box's soft
+    // shadow. fill: radial amount (1 draws all), origin (0 bottom, 1 right, 2 top,
+    // 3 left), clockwise.
+    // The box's size and corner radius in the rectangle's units; extra is a glyph's
+    // outline (atlas units), a button's lip height or a shadow's softness.
+    struct BoxShape {
+        float width, height, radius, extra;
+    };
     struct Vertex {
         float x, y, u, v;
         float r, g, b, a;
         float kind, fill, origin, clockwise;
+        float boxWidth, boxHeight, radius, extra;
     };
-    void Quad(eng::Rect r, eng::Color c, float kind, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
+    void Quad(eng::Rect r, eng::Color c, float kind, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1,
+              BoxShape box = {});
     void Triangle(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c, eng::Color color);
     void Bar(eng::Vec2 from, eng::Vec2 to, float thickness, eng::Color color);
     void DrawImage(const eng::Image& image, eng::Rect rect, eng::Color color);
     void DrawIcon(const std::string& sprite, eng::Rect rect, eng::Color color);
+    // False for a sprite that is no resource's icon.
+    bool DrawResourceIcon(const std::string& sprite, eng::Rect square, eng::Color color);
     void DrawText(const eng::Text& text, eng::Rect rect, eng::Color color, float pixels);
     // The elements of a canvas tree, in screen pixels or, under a world-space canvas,
     // in that canvas's own units.
@@ -68,6 +78,9 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<Span> spans_;
     float fill_ = 1, fillOrigin_ = 0, fillClockwise_ = 1;
+    eng::Vec2 screen_{1, 1};
+    float unitScale_ = 1;  // screen pixels per canvas unit of the canvas being laid out
+    bool worldCanvas_ = false;
     int drawCalls_ = 0;
 };
 
