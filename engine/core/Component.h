@@ -90,7 +90,7 @@ public:
             int8_t known = KnownIsA(classId_, want);
             if (known == 0) known = LearnIsA(want, dynamic_cast<const T*>(this) != nullptr);
             if (known < 0) return nullptr;
-            if constexpr (requires(Component* c) { static_cast<T*>(c); })
+            if constexpr (requires(Component * c) { static_cast<T*>(c); })
                 return static_cast<T*>(this);
             else
                 return dynamic_cast<T*>(this);
