@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "PastTutorial.h"
 #include "app/common/GameApp.h"
 #include "app/common/HeadlessRun.h"
 #include "engine/core/Log.h"
@@ -19,6 +20,7 @@
 #include "game/core/SaveStore.h"
 #include "game/core/TestSupport.h"
 #include "game/defence/EnemySpawner.h"
+#include "game/defence/WaveResultManager.h"
 #include "game/economy/Property.h"
 #include "game/flow/GameManager.h"
 #include "game/onboarding/OnboardingManager.h"
@@ -339,6 +341,29 @@ TEST(VillageSave, ANewPlayerBuildsTheFirstTowerQuitsAndComesBackPastTheTutorial)
     EXPECT_FALSE(again.onboarding().woodArrow.get()->activeSelf());
     EXPECT_TRUE(again.property(1).gameObject().activeInHierarchy());
     EXPECT_EQ(again.spawner().CurrentCooldown(), game::Save::kFirstCooldown) << "the first wave comes soon";
+}
+
+TEST(VillageSave, ARisenPropertyAndACollectedWaveRewardAreStoredAtOnce) {
+    testing_support::TempDir data;
+    StartPastTheTutorial(data.path());
+    Village v(data.path());
+    ASSERT_TRUE(v.started) << v.error;
+    v.Frames(2);
+    v.property(4).SetLevel(1);
+    EXPECT_EQ(*Stored(data.path()).propertySaveData.LevelOf(4), 1) << "no focus loss needed";
+
+    game::WaveResultManager* results = v.spawner().uiWaveResult.get()->GetComponent<game::WaveResultManager>();
+    ASSERT_NE(results, nullptr);
+    v.spawner().uiWaveResult.get()->SetActive(true);
+    results->ShowUI(3, 4, 2);
+    v.Frames(90);  // the count-up ends
+    results->Collect();
+    v.Frames(60);
+    EXPECT_EQ(Stored(data.path()).inventorySaveData.coinCount, 0) << "icons still flying";
+    v.Frames(240);
+    const GameData stored = Stored(data.path());
+    EXPECT_EQ(stored.inventorySaveData.coinCount, 4);
+    EXPECT_EQ(stored.inventorySaveData.gemCount, 5 + 2);
 }
 
 }  // namespace
