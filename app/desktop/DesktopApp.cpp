@@ -289,7 +289,10 @@ bool DesktopApp::WriteScreenshot(const std::string& path, std::string& error) {
         error = "cannot write the screenshot " + path;
         return false;
     }
-    eng::Log::Info("Wrote " + path + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+    // What the picture cost to draw, as a phone's budget counts it.
+    eng::Log::Info("Wrote " + path + " (" + std::to_string(w) + "x" + std::to_string(h) + "; " +
+                   std::to_string(scene_->drawCalls() + scene_->shadowDrawCalls() + ui_->drawCalls()) +
+                   " draw calls, " + std::to_string(scene_->triangles() + scene_->shadowTriangles()) + " triangles)");
     return true;
 }
 

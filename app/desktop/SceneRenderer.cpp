@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 #include "app/desktop/PrimitiveMesh.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -181,15 +183,22 @@ SceneRenderer::~SceneRenderer() {
     if (effectBuffer_) glDeleteBuffers(1, &effectBuffer_);
 }
 
-bool SceneRenderer::Init(std::string& error, int shadowMapSize) {
+int SceneRenderer::ShadowMapSizeFor(int width, int height, int maxShadowMapSize) {
+    int most = std::min(maxShadowMapSize, ShadowMap::kMaxSize), size = 1024;
+    if (most <= 0) return 0;
+    while (size < 2 * std::max(width, height) && size < most)
+        size *= 2;
+    return std::min(size, most);
+}
+
+bool SceneRenderer::Init(std::string& error, int maxShadowMapSize) {
     if (!meshProgram_.Build("mesh", kMeshVertex, kMeshFragment, error)) return false;
     if (!depthProgram_.Build("shadow depth", kDepthVertex, kDepthFragment, error)) return false;
-    if (shadowMapSize > 0) {
-        shadows_ = shadowMap_.Init(shadowMapSize);
-        if (!shadows_) {
-            error = "cannot make a " + std::to_string(shadowMapSize) + " texel shadow map on this GL context";
-            return false;
-        }
+    maxShadowMapSize_ = std::min(maxShadowMapSize, ShadowMap::kMaxSize);
+    // The largest map is made once here, so that a context that cannot hold it says so at once.
+    if (maxShadowMapSize_ > 0 && !shadowMap_.Init(maxShadowMapSize_)) {
+        error = "cannot make a " + std::to_string(maxShadowMapSize_) + " texel shadow map on this GL context";
+        return false;
     }
     if (!effectProgram_.Build("effect", kEffectVertex, kEffectFragment, error)) return false;
     const eng::PrimitiveShape shapes[] = {eng::PrimitiveShape::Box,      eng::PrimitiveShape::Sphere,
@@ -307,7 +316,7 @@ void SceneRenderer::Render(eng::World& world, int width, int height) {
             lightDirection = light->direction().Normalized();
             lightColor = light->color;
             lightColor.a = light->intensity;
-            castShadows = shadows_ && light->shadows;
+            castShadows = maxShadowMapSize_ > 0 && light->shadows;
         }
     }
 
@@ -348,18 +357,26 @@ void SceneRenderer::Render(eng::World& world, int width, int height) {
     const eng::Transform& ct = camera->transform();
     float shadowTexel = 0;
     if (castShadows && anyCaster) {
-        ViewSlice view{ct.position(), ct.rotation(),         camera->fieldOfView,
-                       aspect,        camera->nearClipPlane, std::min(settings->shadowDistance, camera->farClipPlane)};
-        shadowFit_ = ShadowMap::Fit(view, lightDirection, shadowMap_.size());
-        shadowMap_.BeginPass();
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 3.0f);
-        glUseProgram(depthProgram_.id());
-        glUniformMatrix4fv(depthProgram_.Uniform("uLightViewProjection"), 1, GL_FALSE, shadowFit_.viewProjection.m);
-        for (ShapeBatch& b : batches_)
-            DrawBatch(b, b.casters, true);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        shadowTexel = 1.0f / static_cast<float>(shadowMap_.size());
+        int mapSize = ShadowMapSizeFor(width, height, maxShadowMapSize_);
+        if (mapSize != shadowMap_.size() && !shadowMap_.Init(mapSize)) {
+            // No larger than the one made at start-up, so this context should have made it.
+            eng::Log::Error("cannot make a " + std::to_string(mapSize) + " texel shadow map: drawing no shadows");
+            maxShadowMapSize_ = 0;
+        } else {
+            ViewSlice view{ct.position(),         ct.rotation(),
+                           camera->fieldOfView,   aspect,
+                           camera->nearClipPlane, std::min(settings->shadowDistance, camera->farClipPlane)};
+            shadowFit_ = ShadowMap::Fit(view, lightDirection, shadowMap_.size());
+            shadowMap_.BeginPass();
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(1.5f, 3.0f);
+            glUseProgram(depthProgram_.id());
+            glUniformMatrix4fv(depthProgram_.Uniform("uLightViewProjection"), 1, GL_FALSE, shadowFit_.viewProjection.m);
+            for (ShapeBatch& b : batches_)
+                DrawBatch(b, b.casters, true);
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            shadowTexel = 1.0f / static_cast<float>(shadowMap_.size());
+        }
     }
     clear();
 

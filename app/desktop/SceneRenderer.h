@@ -27,8 +27,12 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // `shadowMapSize` texels a side (at most ShadowMap::kMaxSize); 0 draws no shadows.
-    bool Init(std::string& error, int shadowMapSize = 2048);
+    // Shadow maps of at most `maxShadowMapSize` texels a side (and at most
+    // ShadowMap::kMaxSize); 0 draws no shadows. Within that a frame's map has about
+    // two texels for each pixel along the framebuffer's longer side, a power of two.
+    bool Init(std::string& error, int maxShadowMapSize = ShadowMap::kMaxSize);
+    // The map size a framebuffer of this size gets under that rule.
+    static int ShadowMapSizeFor(int width, int height, int maxShadowMapSize);
     // Clears to the camera's background and draws; without a main camera only clears.
     void Render(eng::World& world, int width, int height);
 
@@ -64,7 +68,7 @@ private:
 
     GlProgram meshProgram_, depthProgram_, effectProgram_;
     ShadowMap shadowMap_;
-    bool shadows_ = false;
+    int maxShadowMapSize_ = 0;
     ShadowFit shadowFit_;
     std::vector<ShapeBatch> batches_;
     GLuint effectVao_ = 0, effectBuffer_ = 0;

@@ -47,6 +47,9 @@ ShadowFit ShadowMap::Fit(const ViewSlice& view, Vec3 lightDirection, int size) {
 }
 
 bool ShadowMap::Init(int size) {
+    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+    if (texture_) glDeleteTextures(1, &texture_);
+    framebuffer_ = texture_ = 0;
     size_ = std::clamp(size, 1, kMaxSize);
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);

@@ -41,7 +41,8 @@ public:
 
     static ShadowFit Fit(const ViewSlice& view, eng::Vec3 lightDirection, int size);
 
-    // Makes the depth texture and its framebuffer; false when the context cannot.
+    // Makes the depth texture and its framebuffer (again, at a new size); false when
+    // the context cannot.
     bool Init(int size);
     int size() const { return size_; }
     GLuint texture() const { return texture_; }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "app/desktop/SceneRenderer.h"
 #include "app/desktop/ShadowMap.h"
 
 namespace {
@@ -74,6 +75,21 @@ TEST(ShadowMapFit, ASunStraightOverheadStillGivesAMap) {
     Vec3 c = fit.viewProjection.MultiplyPoint({0, 0, 0});
     EXPECT_TRUE(std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z));
     EXPECT_LE(std::fabs(c.x), 1.0f);
+}
+
+TEST(ShadowMapSize, AboutTwoTexelsAPixelOfTheLongerSideWithinTheCap) {
+    struct Case {
+        int width, height, most, size;
+    };
+    const Case cases[] = {
+        {128, 128, 2048, 1024},  // never coarser than 1024
+        {270, 480, 2048, 1024},   {540, 960, 2048, 2048},   {960, 540, 2048, 2048},
+        {1080, 1920, 2048, 2048}, {4000, 4000, 8192, 2048},  // a phone's budget caps it
+        {540, 960, 1024, 1024},   {540, 960, 0, 0},          // no shadows asked for
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(stackstead::SceneRenderer::ShadowMapSizeFor(c.width, c.height, c.most), c.size)
+            << c.width << "x" << c.height << " within " << c.most;
 }
 
 }  // namespace
