@@ -61,9 +61,20 @@ void FrameTarget::End() {
     if (!own_) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target_));
+    if (!resolveChecked_) glGetError();  // only this blit's error is wanted below
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target_));
     own_ = false;
+    if (!resolveChecked_) {
+        // A window whose pixels have another format than ours refuses the resolve
+        // (strict ES drivers do): from the next frame on, draw straight into it.
+        resolveChecked_ = true;
+        if (glGetError() != GL_NO_ERROR) {
+            eng::Log::Warning("the window refuses a multisampled frame's resolve: edges are not smoothed");
+            Release();
+            samplesWanted = 1;
+        }
+    }
 }
 
 }  // namespace stackstead

@@ -32,6 +32,7 @@ private:
     int width_ = 0, height_ = 0, ownSamples_ = 0, samples_ = 1;
     GLint target_ = 0;
     bool own_ = false;
+    bool resolveChecked_ = false;
 };
 
 }  // namespace stackstead
