@@ -1,9 +1,10 @@
 // The browser build played as a phone: headless Chromium (the system's, found on
 // PATH) with touch, a 390x844 viewport at device pixel ratio 3. It loads the
-// page, waits for the main menu, taps to start the level, drags the joystick with
-// real touch events (then the mouse, then a key) and checks through the page's
-// console hook that the character walked, takes a screenshot, reloads and checks
-// that the data folder came back from IndexedDB, that the page installs
+// page, waits for the main menu and the intro tour, taps to start the level,
+// drags the joystick with real touch events (then the mouse, then a key) and
+// checks through the page's console hook that the character walked, takes a
+// screenshot, saves by losing focus, reloads and checks that the data folder and
+// the saved game came back from IndexedDB, that the page installs
 // (manifest, icons), that a visit without a network still loads, and that a
 // browser without WebGL2 is told so; any error in the page's console fails it.
 //
@@ -112,6 +113,14 @@ async function phoneTest(page, url, errors) {
   check(size[0] === 1170 && size[1] === 2532, `the canvas has the phone's device pixels (${size.join('x')})`);
   check(await active(page, 'MainMenu'), 'the main menu shows');
 
+  // A new game opens with the intro camera tour, which holds touches back until
+  // it ends; a player taps once it is over.
+  let touring = true;
+  for (let frame = 0; frame < 900 && touring; frame += 10) {
+    touring = (await game(page, 'get "Main Camera" CameraFollow.onboarding')).value === true;
+    if (touring) await nextFrames(page, 10);
+  }
+  check(!touring, 'the intro tour ends');
   await page.touchscreen.tap(195, 600);
   let playing = false;
   for (let frame = 0; frame < 120 && !playing; frame += 5) {
@@ -122,13 +131,14 @@ async function phoneTest(page, url, errors) {
 
   // Every way to steer walks the character: real touch events first (the
   // screenshot is taken after them), then the mouse as one finger, then the keys.
+  // They alternate between north and south, so that the map's edge never stops one.
   const cdp = await page.context().newCDPSession(page);
   const touch = (type, x, y) =>
     cdp.send('Input.dispatchTouchEvent', {type, touchPoints: type === 'touchEnd' ? [] : [{x, y, id: 1}]});
   const steering = [
     ['a drag with touch events', touch.bind(null, 'touchStart'), touch.bind(null, 'touchMove'), () => touch('touchEnd')],
     ['a drag of the mouse', (x, y) => page.mouse.move(x, y).then(() => page.mouse.down()),
-     (x, y) => page.mouse.move(x, y), () => page.mouse.up()],
+     (x, y) => page.mouse.move(x, 1200 - y), () => page.mouse.up()],
     ['the W key', () => page.keyboard.down('w'), () => {}, () => page.keyboard.up('w')],
   ];
   for (const [name, down, move, up] of steering) {
@@ -149,7 +159,11 @@ async function phoneTest(page, url, errors) {
   }
   console.log(`screenshot: ${screenshot}`);
 
-  // What the first visit wrote must come back from IndexedDB after a reload.
+  // What the first visit wrote must come back from IndexedDB after a reload: the
+  // game saves when the page loses focus, as when a player switches apps.
+  check((await game(page, 'set tag:Player Inventory.woodCount 7')).ok, 'the wood count can be set');
+  check((await game(page, 'app blur')).ok, 'the page loses focus');
+  await nextFrames(page, 2);
   await writesSettled(page);
   const saved = await page.evaluate(() => window.stackstead.dataFiles());
   check(Object.keys(saved).length > 0 && (await page.evaluate(() => window.stackstead.dataWrites().done)) > 0,
@@ -160,6 +174,13 @@ async function phoneTest(page, url, errors) {
   for (const [name, text] of Object.entries(saved))
     check(name in back && back[name].startsWith(text), `${name} came back after the reload`);
   check(await active(page, 'MainMenu'), 'the reloaded page shows the main menu');
+  // Restored wood flies back onto the stack and is counted as it lands.
+  let wood = 0;
+  for (let frame = 0; frame < 600 && wood !== 7; frame += 10) {
+    await nextFrames(page, 10);
+    wood = (await game(page, 'get tag:Player Inventory.woodCount')).value;
+  }
+  check(wood === 7, `the saved wood count came back after the reload (${wood})`);
 
   // Installable: a manifest with its icons, and a second visit that loads offline.
   const manifest = await page.evaluate(async () => {
