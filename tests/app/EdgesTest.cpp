@@ -173,6 +173,11 @@ TEST(Edges, TwoMinutesAtFullDeflectionInEightDirectionsStayInsideTheBounds) {
 TEST(Edges, BuildingsStopTheCharacterAtEveryLevelWithTheLevelsFootprint) {
     Village v;
     ASSERT_TRUE(v.started);
+    // Raising a tower property calls the first wave, which parks the character at
+    // its post; only the footprints are under test here.
+    eng::GameObject* spawner = v.world().FindWithTag("Enemy/Area");
+    ASSERT_NE(spawner, nullptr);
+    spawner->SetActive(false);
     eng::GameObject* village = v.world().Find("Village");
     ASSERT_NE(village, nullptr);
     int properties = 0;
