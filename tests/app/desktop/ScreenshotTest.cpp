@@ -14,6 +14,7 @@
 #define STB_IMAGE_STATIC
 #include <stb_image.h>
 
+#include "app/PastTutorial.h"
 #include "app/common/GameApp.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -124,6 +125,8 @@ protected:
 };
 
 TEST_F(Screenshot, TheMenuOverTheVillageThenTheGameInterfaceAfterATap) {
+    // Past the tutorial: a new game's intro tour would hold the tap back.
+    StartPastTheTutorial(dir.path() / "data");
     Layout layout;
     ASSERT_GT(layout.title.width, 0);
     ASSERT_GT(layout.pause.width, 0);
@@ -144,9 +147,10 @@ TEST_F(Screenshot, TheMenuOverTheVillageThenTheGameInterfaceAfterATap) {
     auto pauseBlue = [](const unsigned char* p) { return Near(p, 51, 140, 230, 10); };
     EXPECT_LT(menu.Share(layout.pause, pauseBlue), 0.05);
 
-    // A tap in the middle starts the level: the title goes, the pause button shows.
+    // A tap in the middle, once a new game's intro tour (5.5 s) is over, starts the
+    // level: the title goes, the pause button shows.
     Picture playing;
-    ASSERT_TRUE(Take("playing", 40, "0.2 down 270 400\n0.3 up\n", playing));
+    ASSERT_TRUE(Take("playing", 400, "6 down 270 400\n6.1 up\n", playing));
     EXPECT_LT(playing.Share(layout.title, titleInk), 0.005);
     EXPECT_GT(playing.Share(layout.pause, pauseBlue), 0.5);
     EXPECT_GT(playing.Share(lower, Grass), 0.3);
