@@ -20,11 +20,11 @@ struct Village {
     stackstead::GameApp app;
     eng::ScopedLogCapture log;
 
-    Village() {
+    explicit Village(bool pastTheTutorial = true) {
         stackstead::GameOptions options;
         options.assets = std::string(STACKSTEAD_SOURCE_DIR) + "/assets";
         options.dataDir = data.path();
-        StartPastTheTutorial(data.path());
+        if (pastTheTutorial) StartPastTheTutorial(data.path());
         std::string error;
         started = app.Start(options, error);
         EXPECT_TRUE(started) << error;
@@ -70,6 +70,20 @@ TEST(MainScene, StartsOnTheMainMenuAndTheFirstTouchStartsTheLevel) {
     v.Tap({540, 700});
     EXPECT_EQ(v.Shown(), "GameUI");
     EXPECT_TRUE(game::GameManager::GetInstance()->levelStarted());
+}
+
+// The welcome that ends a new game's intro tour belongs to the menu: the tap that
+// starts the level takes it away, and it never stays over the character.
+TEST(MainScene, ANewGamesWelcomeGoesWithTheMenuAtTheFirstTap) {
+    Village v(/*pastTheTutorial=*/false);
+    ASSERT_TRUE(v.started);
+    v.Frames(7 * 60);  // the tour
+    eng::GameObject* welcome = v.world().Find("Screens/MainMenu/Welcome");
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_TRUE(welcome->activeInHierarchy());
+    v.Tap({540, 960});
+    EXPECT_EQ(v.Shown(), "GameUI");
+    EXPECT_FALSE(welcome->activeInHierarchy());
 }
 
 TEST(MainScene, ADragWalksThePlayerAndTheCameraFollows) {
@@ -135,7 +149,7 @@ TEST(MainScene, TheIntroTourHoldsTheFirstTouchBack) {
     EXPECT_EQ(v.Shown(), "MainMenu");
     v.Frames(6 * 60);
     EXPECT_FALSE(camera->onboarding);
-    EXPECT_TRUE(v.world().Find("Canvas/Welcome"));
+    EXPECT_TRUE(v.world().Find("Screens/MainMenu/Welcome"));
     v.Tap({540, 700});
     EXPECT_EQ(v.Shown(), "GameUI");
 }
