@@ -144,7 +144,9 @@ TEST(TutorialTopUp, OnlyEverRaisesACount) {
     } cases[] = {{2, 5, 5}, {5, 5, 5}, {12, 5, 12}, {-3, 5, 5}, {std::numeric_limits<int32_t>::min(), 5, 5}};
     for (ResourceType type : {ResourceType::Wood, ResourceType::Coin})
         for (const auto& c : cases) {
-            t.inventory->UpdateResourceCount(type, c.held - t.inventory->GetResourceAmount(type));
+            // To zero first: the difference to the lowest count would itself overflow.
+            t.inventory->UpdateResourceCount(type, -t.inventory->GetResourceAmount(type));
+            t.inventory->UpdateResourceCount(type, c.held);
             EXPECT_EQ(game::TutorialTopUp::Raise(*t.inventory, type, c.atLeast), c.held < c.atLeast);
             EXPECT_EQ(t.inventory->GetResourceAmount(type), c.after) << c.held;
         }
