@@ -46,6 +46,11 @@ void TouchSimulator::MoveTo(int fingerId, Vec2 position) {
 void TouchSimulator::Up(int fingerId) {
     Touch* t = Find(fingerId);
     if (!t || !IsDown(fingerId)) return;
+    if (t->phase == TouchPhase::Began && std::find(touched_.begin(), touched_.end(), fingerId) != touched_.end()) {
+        if (std::find(liftNextFrame_.begin(), liftNextFrame_.end(), fingerId) == liftNextFrame_.end())
+            liftNextFrame_.push_back(fingerId);
+        return;
+    }
     t->phase = TouchPhase::Ended;
     touched_.push_back(fingerId);
 }
@@ -69,6 +74,12 @@ std::vector<Touch> TouchSimulator::NextFrame() {
     for (Touch& t : fingers_)
         t.deltaPosition = {};
     touched_.clear();
+    for (int id : liftNextFrame_)
+        if (Touch* t = Find(id)) {
+            t->phase = TouchPhase::Ended;
+            touched_.push_back(id);
+        }
+    liftNextFrame_.clear();
     return out;
 }
 

@@ -27,6 +27,10 @@ private:
     Touch* Find(int fingerId);
     std::vector<Touch> fingers_;
     std::vector<int> touched_;  // fingers given a gesture since the last frame
+    // Fingers lifted in the frame they went down: a quick tap or click whose
+    // press and release land between two frames. They stay down for that frame
+    // and end in the next, so the frame sees the touch begin at all.
+    std::vector<int> liftNextFrame_;
 };
 
 }  // namespace eng

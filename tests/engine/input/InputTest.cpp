@@ -62,6 +62,28 @@ TEST(Input, SimulatedGesturesGivePhasesAndDeltasAsADeviceWould) {
     EXPECT_EQ(input.touchCount(), 0);
 }
 
+// A quick click or tap can press and release between two frames; the frame must
+// still see the touch begin, or the click never reaches a button or the game.
+TEST(Input, AFingerLiftedInTheFrameItWentDownEndsInTheNextFrame) {
+    World world;
+    InputSystem& input = InputSystem::Of(world);
+    TouchSimulator sim;
+    sim.Down(0, {100, 100});
+    sim.Up(0);
+    EXPECT_TRUE(sim.IsDown(0)) << "down for the frame it began in";
+    const TouchPhase expected[] = {TouchPhase::Began, TouchPhase::Ended};
+    for (TouchPhase phase : expected) {
+        sim.Send(input);
+        world.Step(0.016f);
+        ASSERT_EQ(input.touchCount(), 1) << TouchPhaseName(phase);
+        EXPECT_EQ(input.GetTouch(0).phase, phase) << TouchPhaseName(phase);
+        EXPECT_EQ(input.GetTouch(0).position, (Vec2{100, 100}));
+    }
+    sim.Send(input);
+    EXPECT_EQ(input.touchCount(), 0);
+    EXPECT_FALSE(sim.IsDown(0));
+}
+
 TEST(Input, FingerDownListenersHearEachNewFingerOnceAndCanUnsubscribeMidDispatch) {
     World world;
     InputSystem& input = InputSystem::Of(world);
