@@ -19,6 +19,7 @@
 #include "engine/tween/Tween.h"
 #include "game/RegisterGame.h"
 #include "game/core/CurrentWorld.h"
+#include "game/core/SceneFixture.h"
 #include "game/core/Services.h"
 #include "game/core/TestSupport.h"
 #include "game/economy/Builder.h"
@@ -148,14 +149,7 @@ inline std::string VillageScene(const std::string& levels, int buildings, const 
            objects + R"(]})" + extra + "]}";
 }
 
-struct Village {
-    testing_support::TempDir dir;
-    game::ScopedServices services{dir.path()};
-    eng::World world;
-    game::ScopedCurrentWorld current{world};
-    eng::SceneLoader loader{STACKSTEAD_SOURCE_DIR "/assets", Registry()};
-    eng::ScopedLogCapture log;
-    std::string error;
+struct Village : testing_support::SceneFixture {
     game::Builder* builder = nullptr;
     game::Property* property = nullptr;
     game::Inventory* inventory = nullptr;
@@ -164,21 +158,11 @@ struct Village {
     eng::Collider* player = nullptr;
     eng::Collider* stranger = nullptr;
 
-    static eng::ComponentRegistry& Registry() {
-        game::RegisterAllComponents(eng::ComponentRegistry::Global());
-        return eng::ComponentRegistry::Global();
-    }
-
     explicit Village(const std::string& levels, int buildings = 3, const std::string& extra = "") {
         Reset();
         eng::InputSystem::Of(world).SetScreenSize(1080, 1920);
         const std::string text = VillageScene(levels, buildings, extra);
-        world.RegisterScene("Test", [this, text](eng::World& w, std::string& err) {
-            eng::Json doc;
-            return eng::SceneLoader::ParseJson(text, "test.json", doc, err) &&
-                   loader.BuildScene(w, doc, "test.json", err, &text);
-        });
-        if (!world.LoadScene("Test", &error)) return;
+        if (!LoadText(text)) return;
         eng::GameObject* p = world.Find("Player");
         inventory = p->GetComponent<game::Inventory>();
         movement = p->GetComponent<game::PlayerMovement>();

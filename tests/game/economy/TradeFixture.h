@@ -16,6 +16,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "game/RegisterGame.h"
 #include "game/core/CurrentWorld.h"
+#include "game/core/SceneFixture.h"
 #include "game/core/Services.h"
 #include "game/core/TestSupport.h"
 #include "game/economy/Blacksmith.h"
@@ -129,14 +130,7 @@ inline std::string TradeScene(bool onboarded) {
  ]})";
 }
 
-struct Trade {
-    testing_support::TempDir dir;
-    game::ScopedServices services{dir.path()};
-    eng::World world;
-    game::ScopedCurrentWorld current{world};
-    eng::SceneLoader loader{STACKSTEAD_SOURCE_DIR "/assets", Registry()};
-    eng::ScopedLogCapture log;
-    std::string error;
+struct Trade : testing_support::SceneFixture {
     game::Inventory* inventory = nullptr;
     game::Stack* stack = nullptr;
     game::Axe* axe = nullptr;
@@ -151,22 +145,12 @@ struct Trade {
     eng::Collider* stranger = nullptr;
     static constexpr float kDt = 0.01f;
 
-    static eng::ComponentRegistry& Registry() {
-        game::RegisterAllComponents(eng::ComponentRegistry::Global());
-        return eng::ComponentRegistry::Global();
-    }
-
     explicit Trade(bool onboarded = true, uint64_t seed = 7) {
         Reset();
         world.random.Seed(seed);
         eng::InputSystem::Of(world).SetScreenSize(1080, 1920);
         const std::string text = TradeScene(onboarded);
-        world.RegisterScene("Test", [this, text](eng::World& w, std::string& err) {
-            eng::Json doc;
-            return eng::SceneLoader::ParseJson(text, "test.json", doc, err) &&
-                   loader.BuildScene(w, doc, "test.json", err, &text);
-        });
-        if (!world.LoadScene("Test", &error)) return;
+        if (!LoadText(text)) return;
         eng::GameObject* p = world.Find("Player");
         inventory = p->GetComponent<game::Inventory>();
         stack = p->GetComponent<game::Stack>();

@@ -14,6 +14,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "game/RegisterGame.h"
 #include "game/core/CurrentWorld.h"
+#include "game/core/SceneFixture.h"
 #include "game/core/Services.h"
 #include "game/core/TestSupport.h"
 #include "game/economy/Builder.h"
@@ -86,14 +87,7 @@ inline std::string TutorialScene(const std::string& levels, int buildings) {
 inline const std::string kTwoLevels = R"([{"Datas": [{"Type": "Wood", "requiredCount": 6}]},
   {"Datas": [{"Type": "Wood", "requiredCount": 15}, {"Type": "Stone", "requiredCount": 10}]}])";
 
-struct Tutorial {
-    testing_support::TempDir dir;
-    game::ScopedServices services{dir.path()};
-    eng::World world;
-    game::ScopedCurrentWorld current{world};
-    eng::SceneLoader loader{STACKSTEAD_SOURCE_DIR "/assets", Registry()};
-    eng::ScopedLogCapture log;
-    std::string error;
+struct Tutorial : testing_support::SceneFixture {
     game::OnboardingManager* manager = nullptr;
     game::Inventory* inventory = nullptr;
     game::Property* tower = nullptr;
@@ -101,23 +95,13 @@ struct Tutorial {
     eng::Collider* player = nullptr;
     eng::Collider* stranger = nullptr;
 
-    static eng::ComponentRegistry& Registry() {
-        game::RegisterAllComponents(eng::ComponentRegistry::Global());
-        return eng::ComponentRegistry::Global();
-    }
-
     // `before` runs on the built scene before its first frame.
     explicit Tutorial(const std::string& levels = kTwoLevels, int buildings = 3, const std::string& storedRecord = "") {
         Reset();
         if (!storedRecord.empty()) services.services.saveStore->Save("GameData", storedRecord);
         eng::InputSystem::Of(world).SetScreenSize(1080, 1920);
         const std::string text = TutorialScene(levels, buildings);
-        world.RegisterScene("Test", [this, text](eng::World& w, std::string& err) {
-            eng::Json doc;
-            return eng::SceneLoader::ParseJson(text, "tutorial.json", doc, err) &&
-                   loader.BuildScene(w, doc, "tutorial.json", err, &text);
-        });
-        if (!world.LoadScene("Test", &error)) return;
+        if (!LoadText(text, "tutorial.json")) return;
         manager = world.FindWithTag("OnboardingManager")->GetComponent<game::OnboardingManager>();
         inventory = world.Find("Player")->GetComponent<game::Inventory>();
         player = world.Find("Player")->GetComponent<eng::BoxCollider>();
