@@ -3,9 +3,9 @@
 //     moving, as the player steers (the normal way to play);
 //   idle: the same village with no finger down, the floor under the held frame;
 //   start-up: GameApp::Start through the first frame;
-//   peak: the village in its busiest state, made through the game's own console
-//     commands (see kPeakParts); a part the game cannot make yet is printed as
-//     missing, with how many of it there are, and never stood in for.
+//   peak: the village in its busiest state (MakePeak), at one or ten times its
+//     counts, made through the game's own console commands, entry points and
+//     tuning; a part short of its count is printed as missing, never stood in for.
 // Wall clock: build/perf-release/bench/bench_frame (Google Benchmark options apply).
 // Instructions per frame, the figure that noise does not move: bench/frame-counts,
 // which runs `bench_frame --count SCENARIO` under callgrind; only MeasuredFrames
@@ -26,9 +26,18 @@
 #include "app/common/GameApp.h"
 #include "app/common/ScratchFolder.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Instantiate.h"
+#include "game/defence/Ammo.h"
 #include "game/defence/EnemySpawner.h"
+#include "game/defence/Flag.h"
+#include "game/defence/PathFollow.h"
+#include "game/defence/Tower.h"
 #include "game/economy/Builder.h"
 #include "game/economy/Property.h"
+#include "game/economy/Timer.h"
+#include "game/resources/Inventory.h"
+#include "game/resources/ObjectPooler.h"
+#include "game/resources/Stack.h"
 
 namespace {
 
@@ -76,36 +85,92 @@ eng::Vec2 FingerAt(int i) {
 
 enum class Scenario { Idle, HeldFinger, Startup, Peak };
 
-// One part of the busiest state: the commands that make it (a failing one is
-// reported), the class whose active objects are counted, and how many are wanted.
-struct PeakPart {
-    const char* what;
-    int wanted;
-    const char* counted;  // a class; null where the game has nothing to count yet
-    std::vector<std::string> commands;
+// The busiest state, at `scale` times the counts a full village meets in a wave.
+constexpr int kPeakTowers = 10;
+constexpr int kPeakEnemies = 100;
+constexpr int kPeakArrows = 200;
+constexpr int kPeakDelivery = 60;
+constexpr int kPeakMarkers = 30;
+// Frames counted from the moment every part of the peak stands: the delivery has
+// then launched a quarter of its pieces and the markers have not finished rising.
+constexpr int kPeakFrames = 60;
+
+struct PeakCounts {
+    int towers = 0, enemies = 0, arrows = 0, delivery = 0, markers = 0, flagAndTimer = 0;
 };
 
-std::vector<PeakPart> PeakParts() {
-    return {
-        {"towers firing", 10, "Tower", {}},
-        {"a wave of enemies on the path", 100, "PathFollow", {"set tag:Enemy/Area EnemySpawner.CurrentCooldown 1"}},
-        {"arrows in the air", 200, "Ammo", {}},
-        {"a delivery of pieces off a full stack", 60, nullptr, {}},
-        {"floating markers", 30, nullptr, {}},
-        {"the flag and the timer counting", 1, "Flag", {}},
-    };
+int FiringTowers(eng::World& world) {
+    int n = 0;
+    for (game::Tower* t : world.FindObjectsOfType<game::Tower>())
+        if (!t->targets.empty()) ++n;
+    return n;
 }
 
-int ActiveCount(stackstead::Console& console, const char* cls) {
-    eng::Json answer = eng::Json::parse(console.Execute(std::string("find class ") + cls), nullptr, false);
-    if (!answer.is_object() || !answer.value("ok", false)) return 0;
-    return static_cast<int>(answer["objects"].size());
+int EnemiesOnPath(eng::World& world) {
+    int n = 0;
+    for (game::PathFollow* e : world.FindObjectsOfType<game::PathFollow>())
+        if (e->onPath && !e->isDead) ++n;
+    return n;
 }
 
-// Makes the busiest state and prints what of it is there; the parts short of what
-// is wanted are printed as "missing: ...".
-bool MakePeak(Game& g) {
+int ArrowsInTheAir(eng::World& world) {
+    int n = 0;
+    for (game::Ammo* a : world.FindObjectsOfType<game::Ammo>())
+        if (a->canFollow || a->hit) ++n;
+    return n;
+}
+
+int ActivePoolCopies(game::ObjectPooler& pool, int32_t index) {
+    int n = 0;
+    for (const auto& ref : pool.poolDictionary[index])
+        if (ref && ref->activeInHierarchy()) ++n;
+    return n;
+}
+
+bool Fail(eng::Json answer, const std::string& command) {
+    if (answer.is_object() && answer.value("ok", false)) return false;
+    std::printf("command failed: %s -> %s\n", command.c_str(), answer.dump().c_str());
+    return true;
+}
+
+bool Run(stackstead::Console& console, const std::string& command) {
+    return !Fail(eng::Json::parse(console.Execute(command), nullptr, false), command);
+}
+
+// Before the first frame: the pools are made at their first frame, so their sizes
+// are set now. The pool hands out its oldest copy even while it flies; a quarter
+// more arrows than are wanted in the air keeps every copy in use its full 7 s.
+// (The console cannot write a pool entry: it names a template.)
+void SizePools(Game& g, int scale) {
+    auto* pooler = g.app.world().FindObjectOfType<game::ObjectPooler>();
+    if (!pooler) return;
+    for (game::ObjectPooler::Pool& pool : pooler->pools)
+        if (pool.index == 0)
+            pool.size = std::max(pool.size, kPeakArrows * scale * 5 / 4);
+        else if (pool.index == 1)
+            pool.size = std::max(pool.size, kPeakMarkers * scale);
+}
+
+// The busiest state, made through the game's own means, and what of it stands;
+// every count short of what is wanted is printed as "missing: ...".
+bool MakePeak(Game& g, int scale) {
     eng::World& world = g.app.world();
+    stackstead::Console console(g.app, kDt);
+    // The scene has five tower plots; the other towers stand on copies of its first
+    // tower property, in rows either side of the enemy path, all in range of it.
+    eng::GameObject* towerPlot = nullptr;
+    for (game::Property* p : world.FindObjectsOfType<game::Property>(true))
+        for (game::Tower* t : p->gameObject().GetComponentsInChildren<game::Tower>(true))
+            if (t && !towerPlot) towerPlot = &p->gameObject();
+    int plots = 0;
+    for (game::Property* p : world.FindObjectsOfType<game::Property>(true))
+        if (!p->gameObject().GetComponentsInChildren<game::Tower>(true).empty()) ++plots;
+    for (int i = 0; towerPlot && plots < kPeakTowers * scale; ++i, ++plots) {
+        const float side = i % 2 ? 1.0f : -1.0f;
+        const eng::Vec3 at{side * (16.0f + 6.0f * static_cast<float>((i / 2) % 4)), 0,
+                           -24.0f - 5.0f * static_cast<float>(i / 8)};
+        eng::Instantiate(*towerPlot, at, eng::Quat::Identity(), towerPlot->transform.parent());
+    }
     // Every property shown and built one level, as the village is once every plot
     // is open: the towers among them fire at the wave.
     for (game::Property* p : world.FindObjectsOfType<game::Property>(true)) {
@@ -113,42 +178,114 @@ bool MakePeak(Game& g) {
         for (game::Builder* b : p->gameObject().GetComponentsInChildren<game::Builder>(true))
             b->FinishConstruction();
     }
-    // The first wave made a hundred strong, a twentieth of a second apart (the
-    // console cannot write a wave's groups: they name templates).
+    // The firing pace is the archers' animation's: at one and a half times its
+    // authored speed ten towers keep two hundred arrows out within an arrow's 7 s.
+    for (game::Tower* t : world.FindObjectsOfType<game::Tower>())
+        if (eng::Animator* a = t->animator.get()) a->speed = 1.5f;
+    // A saved game two waves on: the flag and the timer stand; a cooldown of one
+    // second and the third wave comes, made a hundred strong, one enemy a frame
+    // (the console cannot write a wave's groups: they name templates).
+    Run(console, "set tag:Enemy/Area EnemySpawner.CurrentWaveCount 2");
+    Run(console, "set tag:Enemy/Area EnemySpawner.CurrentCooldown 1");
     auto* spawner = world.FindObjectOfType<game::EnemySpawner>();
-    if (spawner && !spawner->waveDatas.empty() && !spawner->waveDatas[0].enemies.empty()) {
-        spawner->waveDatas[0].enemies.resize(1);
-        spawner->waveDatas[0].enemies[0].count = 100;
-        spawner->waveDatas[0].enemies[0].spawnRate = 0.05f;
+    if (spawner && spawner->waveDatas.size() > 2 && !spawner->waveDatas[2].enemies.empty()) {
+        std::vector<game::EnemyData>& groups = spawner->waveDatas[2].enemies;
+        groups.resize(1);
+        groups[0].count = kPeakEnemies * scale;
+        groups[0].waitBefore = 0;
+        groups[0].spawnRate = 0;
     }
-    stackstead::Console console(g.app, kDt);
-    std::vector<PeakPart> parts = PeakParts();
-    for (const PeakPart& part : parts)
-        for (const std::string& command : part.commands) {
-            eng::Json answer = eng::Json::parse(console.Execute(command), nullptr, false);
-            if (!answer.is_object() || !answer.value("ok", false))
-                std::printf("command failed for %s: %s -> %s\n", part.what, command.c_str(), answer.dump().c_str());
-        }
-    // The cooldown's last second, the announcement, and the spawns (slowed by the
-    // wave's time scale).
-    console.Execute("step 16s");
+    // The stack at its last size level (60 slots); a larger stack for a larger
+    // scale keeps that level's three columns.
+    Run(console, "call Player Stack.SetLevel 4");
+    auto* stack = world.FindObjectOfType<game::Stack>();
+    auto* inventory = world.FindObjectOfType<game::Inventory>();
+    if (stack && scale > 1) {
+        stack->maxVerticalStack = kPeakDelivery * scale / stack->maxHorizontalStack;
+        stack->stackDatas.resize(static_cast<size_t>(stack->Capacity()));
+        Run(console, "call Player Stack.SetLevel 5");
+    }
+    // Filled as harvesting fills it: units reported at the player, pieces flying on.
+    if (inventory && stack) {
+        const eng::Vec3 at = inventory->transform().position();
+        inventory->UpdateResourceCount(game::ResourceType::Wood, at, stack->Capacity());
+    }
+    // Until the whole wave walks and the arrows are out. The enemies are made to
+    // last the count (no arrow kills one, none reaches the village in it): a dead
+    // enemy would take its arrows with it.
+    int arrows = 0;
+    for (int frame = 0; frame < 3000; ++frame) {
+        g.app.Frame(kDt);
+        for (game::PathFollow* e : world.FindObjectsOfType<game::PathFollow>())
+            if (e->health < 1000000) {
+                e->health = 1000000;
+                e->speed = 2;
+            }
+        arrows = ArrowsInTheAir(world);
+        if (spawner && static_cast<int>(spawner->enemies.size()) >= kPeakEnemies * scale &&
+            arrows >= kPeakArrows * scale)
+            break;
+        if (std::getenv("PEAK_DEBUG") && frame % 60 == 0)
+            std::printf("frame %d: spawned %zu, on path %d, arrows %d, towers %d\n", frame,
+                        spawner ? spawner->enemies.size() : 0, EnemiesOnPath(world), arrows, FiringTowers(world));
+    }
+    PeakCounts found;
+    found.towers = FiringTowers(world);
+    found.enemies = EnemiesOnPath(world);
+    found.arrows = ArrowsInTheAir(world);
+    // Coins from a chest or a node: one floating marker a unit.
+    if (inventory) inventory->UpdateResourceCount(game::ResourceType::Coin, inventory->transform().position(), kPeakMarkers * scale);
+    // The player stops in a builder zone whose level needs the whole stack in wood.
+    for (game::Property* p : world.FindObjectsOfType<game::Property>()) {
+        if (!p->gameObject().GetComponentsInChildren<game::Tower>(true).empty()) continue;
+        game::Builder* b = p->gameObject().GetComponentInChildren<game::Builder>();
+        std::vector<game::BuilderData>* datas = b ? b->BuilderDatas() : nullptr;
+        if (!datas || !stack) continue;
+        *datas = {game::BuilderData(game::ResourceType::Wood, kPeakDelivery * scale)};
+        for (const game::StackData& slot : stack->stackDatas)
+            if (!slot.IsEmpty && slot.Type == game::ResourceType::Wood) ++found.delivery;
+        found.delivery = std::min(found.delivery, kPeakDelivery * scale);
+        const eng::GameObject* drop = b->exportPosition.get();
+        eng::Ref<game::Builder> zone(b);
+        game::Builder::OnExport.Raise(drop ? drop->transform.position() : b->transform().position(), *datas,
+                                      [zone](bool isLootable, const game::StackData& piece, game::ResourceType type) {
+                                          if (game::Builder* z = zone.get()) z->TryAdd(isLootable, piece, type);
+                                      });
+        break;
+    }
+    if (auto* pool = game::ObjectPooler::GetInstance()) found.markers = ActivePoolCopies(*pool, 1);
+    auto* flag = world.FindObjectOfType<game::Flag>();
+    auto* timer = world.FindObjectOfType<game::Timer>();
+    found.flagAndTimer = flag && timer ? 1 : 0;
+    struct Part {
+        const char* what;
+        int found, wanted;
+    };
+    const Part parts[] = {
+        {"towers firing", found.towers, kPeakTowers * scale},
+        {"a wave of enemies on the path", found.enemies, kPeakEnemies * scale},
+        {"arrows in the air", found.arrows, kPeakArrows * scale},
+        {"a delivery of pieces off a full stack", found.delivery, kPeakDelivery * scale},
+        {"floating markers", found.markers, kPeakMarkers * scale},
+        {"the flag and the timer counting", found.flagAndTimer, 1},
+    };
     std::string missing;
-    for (const PeakPart& part : parts) {
-        int found = part.counted ? ActiveCount(console, part.counted) : 0;
-        std::printf("peak: %s: %d of %d\n", part.what, found, part.wanted);
-        if (found < part.wanted)
-            missing += std::string(missing.empty() ? "" : "; ") + part.what + " (" + std::to_string(found) + " of " +
-                       std::to_string(part.wanted) + (part.counted ? "" : ", nothing in the game makes it yet") + ")";
+    for (const Part& part : parts) {
+        std::printf("peak x%d: %s: %d of %d\n", scale, part.what, part.found, part.wanted);
+        if (part.found < part.wanted)
+            missing += std::string(missing.empty() ? "" : "; ") + part.what + " (" + std::to_string(part.found) +
+                       " of " + std::to_string(part.wanted) + ")";
     }
     if (!missing.empty()) std::printf("missing: %s\n", missing.c_str());
     return true;
 }
 
-bool Prepare(Game& g, Scenario s) {
+bool Prepare(Game& g, Scenario s, int scale = 1) {
     if (s == Scenario::Startup) return true;
     if (!g.Start()) return false;
+    if (s == Scenario::Peak) SizePools(g, scale);
     g.StartLevel();
-    if (s == Scenario::Peak) return MakePeak(g);
+    if (s == Scenario::Peak) return MakePeak(g, scale);
     if (s == Scenario::HeldFinger) {
         g.app.fingers().Down(0, {540, 700});
         g.Frames(1);
@@ -206,18 +343,30 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-// Frames of the wave at its height: each iteration is one full frame.
+// Frames of the wave at its height, at one and ten times its counts: each
+// repetition makes the peak afresh (untimed), then each iteration is one full frame
+// from the moment every part of it stands.
 void BM_PeakFrame(benchmark::State& state) {
-    Game g;
-    if (!Prepare(g, Scenario::Peak)) return state.SkipWithError("the game did not start");
+    auto g = std::make_unique<Game>();
+    if (!Prepare(*g, Scenario::Peak, static_cast<int>(state.range(0))))
+        return state.SkipWithError("the game did not start");
     for (auto _ : state)
-        g.app.Frame(kDt);
+        g->app.Frame(kDt);
+    state.PauseTiming();
+    g.reset();
+    state.ResumeTiming();
 }
-BENCHMARK(BM_PeakFrame)->Iterations(120)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PeakFrame)
+    ->Arg(1)
+    ->Arg(10)
+    ->Iterations(kPeakFrames)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_StartupToFirstFrame)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
-int CountMain(const char* name, int frames) {
+int CountMain(const char* name, int frames, int scale) {
     Scenario s;
     if (!std::strcmp(name, "idle"))
         s = Scenario::Idle;
@@ -232,8 +381,12 @@ int CountMain(const char* name, int frames) {
         return 2;
     }
     Game g;
-    if (!Prepare(g, s)) return 1;
-    int n = s == Scenario::Startup ? 1 : s == Scenario::Peak ? std::min(frames, 120) : frames;
+    if (scale < 1 || (scale > 1 && s != Scenario::Peak)) {
+        std::fprintf(stderr, "bench_frame: a scale (1 or more) is for the peak only\n");
+        return 2;
+    }
+    if (!Prepare(g, s, scale)) return 1;
+    int n = s == Scenario::Startup ? 1 : s == Scenario::Peak ? std::min(frames, kPeakFrames) : frames;
     MeasuredFrames(g, s, n, 0);
     std::printf("frames %d\n", n);
     return 0;
@@ -244,9 +397,10 @@ int CountMain(const char* name, int frames) {
 int main(int argc, char** argv) {
     static eng::StderrLogSink warnings(eng::LogLevel::Warning);  // the game's info lines are not figures
     eng::Log::SetSink(&warnings);
-    // --count SCENARIO [FRAMES]: run one scenario once, for the instruction counter.
+    // --count SCENARIO [FRAMES [SCALE]]: run one scenario once, for the instruction
+    // counter; SCALE multiplies the peak's counts.
     if (argc >= 3 && !std::strcmp(argv[1], "--count"))
-        return CountMain(argv[2], argc >= 4 ? std::atoi(argv[3]) : kMinuteOfFrames);
+        return CountMain(argv[2], argc >= 4 ? std::atoi(argv[3]) : kMinuteOfFrames, argc >= 5 ? std::atoi(argv[4]) : 1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
