@@ -1,0 +1,146 @@
+#include "app/bot/BotReport.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+namespace stackstead::bot {
+
+namespace {
+
+std::string Clock(double seconds) {
+    char buf[32];
+    const int s = static_cast<int>(seconds + 0.5);
+    std::snprintf(buf, sizeof buf, "%d:%02d", s / 60, s % 60);
+    return buf;
+}
+
+const char* kToolNames[3] = {"axe", "pickaxe", "stack"};
+
+}  // namespace
+
+bool BotReport::OpenTimeline(const std::string& path, std::string& error) {
+    timeline_.open(path, std::ios::out | std::ios::trunc);
+    if (!timeline_) {
+        error = "cannot write the timeline " + path;
+        return false;
+    }
+    return true;
+}
+
+void BotReport::Observe(const WorldView& view, double now) {
+    if (!view.playerFound) return;
+    if (view.tutorialRunning) tutorialSeen_ = true;
+    if (!milestones_.tutorialDone && tutorialSeen_ && (!view.tutorialRunning || view.tutorialStagesDone)) {
+        milestones_.tutorialDone = now;
+        Note("tutorial done");
+    }
+    const bool lose = view.loseRestart.usable;
+    if (lose && !loseShown_) {
+        milestones_.defeats.push_back({now, view.waveCount + 1, view.TowerLevels() > 0});
+        Note("wave " + std::to_string(view.waveCount + 1) + " lost");
+    }
+    loseShown_ = lose;
+    if (seen_ && view.plots.size() == last_.plots.size()) {
+        for (size_t i = 0; i < view.plots.size(); ++i) {
+            const Plot& p = view.plots[i];
+            if (p.level <= last_.plots[i].level || p.name != last_.plots[i].name) continue;
+            Note("built " + p.name + " level " + std::to_string(p.level));
+            if (!milestones_.firstProperty) milestones_.firstProperty = now;
+            if (p.tower && !milestones_.firstTower) milestones_.firstTower = now;
+        }
+        const ToolState* now3[3] = {&view.axe, &view.pickaxe, &view.stack};
+        const ToolState* was3[3] = {&last_.axe, &last_.pickaxe, &last_.stack};
+        for (int i = 0; i < 3; ++i)
+            if (now3[i]->level > was3[i]->level)
+                Note(std::string("upgraded ") + kToolNames[i] + " to level " + std::to_string(now3[i]->level));
+        if (view.waveCount > last_.waveCount) {
+            Note("wave " + std::to_string(view.waveCount) + " won");
+            while (static_cast<int32_t>(milestones_.waveWon.size()) < view.waveCount)
+                milestones_.waveWon.push_back(now);
+        }
+    }
+    last_ = view;
+    seen_ = true;
+}
+
+void BotReport::Header(const WorldView& view) {
+    headed_ = true;
+    for (const Plot& p : view.plots)
+        plotNames_.push_back(p.name);
+    timeline_ << "second";
+    for (const char* c : kCountNames)
+        timeline_ << ',' << c;
+    timeline_ << ",stack";
+    for (const std::string& n : plotNames_)
+        timeline_ << ',' << n;
+    timeline_ << ",axe,pickaxe,stack_level,wave,events\n";
+}
+
+void BotReport::Row(const WorldView& view, int64_t second) {
+    if (!timeline_.is_open()) {
+        pending_.clear();
+        return;
+    }
+    if (!view.playerFound) return;  // between scenes: the events wait for the next row
+    if (!headed_) Header(view);
+    timeline_ << second;
+    for (int32_t c : view.counts)
+        timeline_ << ',' << c;
+    timeline_ << ',' << view.stackUsed;
+    for (const std::string& name : plotNames_) {
+        int32_t level = 0;
+        for (const Plot& p : view.plots)
+            if (p.name == name) level = p.level;
+        timeline_ << ',' << level;
+    }
+    timeline_ << ',' << view.axe.level << ',' << view.pickaxe.level << ',' << view.stack.level << ',' << view.waveCount
+              << ",\"";
+    for (size_t i = 0; i < pending_.size(); ++i)
+        timeline_ << (i ? "; " : "") << pending_[i];
+    timeline_ << "\"\n";
+    pending_.clear();
+}
+
+void BotReport::PrintSummary(std::ostream& out, const std::string& outcome, double simulated, double wall) const {
+    auto at = [](const std::optional<double>& t) { return t ? Clock(*t) : std::string("never"); };
+    out << "simulated " << Clock(simulated) << " in " << static_cast<int>(wall * 10 + 0.5) / 10.0
+        << " s of wall time\n";
+    out << "tutorial done:   " << at(milestones_.tutorialDone) << "\n";
+    out << "first property:  " << at(milestones_.firstProperty) << "\n";
+    out << "first tower:     " << at(milestones_.firstTower) << "\n";
+    for (size_t i = 0; i < milestones_.waveWon.size(); ++i) {
+        const double took = milestones_.waveWon[i] - (i ? milestones_.waveWon[i - 1] : 0);
+        out << "wave " << (i + 1) << " won:" << (i + 1 < 10 ? "      " : "     ") << Clock(milestones_.waveWon[i])
+            << " (+" << Clock(took) << ")\n";
+    }
+    for (const Defeat& d : milestones_.defeats)
+        out << "wave " << d.wave << " lost:     " << Clock(d.at) << (d.towerStanding ? " with a tower standing" : "")
+            << "\n";
+    out << outcome << "\n";
+}
+
+bool BotReport::WriteSummary(const std::string& path, const std::string& outcome, double simulated, double wall,
+                             std::string& error) const {
+    nlohmann::json j;
+    auto opt = [](const std::optional<double>& t) { return t ? nlohmann::json(*t) : nlohmann::json(nullptr); };
+    j["outcome"] = outcome;
+    j["simulatedSeconds"] = simulated;
+    j["wallSeconds"] = wall;
+    j["tutorialDone"] = opt(milestones_.tutorialDone);
+    j["firstProperty"] = opt(milestones_.firstProperty);
+    j["firstTower"] = opt(milestones_.firstTower);
+    j["waveWon"] = milestones_.waveWon;
+    nlohmann::json defeats = nlohmann::json::array();
+    for (const Defeat& d : milestones_.defeats)
+        defeats.push_back({{"at", d.at}, {"wave", d.wave}, {"towerStanding", d.towerStanding}});
+    j["defeats"] = defeats;
+    std::ofstream f(path, std::ios::out | std::ios::trunc);
+    if (!(f << j.dump(2) << "\n")) {
+        error = "cannot write the summary " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace stackstead::bot
