@@ -19,6 +19,7 @@
 #include "app/common/GameApp.h"
 #include "app/common/Options.h"
 #include "app/common/ScratchFolder.h"
+#include "app/common/StateHash.h"
 #include "app/common/TouchScript.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -42,7 +43,10 @@ Options HeadlessOptions() {
         .Real("--dt", "SECONDS", 0.0001, 0.25, "the frame delta (default 1/60)")
         .Size("--screen", 16, 16384, "the screen touches land on, in pixels", "1080x1920")
         .OptionalText("--console", "FILE", "commands from FILE, or standard input without it")
-        .Text("--record", "FILE", "writes the run's touches, steps and changes as a console script that replays it");
+        .Text("--record", "FILE", "writes the run's touches, steps and changes as a console script that replays it")
+        .Text("--hashes", "FILE",
+              "writes '<second> <hash>' after each second of the run: a fingerprint of the game's state, "
+              "equal for equal runs");
     return o;
 }
 }  // namespace
@@ -61,6 +65,7 @@ int RunHeadless(const std::vector<std::string>& args, std::istream& in, std::ost
     const eng::LogLevel logLevel = LogLevelOf(o);
     const std::string input = o.TextOf("--input"), record = o.TextOf("--record"), consoleFile = o.TextOf("--console");
     const bool console = o.Given("--console");
+    const std::string hashes = o.TextOf("--hashes");
     std::tie(options.screenWidth, options.screenHeight) = o.SizeOf("--screen");
     // The frame count comes from the delta as written; the steps take it as a float.
     const double delta = o.Given("--dt") ? o.RealOf("--dt") : 1.0 / 60.0;
@@ -75,6 +80,8 @@ int RunHeadless(const std::vector<std::string>& args, std::istream& in, std::ost
         return refuse("--frames and --seconds do not go with --console: the script's steps make the time");
     if (console && !input.empty())
         return refuse("--input and --console do not go together: put the touches in the console script");
+    if (console && o.Given("--hashes"))
+        return refuse("--hashes does not go with --console: it counts the seconds of a timed run");
     if (o.Given("--keep-data") && o.Given("--data-dir"))
         return refuse("--keep-data keeps a scratch folder; a folder given with --data-dir is always kept");
     // Rounded the way a player would count; the range check keeps the cast defined.
@@ -88,8 +95,8 @@ int RunHeadless(const std::vector<std::string>& args, std::istream& in, std::ost
 
     std::ifstream consoleIn;
     if (!consoleFile.empty()) {
-        consoleIn.open(consoleFile);
-        if (!consoleIn) return cannot("cannot read the console script " + consoleFile);
+        std::string error;
+        if (!Console::OpenScript(consoleFile, consoleIn, error)) return cannot(error);
     }
     std::ofstream recordOut;
     if (!record.empty()) {
@@ -102,6 +109,15 @@ int RunHeadless(const std::vector<std::string>& args, std::istream& in, std::ost
         recordOut << "# replay: stackstead-headless --console " << record << " --scene " << options.scene << " --seed "
                   << options.seed << " --dt " << FormatExact(dt) << " --screen " << options.screenWidth << "x"
                   << options.screenHeight << "\n";
+    }
+    std::ofstream hashesOut;
+    if (!hashes.empty()) {
+        std::error_code ec;
+        for (const std::string& other : {input, record})
+            if (!other.empty() && std::filesystem::equivalent(other, hashes, ec))
+                return refuse("--hashes " + hashes + " would overwrite " + other);
+        hashesOut.open(hashes, std::ios::trunc);
+        if (!hashesOut) return cannot("cannot write the hashes " + hashes);
     }
     // Every run here is scripted or timed: it starts from no save and leaves the
     // player's own alone unless a folder is given.
@@ -149,6 +165,7 @@ int RunHeadless(const std::vector<std::string>& args, std::istream& in, std::ost
     }
     double now = 0;
     size_t nextTouch = 0;
+    int hashedSecond = 0;
     for (int f = 0; f < total; ++f) {
         if (commands) {
             // The same touches as Apply, through the console so that they are recorded.
@@ -170,6 +187,28 @@ int RunHeadless(const std::vector<std::string>& args, std::istream& in, std::ost
             app.Frame(dt);
         }
         now += dt;
+        if (hashesOut.is_open()) {
+            // Seconds of the run from the frame count, so that float time does not
+            // drift across a boundary; the margin absorbs 1/60's rounding.
+            const int second = static_cast<int>(std::floor((f + 1) * delta + 1e-9));
+            if (second > hashedSecond) {
+                hashedSecond = second;
+                char line[48];
+                std::snprintf(line, sizeof line, "%d %016llx\n", second,
+                              static_cast<unsigned long long>(HashGameState(app.world())));
+                hashesOut << line;
+            }
+        }
+    }
+    if (hashesOut.is_open()) {
+        hashesOut.flush();
+        if (!hashesOut) {
+            err << "cannot write the hashes " << hashes << "\n";
+            commands.reset();
+            app.Quit();
+            eng::Log::SetSink(previousSink);
+            return 2;
+        }
     }
     if (commands) commands->FlushRecording();
     eng::World& world = app.world();
