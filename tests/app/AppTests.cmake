@@ -12,3 +12,7 @@ file(GLOB app_front_end_tests ${CMAKE_CURRENT_SOURCE_DIR}/app/*/Tests.cmake)
 foreach(f ${app_front_end_tests})
   include(${f})
 endforeach()
+# The scripted player's tests (tests/app/BotTest.cpp) drive its library.
+if(TARGET app_tests)
+  target_link_libraries(app_tests PRIVATE stackstead_bot)
+endif()
