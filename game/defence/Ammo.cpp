@@ -1,6 +1,7 @@
 #include "game/defence/Ammo.h"
 
 #include "engine/core/World.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/SceneNames.h"
 #include "game/defence/PathFollow.h"
@@ -10,6 +11,14 @@ namespace game {
 void Ammo::Awake() {
     enemyLayer = world().layers.NameToLayer(layers::kEnemy);
     arrowPhysicsLayer = world().layers.NameToLayer(layers::kArrowPhysics);
+    // Arrows are triggers: two of them overlapping would make a pair that nothing
+    // handles (one never sticks into another), and every tower's arrows end at the
+    // same oldest enemy, where such pairs would grow with the square of the arrows.
+    const int own = gameObject().layer;
+    if (own >= 0 && own == world().layers.NameToLayer(kArrowLayer)) {
+        eng::Physics& physics = eng::Physics::Of(world());
+        if (!physics.GetIgnoreLayerCollision(own, own)) physics.IgnoreLayerCollision(own, own);
+    }
     if (!coll) coll = gameObject().GetComponent<eng::Collider>();
     if (!rb) rb = gameObject().GetComponent<eng::Rigidbody>();
 }

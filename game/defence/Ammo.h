@@ -6,6 +6,8 @@
 // it rides along with that body part. 7 s of game time after it was fired it goes
 // back to the pool whatever happened.
 //
+// On the layer "Arrow" (the template's choice), arrows never pair with one another.
+//
 // Hidden by any path (Release, the pool, an enemy's death), it is reset to flying
 // shape: collider on, body not kinematic, no target and no hit point.
 
@@ -23,6 +25,7 @@ public:
     static void Describe(eng::ClassBuilder<Ammo>& c);
     static constexpr float kLifeSeconds = 7;
     static constexpr int kDamage = 1;
+    static constexpr const char* kArrowLayer = "Arrow";
 
     float speed = 30;
     eng::Ref<eng::GameObject> target;

@@ -9,6 +9,7 @@
 
 #include "DefendFixture.h"
 #include "engine/anim/Animator.h"
+#include "engine/physics/Physics.h"
 #include "engine/tween/Tween.h"
 #include "game/defence/Ammo.h"
 #include "game/defence/PathFollow.h"
@@ -164,6 +165,38 @@ TEST(Tower, ArrowsHomeDealOneDamageEachAndGoBackToThePool) {
     EXPECT_FALSE(ammo->gameObject().activeSelf());
     EXPECT_TRUE(ammo->coll->enabled());
     EXPECT_FALSE(ammo->rb->isKinematic);
+}
+
+// Every tower's arrows end at the same oldest enemy: on their own layer they make
+// no pairs among themselves (on any other they do, and the pairs grow with the
+// square of the arrows), and each still hits the enemy.
+TEST(Tower, ArrowsOnTheArrowLayerNeverPairWithOneAnother) {
+    struct Case {
+        const char* layer;
+        bool pairsWanted;
+    };
+    for (const Case c : {Case{"Arrow", false}, Case{"Default", true}}) {
+        FirstTowerReset reset;
+        const std::string arrow = Replace(defendtest::kArrowTemplate, R"("name": "Arrow", )",
+                                          std::string(R"("name": "Arrow", "layer": ")") + c.layer + R"(", )");
+        std::string text = defendtest::Scene(Waves(1), Tower("Tower") + ", " + kPool, arrow);
+        text = Replace(text, R"({"name": "Main", )", R"({"name": "Main", "layers": {"Arrow": 9}, )");
+        Field f(text);
+        ASSERT_TRUE(f.error.empty()) << c.layer << ": " << f.error;
+        auto* tower = f.Find("Tower")->GetComponent<game::Tower>();
+        ASSERT_TRUE(f.ReachFight());
+        ASSERT_TRUE(f.RunUntil([&] { return !tower->targets.empty(); }, 10));
+        auto* enemy = f.Hit(0)->GetComponent<game::PathFollow>();
+        tower->SpawnArrow();
+        tower->SpawnArrow();
+        ASSERT_TRUE(f.RunUntil([&] { return enemy->health == 1; }, 2)) << c.layer;
+        f.Run(0.1f);  // both ride the enemy now, one inside the other
+        bool arrowPair = false;
+        for (const auto& [a, b] : eng::Physics::Of(f.world).CurrentPairs())
+            arrowPair =
+                arrowPair || (a->gameObject().GetComponent<game::Ammo>() && b->gameObject().GetComponent<game::Ammo>());
+        EXPECT_EQ(arrowPair, c.pairsWanted) << c.layer;
+    }
 }
 
 TEST(Tower, TheFirstTowerEnabledZeroesTheCooldownAndLaterOnesLeaveIt) {
