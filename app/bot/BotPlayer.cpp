@@ -197,21 +197,18 @@ int BotPlayer::BestUpgrade(const WorldView& view) const {
 }
 
 bool BotPlayer::ShouldSell(const WorldView& view, const Plot* target) const {
+    // Surplus is what the cheapest plot does not take: it is sold once it fills
+    // the stack, or at once when that plot waits for coins.
     const bool full = view.stackUsed >= view.stackCapacity && view.stackCapacity > 0;
-    const int32_t coinsShort = target ? target->missing[3] - view.counts[3] : 0;
-    bool surplus = false;
+    const bool coinsShort = target && target->missing[3] > view.counts[3];
+    if (!full && !coinsShort) return false;
     for (int t = 0; t < kHarvestable; ++t) {
-        const int32_t keep = target ? target->missing[static_cast<size_t>(t)] : 0;
-        if (view.counts[static_cast<size_t>(t)] - keep >= view.saleUnits[static_cast<size_t>(t)]) surplus = true;
+        const size_t i = static_cast<size_t>(t);
+        const int32_t keep = target ? target->missing[i] : 0;
+        if (std::min(view.counts[i], view.carried[i]) - keep >= view.saleUnits[i] && view.saleUnits[i] > 0)
+            return full || coinsShort;
     }
-    if (!surplus) return false;
-    if (coinsShort > 0 && full) return true;
-    // A full stack that no open plot takes anything of.
-    if (!full) return false;
-    const Counts need = NeedOfAll(view);
-    for (int t = 0; t < kHarvestable; ++t)
-        if (view.carried[static_cast<size_t>(t)] > 0 && need[static_cast<size_t>(t)] > 0) return false;
-    return true;
+    return false;
 }
 
 void BotPlayer::DoHarvest(const WorldView& view, int type, double now) {
@@ -311,7 +308,8 @@ void BotPlayer::DoSell(const WorldView& view, const Plot* target, double now) {
     for (int t = kHarvestable - 1; t >= 0; --t) {
         const size_t i = static_cast<size_t>(t);
         const int32_t keep = target ? target->missing[i] : 0;
-        if (view.counts[i] - keep < view.saleUnits[i] || !view.sellButtons[i].usable) continue;
+        if (std::min(view.counts[i], view.carried[i]) - keep < view.saleUnits[i] || !view.sellButtons[i].usable)
+            continue;
         if (Tap(view.sellButtons[i].rect, now))
             events_.push_back("sold " + std::to_string(view.saleUnits[i]) + " " + kWhat[t] + " for " +
                               std::to_string(view.salePays[i]));
