@@ -1,5 +1,7 @@
 #include "engine/core/Math.h"
 
+#include "engine/core/PortableMath.h"
+
 namespace eng {
 
 Quat Quat::Slerp(Quat a, Quat b, float t) {
@@ -13,10 +15,10 @@ Quat Quat::Slerp(Quat a, Quat b, float t) {
         Quat r{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
         return r.Normalized();
     }
-    float theta = std::acos(d);
-    float s = std::sin(theta);
-    float wa = std::sin((1 - t) * theta) / s;
-    float wb = std::sin(t * theta) / s;
+    float theta = Acos(d);
+    float s = Sin(theta);
+    float wa = Sin((1 - t) * theta) / s;
+    float wb = Sin(t * theta) / s;
     return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.Normalized();
 }
 
@@ -66,13 +68,13 @@ Vec3 Quat::EulerAngles() const {
     float m00 = 1 - 2 * (q.y * q.y + q.z * q.z);
     float m20 = 2 * (q.x * q.z - q.w * q.y);
     float sx = Clamp(-m12, -1.0f, 1.0f);
-    float x = std::asin(sx);
+    float x = Asin(sx);
     float y, z;
     if (std::fabs(sx) < 0.99999f) {
-        y = std::atan2(m02, m22);
-        z = std::atan2(m10, m11);
+        y = Atan2(m02, m22);
+        z = Atan2(m10, m11);
     } else {
-        y = std::atan2(-m20, m00);
+        y = Atan2(-m20, m00);
         z = 0;
     }
     return {Repeat360(x * kRad2Deg), Repeat360(y * kRad2Deg), Repeat360(z * kRad2Deg)};
@@ -129,7 +131,7 @@ Mat4 Mat4::TRS(Vec3 t, Quat q, Vec3 s) {
 Mat4 Mat4::Perspective(float fovYDeg, float aspect, float n, float f) {
     // Left-handed view space looking down +Z, clip depth -1..1 (GL style).
     Mat4 r;
-    float t = 1.0f / std::tan(fovYDeg * kDeg2Rad * 0.5f);
+    float t = 1.0f / Tan(fovYDeg * kDeg2Rad * 0.5f);
     for (float& v : r.m)
         v = 0;
     r(0, 0) = t / aspect;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/PortableMath.h"
+
 namespace eng {
 
 constexpr float kPi = 3.14159265358979323846f;
@@ -135,8 +137,8 @@ struct Quat {
     static Quat AngleAxis(float degrees, Vec3 axis) {
         Vec3 n = axis.Normalized();
         float h = degrees * kDeg2Rad * 0.5f;
-        float s = std::sin(h);
-        return {n.x * s, n.y * s, n.z * s, std::cos(h)};
+        float s = Sin(h);
+        return {n.x * s, n.y * s, n.z * s, Cos(h)};
     }
     // Rotation about Z, then X, then Y (all in degrees).
     static Quat Euler(float xDeg, float yDeg, float zDeg) {
@@ -165,7 +167,7 @@ struct Quat {
     static constexpr float Dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
     static float Angle(Quat a, Quat b) {
         float d = std::min(std::fabs(Dot(a.Normalized(), b.Normalized())), 1.0f);
-        return 2.0f * std::acos(d) * kRad2Deg;
+        return 2.0f * Acos(d) * kRad2Deg;
     }
     static Quat Slerp(Quat a, Quat b, float t);
     static Quat RotateTowards(Quat from, Quat to, float maxDegrees);

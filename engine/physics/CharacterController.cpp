@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PortableMath.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -64,7 +65,7 @@ uint8_t CharacterController::Move(Vec3 motion) {
     const Vec3 lowOffset = shape.p0 - start, highOffset = shape.p1 - start;
     const float r = shape.radius;
     const float skin = std::max(0.0f, skinWidth);
-    const float groundCos = std::cos(Clamp(slopeLimit, 0, 90) * kDeg2Rad);
+    const float groundCos = Cos(Clamp(slopeLimit, 0, 90) * kDeg2Rad);
     const Vec3 reach{r + skin, r + skin, r + skin};
 
     // Small sub-moves so that a fast step cannot pass through a thin wall.

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/core/Math.h"
+#include "engine/core/PortableMath.h"
 
 namespace eng {
 
@@ -67,11 +68,11 @@ inline float Evaluate(Ease ease, float t) {
         case Ease::Linear:
             return t;
         case Ease::InSine:
-            return 1 - std::cos(t * kPi * 0.5f);
+            return 1 - Cos(t * kPi * 0.5f);
         case Ease::OutSine:
-            return std::sin(t * kPi * 0.5f);
+            return Sin(t * kPi * 0.5f);
         case Ease::InOutSine:
-            return -0.5f * (std::cos(kPi * t) - 1);
+            return -0.5f * (Cos(kPi * t) - 1);
         case Ease::InQuad:
             return t * t;
         case Ease::OutQuad:
@@ -101,11 +102,11 @@ inline float Evaluate(Ease ease, float t) {
             return 1 - 8 * u * u * u * u;
         }
         case Ease::InExpo:
-            return std::exp2(10 * (t - 1));
+            return Exp2(10 * (t - 1));
         case Ease::OutExpo:
-            return 1 - std::exp2(-10 * t);
+            return 1 - Exp2(-10 * t);
         case Ease::InOutExpo:
-            return t < 0.5f ? 0.5f * std::exp2(20 * t - 10) : 1 - 0.5f * std::exp2(-20 * t + 10);
+            return t < 0.5f ? 0.5f * Exp2(20 * t - 10) : 1 - 0.5f * Exp2(-20 * t + 10);
         case Ease::InBack:
             return t * t * ((kBack + 1) * t - kBack);
         case Ease::OutBack: {
@@ -119,14 +120,14 @@ inline float Evaluate(Ease ease, float t) {
             return 0.5f * (u * u * ((kBackInOut + 1) * u + kBackInOut) + 2);
         }
         case Ease::InElastic:
-            return -std::exp2(10 * (t - 1)) * std::sin((t - 1.075f) * (2 * kPi) / 0.3f);
+            return -Exp2(10 * (t - 1)) * Sin((t - 1.075f) * (2 * kPi) / 0.3f);
         case Ease::OutElastic:
-            return std::exp2(-10 * t) * std::sin((t - 0.075f) * (2 * kPi) / 0.3f) + 1;
+            return Exp2(-10 * t) * Sin((t - 0.075f) * (2 * kPi) / 0.3f) + 1;
         case Ease::InOutElastic: {
             float u = 2 * t - 1;
             constexpr float p = 0.45f, s = p / 4;
-            if (u < 0) return -0.5f * std::exp2(10 * u) * std::sin((u - s) * (2 * kPi) / p);
-            return 0.5f * std::exp2(-10 * u) * std::sin((u - s) * (2 * kPi) / p) + 1;
+            if (u < 0) return -0.5f * Exp2(10 * u) * Sin((u - s) * (2 * kPi) / p);
+            return 0.5f * Exp2(-10 * u) * Sin((u - s) * (2 * kPi) / p) + 1;
         }
         case Ease::InBounce:
             return 1 - OutBounce(1 - t);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/PortableMath.h"
 #include "engine/core/World.h"
 
 namespace eng {
@@ -79,7 +80,7 @@ Vec3 TurnAway(Vec3 dir, float degrees, Random& rng) {
     Vec3 a = Vec3::Cross(dir, helper).Normalized();
     Vec3 b = Vec3::Cross(dir, a);
     float phi = rng.Range(0.0f, 2 * kPi);
-    Vec3 axis = a * std::cos(phi) + b * std::sin(phi);
+    Vec3 axis = a * Cos(phi) + b * Sin(phi);
     return (Quat::AngleAxis(degrees, axis) * dir).Normalized();
 }
 
@@ -149,7 +150,7 @@ Motion& TweenSystem::MotionAt(uint32_t index) {
 // ---------------------------------------------------------------- making and ending
 
 uint32_t TweenSystem::Create(TweenKind kind, Transform* transform, const Object* target, const TweenValue& to,
-                             float duration) {
+                             float duration, TweenTargetKind targetKind) {
     uint32_t index;
     if (!free_.empty()) {
         index = free_.back();
@@ -199,13 +200,23 @@ uint32_t TweenSystem::Create(TweenKind kind, Transform* transform, const Object*
     }
     if (transform) s.flags |= kWatch;  // its object's destruction mark
     if (!transform && target) {
-        if (auto* c = dynamic_cast<const Component*>(target)) {
-            x.watch = c;
-            x.watchIsComponent = true;
-            s.flags |= kWatch;
-        } else if (auto* go = dynamic_cast<const GameObject*>(target)) {
-            x.watch = go;
-            x.watchIsComponent = false;
+        const Component* c = nullptr;
+        const GameObject* go = nullptr;
+        switch (targetKind) {
+            case TweenTargetKind::Component:
+                c = static_cast<const Component*>(target);
+                break;
+            case TweenTargetKind::GameObject:
+                go = static_cast<const GameObject*>(target);
+                break;
+            case TweenTargetKind::Unknown:  // a caller holding only an Object
+                c = dynamic_cast<const Component*>(target);
+                if (!c) go = dynamic_cast<const GameObject*>(target);
+                break;
+        }
+        if (c || go) {
+            x.watch = c ? static_cast<const void*>(c) : static_cast<const void*>(go);
+            x.watchIsComponent = c != nullptr;
             s.flags |= kWatch;
         }
     }
@@ -595,7 +606,7 @@ void TweenSystem::ApplyMotion(uint32_t index, Slot& s, float e) {
         float u = pos - static_cast<float>(seg);
         Vec3 a = seg == 0 ? Vec3{} : m.points[static_cast<size_t>(seg - 1)];
         Vec3 b = seg == segments - 1 ? Vec3{} : m.points[static_cast<size_t>(seg)];
-        float w = 0.5f - 0.5f * std::cos(kPi * u);
+        float w = 0.5f - 0.5f * Cos(kPi * u);
         off = a + (b - a) * w;
         if (m.snapping && s.kind == TweenKind::ShakePosition) {
             for (int c = 0; c < 3; ++c) {

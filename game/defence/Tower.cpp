@@ -8,11 +8,18 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/PoolIndex.h"
 #include "game/core/SceneNames.h"
+#include "game/core/Singleton.h"
 #include "game/defence/Ammo.h"
 #include "game/defence/EnemySpawner.h"
 #include "game/resources/ObjectPooler.h"
 
 namespace game {
+
+namespace {
+// The flag lives as long as one game, as the singletons do: a second world in
+// the same process (a test, a restart of the app) must call its first wave too.
+const bool kFirstTowerResets = (detail::RegisterSingletonReset([] { Tower::firstTower = true; }), true);
+}  // namespace
 
 void Tower::OnEnable() {
     if (firstTower) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/PortableMath.h"
 #include "engine/core/World.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
@@ -68,7 +69,7 @@ void PlayerMovement::Update() {
     if (eng::CharacterController* controller = cc.get()) controller->Move(motion * time().deltaTime);
     isFingerDown = in.SqrLength() > 9.9999994e-11f;
     if (isFingerDown) {
-        rotationY = std::atan2(in.x, in.y);
+        rotationY = eng::Atan2(in.x, in.y);
         if (eng::GameObject* mesh = playerMesh.get())
             mesh->transform.SetLocalRotation(eng::Quat::Euler(0, rotationY * 57.29578f, 0));
     }
