@@ -23,12 +23,12 @@ TweenValue Value1(float f) {
 }  // namespace
 
 Tween Tween::Create(World& world, TweenKind kind, Transform* transform, const Object* target, const TweenValue& to,
-                    float duration) {
+                    float duration, TweenTargetKind targetKind) {
     TweenSystem& sys = TweenSystem::Of(world);
     Tween tw;
     tw.system_ = &sys;
     tw.serial_ = sys.serial();
-    tw.index_ = sys.Create(kind, transform, target, to, duration);
+    tw.index_ = sys.Create(kind, transform, target, to, duration, targetKind);
     tw.generation_ = sys.SlotAt(tw.index_).generation;
     return tw;
 }

@@ -35,6 +35,7 @@
 #include <utility>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenSystem.h"
@@ -82,7 +83,20 @@ public:
     // CompleteAll find it by. An int tween writes every integer it passes, in order
     // (up to 4096 in one frame; a frame that passes more writes only where it lands).
     template <class T, class Get, class Set>
-    static Tween To(World& world, const Object* target, Get&& get, Set&& set, T to, float duration);
+    static Tween To(World& world, const Object* target, Get&& get, Set&& set, T to, float duration) {
+        return Value<T>(world, target, TweenTargetKind::Unknown, std::forward<Get>(get), std::forward<Set>(set), to,
+                        duration);
+    }
+    // The same for a target whose class is known here (a scene object or a
+    // component), chosen over the one above for such pointers.
+    template <class T, class Target, class Get, class Set>
+    requires std::is_base_of_v<Object, Target>
+    static Tween To(World& world, const Target* target, Get&& get, Set&& set, T to, float duration) {
+        constexpr TweenTargetKind kind = std::is_base_of_v<Component, Target>    ? TweenTargetKind::Component
+                                         : std::is_base_of_v<GameObject, Target> ? TweenTargetKind::GameObject
+                                                                                 : TweenTargetKind::Unknown;
+        return Value<T>(world, target, kind, std::forward<Get>(get), std::forward<Set>(set), to, duration);
+    }
     template <class T, class Get, class Set>
     static Tween To(Component& target, Get&& get, Set&& set, T to, float duration) {
         return To<T>(target.world(), &target, std::forward<Get>(get), std::forward<Set>(set), to, duration);
@@ -120,7 +134,10 @@ public:
 
 private:
     static Tween Create(World& world, TweenKind kind, Transform* transform, const Object* target, const TweenValue& to,
-                        float duration);
+                        float duration, TweenTargetKind targetKind = TweenTargetKind::Unknown);
+    template <class T, class Get, class Set>
+    static Tween Value(World& world, const Object* target, TweenTargetKind kind, Get&& get, Set&& set, T to,
+                       float duration);
     static Tween Create(Transform& t, TweenKind kind, const TweenValue& to, float duration);
     TweenSystem* Live() const {
         return system_ && TweenSystem::IsLive(system_, serial_) && system_->IsAlive(index_, generation_) ? system_
@@ -134,10 +151,11 @@ private:
 };
 
 template <class T, class Get, class Set>
-Tween Tween::To(World& world, const Object* target, Get&& get, Set&& set, T to, float duration) {
+Tween Tween::Value(World& world, const Object* target, TweenTargetKind kind, Get&& get, Set&& set, T to,
+                   float duration) {
     TweenValue end{};
     TweenTraits<T>::Write(end, to);
-    Tween tw = Create(world, TweenTraits<T>::kKind, nullptr, target, end, duration);
+    Tween tw = Create(world, TweenTraits<T>::kKind, nullptr, target, end, duration, kind);
     tw.system_->BindValue<T>(tw.index_, std::forward<Get>(get), std::forward<Set>(set));
     return tw;
 }

@@ -248,6 +248,10 @@ struct Extra {
 
 }  // namespace tween_detail
 
+// What a value tween's target is, where the caller's static type tells it: the
+// system then watches the target's destruction without a cast.
+enum class TweenTargetKind : uint8_t { Unknown, Component, GameObject };
+
 class TweenSystem : public Subsystem {
 public:
     explicit TweenSystem(World& world);
@@ -282,7 +286,9 @@ public:
 
     // Used by the Tween handle.
     // A transform tween belongs to `transform`; any other to `target` (may be null).
-    uint32_t Create(TweenKind kind, Transform* transform, const Object* target, const TweenValue& to, float duration);
+    // `targetKind` says what `target` is when the caller's type knew it.
+    uint32_t Create(TweenKind kind, Transform* transform, const Object* target, const TweenValue& to, float duration,
+                    TweenTargetKind targetKind = TweenTargetKind::Unknown);
     template <class T, class Get, class Set>
     void BindValue(uint32_t index, Get&& get, Set&& set) {
         tween_detail::Slot& s = SlotAt(index);

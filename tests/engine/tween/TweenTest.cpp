@@ -580,6 +580,46 @@ TEST_F(TweenTest, ATweenDiesSilentlyWithItsTarget) {
     }
 }
 
+// A value tween's target is known by the caller's type where it can be (a scene
+// object, a component), else worked out from the object: every way, the tween
+// ends silently when that target is destroyed.
+TEST_F(TweenTest, AValueTweenEndsWithItsTargetHoweverThePointerIsTyped) {
+    struct Case {
+        const char* name;
+        bool component;  // the target is the component, else its scene object
+        bool typed;      // passed as its own class, else as a plain Object
+    } cases[] = {{"scene object", false, true},
+                 {"component", true, true},
+                 {"scene object as an Object", false, false},
+                 {"component as an Object", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        GameObject* host = w.CreateObject("Host");
+        auto* counter = host->AddComponent<Counter>();
+        float value = 0;
+        int completions = 0;
+        auto get = [&] { return value; };
+        auto set = [&](float v) { value = v; };
+        const Object* plain = c.component ? static_cast<const Object*>(counter) : static_cast<const Object*>(host);
+        Tween tw = !c.typed      ? Tween::To(w, plain, get, set, 1.0f, 1)
+                   : c.component ? Tween::To(w, static_cast<const Counter*>(counter), get, set, 1.0f, 1)
+                                 : Tween::To(w, static_cast<const GameObject*>(host), get, set, 1.0f, 1);
+        tw.OnComplete([&] { ++completions; });
+        Advance(w, 0.5f);
+        EXPECT_TRUE(tw.IsPlaying());
+        if (c.component)
+            w.Destroy(counter);
+        else
+            w.Destroy(host);
+        const float at = value;
+        Advance(w, 1);
+        EXPECT_FALSE(tw.IsPlaying());
+        EXPECT_EQ(completions, 0);
+        EXPECT_EQ(value, at);
+    }
+}
+
 TEST_F(TweenTest, ACompletionThatDestroysTheTargetSilencesItsOtherTweensAtOnce) {
     // Two legs of one flight end in the same frame; the first one's completion
     // destroys the piece, so the second must not report an arrival of it.
