@@ -90,7 +90,7 @@ void AudioSystem::Advance(float realSeconds) {
 void AudioSystem::AfterRoutines(World& world) { Advance(world.time.unscaledDeltaTime); }
 
 void AudioSystem::OnComponentDestroyed(Component& component) {
-    if (auto* s = dynamic_cast<AudioSource*>(&component)) StopAll(*s);
+    if (auto* s = component.As<AudioSource>()) StopAll(*s);
 }
 
 void AudioSource::Play() {
