@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Reads the runs scripts/balance wrote (seed-N.json summaries, seed-N.csv
 timelines), prints a table of the figures, checks the targets and draws
 counts.png (one run's counts, stack and wave over time) and waves.png (the time
