@@ -14,7 +14,7 @@ void PoseDriver::SetRestPose(Vec3 localPosition, Vec3 localEuler) {
     restSet_ = true;
 }
 
-PoseKey PoseDriver::Sample(float fraction) const {
+PoseKey PoseDriver::Sample(const std::vector<PoseKey>& keys, float fraction) {
     if (keys.empty()) return {};
     if (fraction <= keys.front().time) return keys.front();
     if (fraction >= keys.back().time) return keys.back();
@@ -29,18 +29,42 @@ PoseKey PoseDriver::Sample(float fraction) const {
     return keys.back();
 }
 
+void PoseDriver::Resolve(const std::shared_ptr<AnimatorController>& controller) {
+    resolvedFor_ = controller;
+    auto find = [&](int l, const std::string& name) {
+        if (!controller || l < 0 || static_cast<size_t>(l) >= controller->layers.size()) return -1;
+        return controller->layers[static_cast<size_t>(l)].FindState(name);
+    };
+    stateIndex_ = find(layer, state);
+    trackStateIndex_.clear();
+    for (const PoseTrack& t : tracks)
+        trackStateIndex_.push_back(find(t.layer, t.state));
+}
+
 void PoseDriver::Apply(const Animator& source) {
-    PoseKey offset{};
-    AnimatorStateInfo info = source.GetCurrentAnimatorStateInfo(layer);
-    float weight = source.GetLayerWeight(layer);
-    if (info.name == state && weight > 0) {
-        offset = Sample(info.cycleFraction());
-        offset.position *= weight;
-        offset.euler *= weight;
-    }
+    if (source.controller_ != resolvedFor_ || trackStateIndex_.size() != tracks.size()) Resolve(source.controller_);
+    Vec3 position;
+    Vec3 euler;
+    auto blend = [&](int l, int stateIndex, const std::vector<PoseKey>& trackKeys) {
+        if (stateIndex < 0 || l < 0 || static_cast<size_t>(l) >= source.layers_.size()) return;
+        const Animator::LayerRuntime& run = source.layers_[static_cast<size_t>(l)];
+        const float weight = source.GetLayerWeight(l);
+        if (run.state != stateIndex || weight <= 0) return;
+        const AnimatorState& s =
+            source.controller_->layers[static_cast<size_t>(l)].states[static_cast<size_t>(stateIndex)];
+        AnimatorStateInfo info;
+        info.normalizedTime = run.normalizedTime;
+        info.loop = s.clip ? s.clip->loop : false;
+        const PoseKey k = Sample(trackKeys, info.cycleFraction());
+        position = Vec3::Lerp(position, k.position, weight);
+        euler = Vec3::Lerp(euler, k.euler, weight);
+    };
+    blend(layer, stateIndex_, keys);
+    for (size_t i = 0; i < tracks.size(); ++i)
+        blend(tracks[i].layer, trackStateIndex_[i], tracks[i].keys);
     Transform& t = transform();
-    t.SetLocalPosition(restPosition_ + offset.position);
-    t.SetLocalRotation(Quat::Euler(restEuler_) * Quat::Euler(offset.euler));
+    t.SetLocalPosition(restPosition_ + position);
+    t.SetLocalRotation(Quat::Euler(restEuler_) * Quat::Euler(euler));
 }
 
 std::vector<PoseKey> PoseDriver::Swing(Vec3 swingDegrees, float strikeAt) {
@@ -89,6 +113,8 @@ void PoseDriver::OnDisable() {
 
 void PoseKey::Describe(ClassBuilder<PoseKey>& c) { ENG_FIELDS(c, time, position, euler); }
 
-void PoseDriver::Describe(ClassBuilder<PoseDriver>& c) { ENG_FIELDS(c, animator, layer, state, keys); }
+void PoseTrack::Describe(ClassBuilder<PoseTrack>& c) { ENG_FIELDS(c, layer, state, keys); }
+
+void PoseDriver::Describe(ClassBuilder<PoseDriver>& c) { ENG_FIELDS(c, animator, layer, state, keys, tracks); }
 
 }  // namespace eng

@@ -5,7 +5,14 @@
 // cycle of `state`; between keys the offset is linear, and it is scaled by the
 // layer's weight. While another state plays the transform rests. Because the
 // transform really moves, trigger volumes on it move too (a blade enters a tree).
+//
+// One transform that several states move (an arm that strides in the run and
+// swings in the chop) takes one driver with further `tracks`: each track whose
+// state plays is blended over the offset of the ones before it by its layer's
+// weight, so a later track wins at weight 1. Two drivers on one transform would
+// each rest it while their own state is not playing, and the last one would win.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,12 +24,21 @@
 namespace eng {
 
 class Animator;
+struct AnimatorController;
 
 struct PoseKey {
     static void Describe(ClassBuilder<PoseKey>& c);
     float time = 0;  // fraction of the cycle, 0..1
     Vec3 position;   // offset from the rest position
     Vec3 euler;      // offset from the rest rotation, degrees
+};
+
+// A further state that places the same transform (see above).
+struct PoseTrack {
+    static void Describe(ClassBuilder<PoseTrack>& c);
+    int layer = 0;
+    std::string state;
+    std::vector<PoseKey> keys;  // in rising time
 };
 
 class PoseDriver : public Component {
@@ -32,6 +48,7 @@ public:
     int layer = 0;
     std::string state;
     std::vector<PoseKey> keys;  // in rising time
+    std::vector<PoseTrack> tracks;
 
     // The rest pose: the local position and rotation at creation, unless set first.
     void SetRestPose(Vec3 localPosition, Vec3 localEuler);
@@ -39,7 +56,8 @@ public:
     Vec3 restEuler() const { return restEuler_; }
 
     // The offset at a fraction of the cycle.
-    PoseKey Sample(float fraction) const;
+    PoseKey Sample(float fraction) const { return Sample(keys, fraction); }
+    static PoseKey Sample(const std::vector<PoseKey>& keys, float fraction);
     // Places the transform for the animator's current state (the animator calls it).
     void Apply(const Animator& source);
 
@@ -59,7 +77,14 @@ public:
     void OnDisable() override;
 
 private:
+    // State indices of `state` and of each track, resolved once per controller: a
+    // per-frame pose compares indices, not names.
+    void Resolve(const std::shared_ptr<AnimatorController>& controller);
+
     bool restSet_ = false;
+    std::shared_ptr<AnimatorController> resolvedFor_;  // held so its address stays its own
+    int stateIndex_ = -1;
+    std::vector<int> trackStateIndex_;
     Vec3 restPosition_;
     Vec3 restEuler_;
     Ref<Animator> registeredWith_;

@@ -20,6 +20,7 @@ void RegisterAnimComponents(ComponentRegistry& reg) {
     reg.Record<AnimatorLayer>("AnimatorLayer");
     reg.Record<AnimatorController>("AnimatorController");
     reg.Record<PoseKey>("PoseKey");
+    reg.Record<PoseTrack>("PoseTrack");
     reg.Class<Animator>("Animator");
     reg.Class<PoseDriver>("PoseDriver");
 }

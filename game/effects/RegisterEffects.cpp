@@ -2,10 +2,13 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "game/effects/AutoDestruct.h"
+#include "game/effects/CoinSpin.h"
 #include "game/effects/CustomScript.h"
 #include "game/effects/CutoffEffect.h"
 #include "game/effects/RangeTweener.h"
 #include "game/effects/ScaleTweener.h"
+#include "game/effects/SquashPop.h"
+#include "game/effects/StackBob.h"
 
 namespace game {
 
@@ -15,6 +18,10 @@ void RegisterEffectsComponents(eng::ComponentRegistry& reg) {
     reg.Class<ScaleTweener>("ScaleTweener");
     reg.Class<AutoDestruct>("AutoDestruct");
     reg.Class<CustomScript>("CustomScript");
+    reg.Record<ScaleKey>("ScaleKey");
+    reg.Class<SquashPop>("SquashPop");
+    reg.Class<StackBob>("StackBob");
+    reg.Class<CoinSpin>("CoinSpin");
 }
 
 }  // namespace game
