@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/ModelLibrary.h"
 #include "game/RegisterGame.h"
 #include "game/core/CurrentWorld.h"
 #include "game/flow/GameClips.h"
@@ -66,6 +67,8 @@ bool GameApp::Start(const GameOptions& options, std::string& error) {
     game::SetCurrentWorld(world_.get());
     eng::InputSystem::Of(*world_).SetScreenSize(options.screenWidth, options.screenHeight);
 
+    // Before the scenes name the models, so that a missing or bad one stops the start.
+    eng::ModelLibrary::Global().SetFolder(options.assets / "models");
     loader_ = std::make_unique<eng::SceneLoader>(options.assets.string(), registry);
     std::error_code ec;
     fs::path scenes = options.assets / "scenes";

@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TrailRenderer.h"
@@ -27,6 +28,7 @@ layout(location = 2) in mat4 aModel;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in float aCutoff;
 layout(location = 8) in float aShade;
+layout(location = 9) in vec3 aPartColor;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform float uNormalOffset;
@@ -41,7 +43,7 @@ void main() {
     vec3 n = normalize(transpose(inverse(mat3(aModel))) * aNormal);
     vNormal = n;
     // Authored colours are sRGB; light adds up in linear terms.
-    vAlbedo = pow(aColor.rgb, vec3(2.2)) * aShade;
+    vAlbedo = pow(aColor.rgb * aPartColor, vec3(2.2)) * aShade;
     vAlpha = aColor.a;
     vWorld = world.xyz;
     vCutoff = aCutoff;
@@ -171,14 +173,36 @@ eng::Vec3 ParticleDirection(int index, int seed) {
     return {r * std::cos(a), up, r * std::sin(a)};
 }
 
+// The six planes of a view's clip volume, facing in.
+struct Frustum {
+    float planes[6][4];
+    explicit Frustum(const eng::Mat4& m) {
+        for (int i = 0; i < 3; ++i)
+            for (int sign = 0; sign < 2; ++sign) {
+                float* p = planes[i * 2 + sign];
+                float s = sign ? -1.0f : 1.0f;
+                for (int col = 0; col < 4; ++col)
+                    p[col] = m(3, col) + s * m(i, col);
+                float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+                if (length > 0)
+                    for (int col = 0; col < 4; ++col)
+                        p[col] /= length;
+            }
+    }
+    bool Touches(eng::Vec3 c, float radius) const {
+        for (const auto& p : planes)
+            if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -radius) return false;
+        return true;
+    }
+};
+
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
-    for (ShapeBatch& b : batches_) {
-        glDeleteVertexArrays(1, &b.vao);
-        GLuint buffers[3] = {b.vertices, b.indices, b.instanceBuffer};
-        glDeleteBuffers(3, buffers);
-    }
+    for (ShapeBatch& b : batches_)
+        Release(b);
+    for (auto& [model, b] : modelBatches_)
+        Release(b);
     if (effectVao_) glDeleteVertexArrays(1, &effectVao_);
     if (effectBuffer_) glDeleteBuffers(1, &effectBuffer_);
 }
@@ -189,6 +213,49 @@ int SceneRenderer::ShadowMapSizeFor(int width, int height, int maxShadowMapSize)
     while (size < 2 * std::max(width, height) && size < most)
         size *= 2;
     return std::min(size, most);
+}
+
+void SceneRenderer::Upload(ShapeBatch& b, const eng::ModelMesh& mesh) {
+    b.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    b.centre = (mesh.boundsMin + mesh.boundsMax) * 0.5f;
+    b.radius = (mesh.boundsMax - mesh.boundsMin).Length() * 0.5f;
+    glGenVertexArrays(1, &b.vao);
+    glBindVertexArray(b.vao);
+    glGenBuffers(1, &b.vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, b.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    auto vertexAttribute = [](GLuint at, GLint size, size_t offset) {
+        glEnableVertexAttribArray(at);
+        glVertexAttribPointer(at, size, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offset));
+    };
+    vertexAttribute(0, 3, offsetof(MeshVertex, position));
+    vertexAttribute(1, 3, offsetof(MeshVertex, normal));
+    vertexAttribute(8, 1, offsetof(MeshVertex, shade));
+    vertexAttribute(9, 3, offsetof(MeshVertex, color));
+    glGenBuffers(1, &b.indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &b.instanceBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, b.instanceBuffer);
+    auto instanceAttribute = [](GLuint at, GLint size, size_t offset) {
+        glEnableVertexAttribArray(at);
+        glVertexAttribPointer(at, size, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offset));
+        glVertexAttribDivisor(at, 1);
+    };
+    for (GLuint col = 0; col < 4; ++col)
+        instanceAttribute(2 + col, 4, offsetof(Instance, model) + col * 4 * sizeof(float));
+    instanceAttribute(6, 4, offsetof(Instance, color));
+    instanceAttribute(7, 1, offsetof(Instance, cutoff));
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::Release(ShapeBatch& b) {
+    if (b.vao) glDeleteVertexArrays(1, &b.vao);
+    GLuint buffers[3] = {b.vertices, b.indices, b.instanceBuffer};
+    glDeleteBuffers(3, buffers);
+    b.vao = b.vertices = b.indices = b.instanceBuffer = 0;
 }
 
 bool SceneRenderer::Init(std::string& error, int maxShadowMapSize) {
@@ -205,46 +272,8 @@ bool SceneRenderer::Init(std::string& error, int maxShadowMapSize) {
                                           eng::PrimitiveShape::Cylinder, eng::PrimitiveShape::Capsule,
                                           eng::PrimitiveShape::Cone,     eng::PrimitiveShape::Plane};
     batches_.resize(std::size(shapes));
-    for (eng::PrimitiveShape shape : shapes) {
-        ShapeBatch& b = batches_[static_cast<size_t>(shape)];
-        PrimitiveMesh mesh = BuildPrimitiveMesh(shape);
-        b.indexCount = static_cast<GLsizei>(mesh.indices.size());
-        glGenVertexArrays(1, &b.vao);
-        glBindVertexArray(b.vao);
-        glGenBuffers(1, &b.vertices);
-        glBindBuffer(GL_ARRAY_BUFFER, b.vertices);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
-                     mesh.vertices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        glEnableVertexAttribArray(8);
-        glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, shade)));
-        glGenBuffers(1, &b.indices);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
-                     mesh.indices.data(), GL_STATIC_DRAW);
-        glGenBuffers(1, &b.instanceBuffer);
-        glBindBuffer(GL_ARRAY_BUFFER, b.instanceBuffer);
-        for (GLuint col = 0; col < 4; ++col) {
-            glEnableVertexAttribArray(2 + col);
-            glVertexAttribPointer(2 + col, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                  reinterpret_cast<void*>(offsetof(Instance, model) + col * 4 * sizeof(float)));
-            glVertexAttribDivisor(2 + col, 1);
-        }
-        glEnableVertexAttribArray(6);
-        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<void*>(offsetof(Instance, color)));
-        glVertexAttribDivisor(6, 1);
-        glEnableVertexAttribArray(7);
-        glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<void*>(offsetof(Instance, cutoff)));
-        glVertexAttribDivisor(7, 1);
-    }
+    for (eng::PrimitiveShape shape : shapes)
+        Upload(batches_[static_cast<size_t>(shape)], BuildPrimitiveMesh(shape));
     glGenVertexArrays(1, &effectVao_);
     glBindVertexArray(effectVao_);
     glGenBuffers(1, &effectBuffer_);
@@ -279,6 +308,30 @@ void SceneRenderer::DrawBatch(ShapeBatch& b, const std::vector<Instance>& instan
     ++drawCalls_;
     instances_ += static_cast<int>(instances.size());
     triangles_ += triangles;
+}
+
+void SceneRenderer::Collect(ShapeBatch& b, const eng::Transform& transform, eng::Color c, const eng::Material* m,
+                            bool castShadows) {
+    Item item;
+    const eng::Mat4& world = transform.localToWorld();
+    std::memcpy(item.instance.model, world.m, sizeof item.instance.model);
+    item.instance.cutoff = kNoCutoff;
+    if (m) {
+        c = {c.r * m->color.r, c.g * m->color.g, c.b * m->color.b, c.a * m->color.a};
+        if (m->HasProperty("_Cutoff_Height")) item.instance.cutoff = m->GetFloat("_Cutoff_Height");
+    }
+    if (c.a <= 0) return;
+    item.instance.color[0] = c.r;
+    item.instance.color[1] = c.g;
+    item.instance.color[2] = c.b;
+    item.instance.color[3] = c.a;
+    item.centre = world.MultiplyPoint3x4(b.centre);
+    float scale = std::max({world.MultiplyVector({1, 0, 0}).Length(), world.MultiplyVector({0, 1, 0}).Length(),
+                            world.MultiplyVector({0, 0, 1}).Length()});
+    item.radius = b.radius * scale;
+    item.seeThrough = c.a < 1;
+    item.caster = castShadows && c.a >= 1;
+    b.items.push_back(item);
 }
 
 void SceneRenderer::Render(eng::World& world, int width, int height) {
@@ -320,35 +373,57 @@ void SceneRenderer::Render(eng::World& world, int width, int height) {
         }
     }
 
-    for (ShapeBatch& b : batches_) {
-        b.opaque.clear();
-        b.seeThrough.clear();
-        b.casters.clear();
-    }
-    bool anyCaster = false;
+    for (ShapeBatch& b : batches_)
+        b.items.clear();
+    for (auto& [model, b] : modelBatches_)
+        b.items.clear();
     for (eng::MeshRenderer* r : world.FindObjectsOfType<eng::MeshRenderer>()) {
         if (!r->isVisible()) continue;
-        Instance inst;
-        std::memcpy(inst.model, r->transform().localToWorld().m, sizeof inst.model);
-        eng::Color c = r->color;
-        inst.cutoff = kNoCutoff;
-        if (const eng::Material* m = r->drawnMaterial()) {
-            c = {c.r * m->color.r, c.g * m->color.g, c.b * m->color.b, c.a * m->color.a};
-            if (m->HasProperty("_Cutoff_Height")) inst.cutoff = m->GetFloat("_Cutoff_Height");
-        }
-        if (c.a <= 0) continue;
-        inst.color[0] = c.r;
-        inst.color[1] = c.g;
-        inst.color[2] = c.b;
-        inst.color[3] = c.a;
-        ShapeBatch& b = batches_[static_cast<size_t>(r->shape)];
-        (c.a < 1 ? b.seeThrough : b.opaque).push_back(inst);
         // The ground planes take shadows and cast none: a plane would only fill the map.
-        if (castShadows && c.a >= 1 && r->castShadows && r->shape != eng::PrimitiveShape::Plane) {
-            b.casters.push_back(inst);
-            anyCaster = true;
-        }
+        Collect(batches_[static_cast<size_t>(r->shape)], r->transform(), r->color, r->drawnMaterial(),
+                castShadows && r->castShadows && r->shape != eng::PrimitiveShape::Plane);
     }
+    for (eng::ModelRenderer* r : world.FindObjectsOfType<eng::ModelRenderer>()) {
+        // A model read without its folder (a world of a logic test) has no parts to draw.
+        if (!r->isVisible() || !r->model || r->model->parts.empty()) continue;
+        ShapeBatch& b = modelBatches_[r->model.get()];
+        if (!b.vao) {
+            b.model = r->model;
+            Upload(b, eng::BuildModelMesh(*r->model));
+        }
+        Collect(b, r->transform(), r->color, r->drawnMaterial(), castShadows && r->castShadows);
+    }
+    // Only what can show in a view is sent to be drawn in it.
+    auto cull = [this](const eng::Mat4& viewProjection, bool shadowPass) {
+        Frustum f(viewProjection);
+        bool any = false;
+        auto fill = [&](ShapeBatch& b) {
+            b.opaque.clear();
+            b.seeThrough.clear();
+            if (shadowPass) b.casters.clear();
+            for (const Item& item : b.items) {
+                if (shadowPass && !item.caster) continue;
+                if (!f.Touches(item.centre, item.radius)) continue;
+                any = true;
+                if (shadowPass)
+                    b.casters.push_back(item.instance);
+                else
+                    (item.seeThrough ? b.seeThrough : b.opaque).push_back(item.instance);
+            }
+        };
+        for (ShapeBatch& b : batches_)
+            fill(b);
+        for (auto& [model, b] : modelBatches_)
+            fill(b);
+        return any;
+    };
+    bool anyCaster = false;
+    for (const ShapeBatch& b : batches_)
+        for (const Item& item : b.items)
+            anyCaster = anyCaster || item.caster;
+    for (const auto& [model, b] : modelBatches_)
+        for (const Item& item : b.items)
+            anyCaster = anyCaster || item.caster;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -372,7 +447,10 @@ void SceneRenderer::Render(eng::World& world, int width, int height) {
             glPolygonOffset(1.5f, 3.0f);
             glUseProgram(depthProgram_.id());
             glUniformMatrix4fv(depthProgram_.Uniform("uLightViewProjection"), 1, GL_FALSE, shadowFit_.viewProjection.m);
+            cull(shadowFit_.viewProjection, true);
             for (ShapeBatch& b : batches_)
+                DrawBatch(b, b.casters, true);
+            for (auto& [model, b] : modelBatches_)
                 DrawBatch(b, b.casters, true);
             glDisable(GL_POLYGON_OFFSET_FILL);
             shadowTexel = 1.0f / static_cast<float>(shadowMap_.size());
@@ -403,12 +481,17 @@ void SceneRenderer::Render(eng::World& world, int width, int height) {
     glUniform3f(meshProgram_.Uniform("uFogColor"), fogLinear.x, fogLinear.y, fogLinear.z);
     glUniform3f(meshProgram_.Uniform("uFog"), settings->fogStart, settings->fogEnd,
                 std::clamp(settings->fogDensity, 0.0f, 1.0f));
+    cull(viewProjection, false);
     for (ShapeBatch& b : batches_)
+        DrawBatch(b, b.opaque, false);
+    for (auto& [model, b] : modelBatches_)
         DrawBatch(b, b.opaque, false);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (ShapeBatch& b : batches_)
+        DrawBatch(b, b.seeThrough, false);
+    for (auto& [model, b] : modelBatches_)
         DrawBatch(b, b.seeThrough, false);
 
     BuildEffects(world, ct.right(), ct.rotation() * eng::Vec3::Up(), ct.forward());

@@ -1,6 +1,8 @@
 #pragma once
 // Draws the world as the main camera sees it: the mesh renderers batched by shape
-// (one instanced draw per shape, opaque then see-through), first into the
+// and the model renderers by model (one instanced draw per shape or model, opaque
+// then see-through; a model's mesh is built the first time it is drawn), of what
+// lies in the camera's view, and first, of what lies in the light's, into the
 // directional light's shadow map, then lit in linear colour by that light (with
 // its shadows), a sky-and-ground ambient and a rim on the edges of what stands up,
 // hazed by distance fog and written out as sRGB; then particles as billboards and
@@ -10,13 +12,19 @@
 
 #include <GLES3/gl3.h>
 
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/desktop/GlProgram.h"
 #include "app/desktop/ShadowMap.h"
 #include "engine/core/Math.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/Material.h"
+#include "engine/render/Model.h"
+#include "engine/render/ModelMesh.h"
 
 namespace stackstead {
 
@@ -52,9 +60,20 @@ private:
         float color[4];
         float cutoff;
     };
+    // One drawn renderer with its bounding sphere in the world, for culling.
+    struct Item {
+        Instance instance;
+        eng::Vec3 centre;
+        float radius;
+        bool seeThrough, caster;
+    };
     struct ShapeBatch {
         GLuint vao = 0, vertices = 0, indices = 0, instanceBuffer = 0;
         GLsizei indexCount = 0;
+        eng::Vec3 centre;  // of the mesh's bounds, in its own space
+        float radius = 0;
+        std::shared_ptr<const eng::Model> model;  // keeps the key of a model's batch alive
+        std::vector<Item> items;
         std::vector<Instance> opaque, seeThrough;
         std::vector<Instance> casters;
     };
@@ -63,6 +82,10 @@ private:
         float color[4];
         float uv[2];
     };
+    void Upload(ShapeBatch& batch, const eng::ModelMesh& mesh);
+    void Release(ShapeBatch& batch);
+    void Collect(ShapeBatch& batch, const eng::Transform& transform, eng::Color color, const eng::Material* material,
+                 bool castShadows);
     void DrawBatch(ShapeBatch& batch, const std::vector<Instance>& instances, bool shadowPass);
     void BuildEffects(eng::World& world, eng::Vec3 cameraRight, eng::Vec3 cameraUp, eng::Vec3 cameraForward);
 
@@ -70,7 +93,8 @@ private:
     ShadowMap shadowMap_;
     int maxShadowMapSize_ = 0;
     ShadowFit shadowFit_;
-    std::vector<ShapeBatch> batches_;
+    std::vector<ShapeBatch> batches_;  // by primitive shape
+    std::unordered_map<const eng::Model*, ShapeBatch> modelBatches_;
     GLuint effectVao_ = 0, effectBuffer_ = 0;
     std::vector<EffectVertex> effectVertices_;
     int drawCalls_ = 0, shadowDrawCalls_ = 0, instances_ = 0;

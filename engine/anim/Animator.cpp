@@ -44,6 +44,7 @@ void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
     controller_ = std::move(controller);
     params_.clear();
     layers_.clear();
+    resolved_.clear();
     warned_.clear();
     if (!controller_) return;
     for (const std::string& problem : controller_->Validate())
@@ -60,6 +61,31 @@ void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
             l.inclusiveStart = true;
         }
         layers_.push_back(l);
+    }
+    Resolve();
+}
+
+void Animator::Resolve() {
+    const AnimatorController& c = *controller_;
+    auto param = [&](const std::string& name) {
+        const AnimatorParameter* p = c.FindParameter(name);
+        return p ? static_cast<int>(p - c.parameters.data()) : -1;
+    };
+    for (const AnimatorLayer& def : c.layers) {
+        ResolvedLayer& out = resolved_.emplace_back();
+        for (const AnimatorTransition& t : def.transitions) {
+            ResolvedTransition& r = out.transitions.emplace_back();
+            r.anyFrom = t.from.empty();
+            r.from = r.anyFrom ? -1 : def.FindState(t.from);
+            r.to = def.FindState(t.to);
+            for (const AnimatorCondition& cond : t.conditions)
+                r.conditionParams.push_back(param(cond.parameter));
+        }
+        for (const AnimatorState& st : def.states) {
+            int p = st.speedParameter.empty() ? -1 : param(st.speedParameter);
+            if (p >= 0 && c.parameters[static_cast<size_t>(p)].type != AnimatorParameterType::Float) p = -1;
+            out.speedParams.push_back(p);
+        }
     }
 }
 
@@ -170,7 +196,7 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     info.normalizedTime = l.normalizedTime;
     info.length = s.clip ? s.clip->length : 1.0f;
     info.loop = s.clip ? s.clip->loop : false;
-    info.speed = StateRate(s);
+    info.speed = StateRate(s, resolved_[static_cast<size_t>(layer)].speedParams[static_cast<size_t>(l.state)]);
     return info;
 }
 
@@ -180,10 +206,10 @@ bool Animator::IsInState(const std::string& state, int layer) const {
     return GetCurrentAnimatorStateInfo(layer).name == state;
 }
 
-bool Animator::ConditionHolds(const AnimatorCondition& c) const {
-    const AnimatorParameter* p = controller_->FindParameter(c.parameter);
-    if (!p) return false;
-    const ParamValue& v = params_[static_cast<size_t>(p - controller_->parameters.data())];
+bool Animator::ConditionHolds(const AnimatorCondition& c, int param) const {
+    if (param < 0) return false;
+    const AnimatorParameter* p = &controller_->parameters[static_cast<size_t>(param)];
+    const ParamValue& v = params_[static_cast<size_t>(param)];
     float x = p->type == AnimatorParameterType::Float ? v.f : static_cast<float>(v.i);
     switch (c.mode) {
         case ConditionMode::If:
@@ -202,12 +228,9 @@ bool Animator::ConditionHolds(const AnimatorCondition& c) const {
     return false;
 }
 
-float Animator::StateRate(const AnimatorState& s) const {
+float Animator::StateRate(const AnimatorState& s, int speedParam) const {
     float r = s.speed * speed;
-    if (!s.speedParameter.empty())
-        if (const AnimatorParameter* p = controller_->FindParameter(s.speedParameter);
-            p && p->type == AnimatorParameterType::Float)
-            r *= params_[static_cast<size_t>(p - controller_->parameters.data())].f;
+    if (speedParam >= 0) r *= params_[static_cast<size_t>(speedParam)].f;
     return r;
 }
 
@@ -230,35 +253,41 @@ void Animator::Advance(float seconds) {
     for (size_t li = 0; li < layers_.size(); ++li) {
         LayerRuntime& l = layers_[li];
         const AnimatorLayer& def = keep->layers[li];
+        const ResolvedLayer& names = resolved_[li];
         if (l.state < 0) continue;
-        for (const AnimatorTransition& t : def.transitions) {
-            if (!t.from.empty() && def.FindState(t.from) != l.state) continue;
-            int to = def.FindState(t.to);
-            if (to < 0 || (t.from.empty() && to == l.state && !t.canTransitionToSelf)) continue;
+        for (size_t ti = 0; ti < def.transitions.size(); ++ti) {
+            const AnimatorTransition& t = def.transitions[ti];
+            const ResolvedTransition& rt = names.transitions[ti];
+            if (!rt.anyFrom && rt.from != l.state) continue;
+            const int to = rt.to;
+            if (to < 0 || (rt.anyFrom && to == l.state && !t.canTransitionToSelf)) continue;
             if (t.hasExitTime && l.normalizedTime < t.exitTime) continue;
-            if (!std::all_of(t.conditions.begin(), t.conditions.end(),
-                             [&](const AnimatorCondition& c) { return ConditionHolds(c); }))
-                continue;
-            for (const AnimatorCondition& c : t.conditions)
-                if (const AnimatorParameter* p = keep->FindParameter(c.parameter);
-                    p && p->type == AnimatorParameterType::Trigger)
-                    params_[static_cast<size_t>(p - keep->parameters.data())].b = false;
+            bool hold = true;
+            for (size_t ci = 0; ci < t.conditions.size() && hold; ++ci)
+                hold = ConditionHolds(t.conditions[ci], rt.conditionParams[ci]);
+            if (!hold) continue;
+            for (int p : rt.conditionParams)
+                if (p >= 0 && keep->parameters[static_cast<size_t>(p)].type == AnimatorParameterType::Trigger)
+                    params_[static_cast<size_t>(p)].b = false;
             Enter(static_cast<int>(li), to, t.offset, true);
             break;
         }
         const AnimatorState& s = def.states[static_cast<size_t>(l.state)];
         float length = s.clip ? std::max(s.clip->length, kMinLength) : 1.0f;
         float prev = l.normalizedTime;
-        float cur = prev + seconds * StateRate(s) / length;
+        float cur = prev + seconds * StateRate(s, names.speedParams[static_cast<size_t>(l.state)]) / length;
         l.normalizedTime = cur;
         bool weighs = li == 0 || l.weight > 0;
         if (!weighs || !s.clip || cur < prev || (cur == prev && !l.inclusiveStart)) continue;
-        std::vector<const AnimationEvent*> events;
+        std::vector<const AnimationEvent*>& events = eventOrder_;  // no handler runs before the dispatch below
+        events.clear();
         for (const AnimationEvent& e : s.clip->events)
             events.push_back(&e);
-        std::stable_sort(events.begin(), events.end(), [](const AnimationEvent* a, const AnimationEvent* b) {
+        auto earlier = [](const AnimationEvent* a, const AnimationEvent* b) {
             return a->normalizedTime < b->normalizedTime;
-        });
+        };
+        if (!std::is_sorted(events.begin(), events.end(), earlier))
+            std::stable_sort(events.begin(), events.end(), earlier);
         int k0 = s.clip->loop ? CycleOf(prev) : 0;
         int k1 = s.clip->loop ? CycleOf(cur) : 0;
         k0 = std::max(k0, k1 - kMaxCyclesPerStep);
@@ -271,7 +300,9 @@ void Animator::Advance(float seconds) {
     }
     for (const AnimationEvent& e : fired)
         Dispatch(e);
-    auto drivers = drivers_;
+    // A copy: a driver may be disabled, and so leave the list, while the poses are placed.
+    std::vector<Ref<PoseDriver>>& drivers = driverScratch_;
+    drivers = drivers_;
     for (const Ref<PoseDriver>& d : drivers)
         if (d && d->isActiveAndEnabled()) d->Apply(*this);
 }

@@ -102,17 +102,35 @@ private:
         const AnimationEvent* event;
     };
 
+    // The controller's names as indices, found when the controller is set, so that
+    // a frame compares numbers (a controller is complete before it is set).
+    struct ResolvedTransition {
+        int from = -1;  // -1 with anyFrom false: the state named does not exist
+        bool anyFrom = false;
+        int to = -1;
+        std::vector<int> conditionParams;  // the parameter each condition names, or -1
+    };
+    struct ResolvedLayer {
+        std::vector<ResolvedTransition> transitions;
+        std::vector<int> speedParams;  // per state: its float speed parameter, or -1
+    };
+
     int ParamIndex(const std::string& name, AnimatorParameterType type, const char* op) const;
     void Warn(const std::string& key, const std::string& message) const;
-    bool ConditionHolds(const AnimatorCondition& c) const;
+    void Resolve();
+    bool ConditionHolds(const AnimatorCondition& c, int param) const;
     void Enter(int layer, int state, float normalizedTime, bool inclusive);
-    float StateRate(const AnimatorState& s) const;
+    float StateRate(const AnimatorState& s, int speedParam) const;
     void Dispatch(const AnimationEvent& e);
 
     std::shared_ptr<AnimatorController> controller_;
     std::vector<ParamValue> params_;
     std::vector<LayerRuntime> layers_;
+    std::vector<ResolvedLayer> resolved_;
     std::vector<Ref<PoseDriver>> drivers_;
+    // Kept between frames so that a frame allocates nothing.
+    std::vector<const AnimationEvent*> eventOrder_;
+    std::vector<Ref<PoseDriver>> driverScratch_;
     mutable std::set<std::string> warned_;
 };
 

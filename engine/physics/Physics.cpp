@@ -7,8 +7,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace eng {
 
@@ -71,6 +75,7 @@ void Physics::Add(Collider& c) {
         slot = static_cast<uint32_t>(records_.size());
         records_.emplace_back();
         hot_.emplace_back();
+        watch_.emplace_back();
         marks_.push_back(0);
         confirmed_.push_back(0);
     }
@@ -90,6 +95,11 @@ void Physics::Add(Collider& c) {
     c.physics_ = this;
     c.slot_ = static_cast<int>(slot);
     ++liveCount_;
+    Watch& w = watch_[slot];
+    w.collider = &c;
+    w.object = r.object;
+    w.transform = r.transform;
+    w.shapeClass = ShapeClassOf(c);
     Refresh(slot, true);
 }
 
@@ -102,6 +112,7 @@ void Physics::Remove(Collider& c) {
     Hot& h = hot_[slot];
     h.Set(kAlive, false);
     ++h.gen;
+    watch_[slot] = {};
     --liveCount_;
     grid_.Remove(slot, r.place);
     r.place = {};
@@ -127,32 +138,63 @@ void Physics::Purge() {
     pendingRemoval_.clear();
 }
 
+Physics::ShapeClass Physics::ShapeClassOf(const Collider& c) {
+    const uint32_t id = c.classId();
+    if (id == Component::ClassId<BoxCollider>()) return ShapeClass::Box;
+    if (id == Component::ClassId<SphereCollider>()) return ShapeClass::Sphere;
+    if (id == Component::ClassId<CapsuleCollider>()) return ShapeClass::Capsule;
+    if (id == Component::ClassId<CharacterController>()) return ShapeClass::Character;
+    return ShapeClass::Other;
+}
+
+// The fields of the collider's own class against the shape last synced, without
+// building a LocalShape through a virtual call: every record is checked every sync.
+inline bool Physics::SameShape(const Watch& w) {
+    const LocalShape& l = w.local;
+    switch (w.shapeClass) {
+        case ShapeClass::Box: {
+            const auto& b = static_cast<const BoxCollider&>(*w.collider);
+            return b.center == l.center && b.size == l.size;
+        }
+        case ShapeClass::Sphere: {
+            const auto& s = static_cast<const SphereCollider&>(*w.collider);
+            return s.center == l.center && s.radius == l.radius;
+        }
+        case ShapeClass::Capsule: {
+            const auto& k = static_cast<const CapsuleCollider&>(*w.collider);
+            return k.center == l.center && k.radius == l.radius && k.height == l.height &&
+                   static_cast<int>(k.direction) == l.axis;
+        }
+        case ShapeClass::Character: {
+            const auto& k = static_cast<const CharacterController&>(*w.collider);
+            return k.center == l.center && k.radius == l.radius && k.height == l.height;
+        }
+        case ShapeClass::Other:
+            break;
+    }
+    return w.collider->localShape() == l;
+}
+
 void Physics::Refresh(uint32_t slot, bool force) {
     Record& r = records_[slot];
     Hot& h = hot_[slot];
+    Watch& w = watch_[slot];
+    const LocalShape local = r.collider->localShape();
     // The stored version was read after the matrix it stands for, so an equal
-    // version means an unchanged transform.
-    bool transformMoved = force || r.transform->version() != r.version;
-    const Mat4& m = r.transform->localToWorld();
-    uint32_t version = r.transform->version();  // after the matrix: reading it may move the version on
-    LocalShape local = r.collider->localShape();
-    bool moved = transformMoved || !(local == r.local);
-    bool trigger = r.collider->isTrigger;
-    bool isStatic = r.object->isStatic;
-    int layer = r.object->layer == h.layer ? h.layer : CheckedLayer(*r.object);
-    bool changed = trigger != h.Is(kTrigger) || isStatic != h.Is(kStatic) || layer != h.layer;
-    if (!moved && !changed) return;
+    // version means an unchanged transform, whose matrix need not be looked at.
+    bool moved = force || w.transform->version() != w.version || !(local == w.local);
     if (moved) {
-        r.version = version;
-        r.local = local;
+        const Mat4& m = r.transform->localToWorld();
+        w.version = r.transform->version();  // after the matrix: reading it may move the version on
+        w.local = local;
         r.shape = MakeWorldShape(local, m);
         h.bounds = r.shape.bounds;
         h.Set(kBoxExact, r.shape.kind == ShapeKind::Box && r.shape.axisAligned);
         r.place = grid_.Move(slot, r.place, r.shape.bounds);
     }
-    h.Set(kTrigger, trigger);
-    h.Set(kStatic, isStatic);
-    h.layer = static_cast<uint8_t>(layer);
+    h.Set(kTrigger, r.collider->isTrigger);
+    h.Set(kStatic, r.object->isStatic);
+    if (r.object->layer != h.layer) h.layer = static_cast<uint8_t>(CheckedLayer(*r.object));
     if (!h.Is(kDirty)) {
         h.Set(kDirty, true);
         dirty_.push_back(slot);
@@ -161,16 +203,21 @@ void Physics::Refresh(uint32_t slot, bool force) {
 
 void Physics::SyncTransforms() {
     if (!delivering_) Purge();
-    for (uint32_t slot = 0; slot < records_.size(); ++slot) {
-        if (!hot_[slot].Is(kAlive)) continue;
-        Record& r = records_[slot];
+    // Neither list grows during the loop (a removal frees its slot later).
+    const uint32_t n = static_cast<uint32_t>(watch_.size());
+    for (uint32_t slot = 0; slot < n; ++slot) {
+        const Watch& w = watch_[slot];
+        if (!w.collider) continue;
         // Marked for destruction: gone for physics now, though it is deleted only at
         // the end of the frame.
-        if (r.collider->isDestroyed() || r.object->isDestroyed()) {
-            Remove(*r.collider);
+        if (w.collider->isDestroyed() || w.object->isDestroyed()) {
+            Remove(*records_[slot].collider);
             continue;
         }
-        Refresh(slot, false);
+        const Hot& h = hot_[slot];
+        if (w.transform->version() != w.version || w.collider->isTrigger != h.Is(kTrigger) ||
+            w.object->isStatic != h.Is(kStatic) || w.object->layer != h.layer || !SameShape(w))
+            Refresh(slot, false);
     }
 }
 
@@ -394,9 +441,9 @@ std::vector<std::pair<Collider*, Collider*>> Physics::CurrentPairs() const {
 }
 
 void Physics::OnComponentDestroyed(Component& component) {
-    if (auto* c = dynamic_cast<Collider*>(&component)) {
+    if (Collider* c = component.As<Collider>()) {
         Remove(*c);
-    } else if (auto* b = dynamic_cast<Rigidbody*>(&component)) {
+    } else if (Rigidbody* b = component.As<Rigidbody>()) {
         Remove(*b);
     }
 }

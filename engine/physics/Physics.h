@@ -114,12 +114,22 @@ private:
         bool Is(HotFlag f) const { return (flags & f) != 0; }
         void Set(HotFlag f, bool on) { flags = on ? (flags | f) : (flags & ~f); }
     };
+    // The collider's own class, where its shape fields can be read without a call.
+    enum class ShapeClass : uint8_t { Other, Box, Sphere, Capsule, Character };
+    // What every sync compares with the collider, kept apart so that the check
+    // of an unchanged collider reads one small entry. Empty for a free slot.
+    struct Watch {
+        const Collider* collider = nullptr;
+        const GameObject* object = nullptr;
+        const Transform* transform = nullptr;
+        uint32_t version = 0;  // of the transform, read after its matrix
+        ShapeClass shapeClass = ShapeClass::Other;
+        LocalShape local;
+    };
     struct Record {
         Collider* collider = nullptr;
         GameObject* object = nullptr;
         Transform* transform = nullptr;
-        uint32_t version = 0;
-        LocalShape local;
         WorldShape shape;
         SpatialGrid::Place place;
         struct Link {
@@ -128,6 +138,8 @@ private:
         std::vector<Link> pairs;
     };
 
+    static ShapeClass ShapeClassOf(const Collider& c);
+    static bool SameShape(const Watch& w);
     void Purge();
     void RemoveRecord(uint32_t slot);
     void Refresh(uint32_t slot, bool force);
@@ -151,6 +163,7 @@ private:
     SpatialGrid grid_;
     std::vector<Record> records_;
     std::vector<Hot> hot_;
+    std::vector<Watch> watch_;
     // Partners of the record being paired: marks_[other] == markStamp_, and
     // confirmed_[other] == markStamp_ once it is seen to overlap again.
     std::vector<uint32_t> marks_, confirmed_;

@@ -6,7 +6,6 @@
 namespace eng {
 
 namespace {
-constexpr int kCoordLimit = (1 << 19) - 1;
 // Cells are this many times wider than the boxes they hold: fewer cells to look
 // up per query, a few more boxes to sweep in each.
 constexpr float kLoose = 2;
@@ -28,18 +27,6 @@ void SpatialGrid::Reset(float baseCell) {
     slots_.assign(256, -1);
     cells_.clear();
     large_ = {};
-}
-
-int SpatialGrid::Coord(float v, int level) const {
-    float c = std::floor(v * inverseCell_[level]);
-    if (!(c > -kCoordLimit)) return -kCoordLimit;  // also catches NaN
-    if (c > kCoordLimit) return kCoordLimit;
-    return static_cast<int>(c);
-}
-
-uint64_t SpatialGrid::Key(int level, int x, int y, int z) {
-    auto u = [](int v) { return static_cast<uint64_t>(v + (1 << 19)); };
-    return (static_cast<uint64_t>(level) << 60) | (u(x) << 40) | (u(y) << 20) | u(z);
 }
 
 int SpatialGrid::LevelOf(const Aabb& box) const {

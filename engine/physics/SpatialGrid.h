@@ -115,8 +115,20 @@ private:
                 if (touches[i]) visit(cell.ids[first + i]);
         }
     }
-    int Coord(float v, int level) const;
-    static uint64_t Key(int level, int x, int y, int z);
+    // floor(v / cell edge), clamped to the key's range (NaN to its low end). Inline
+    // with a truncating floor: a query computes six of these per level.
+    int Coord(float v, int level) const {
+        const float f = v * inverseCell_[level];
+        if (!(f > -static_cast<float>(kCoordLimit))) return -kCoordLimit;
+        if (f > static_cast<float>(kCoordLimit)) return kCoordLimit;
+        const int i = static_cast<int>(f);
+        return i - (f < static_cast<float>(i) ? 1 : 0);
+    }
+    static uint64_t Key(int level, int x, int y, int z) {
+        auto u = [](int v) { return static_cast<uint64_t>(v + (1 << 19)); };
+        return (static_cast<uint64_t>(level) << 60) | (u(x) << 40) | (u(y) << 20) | u(z);
+    }
+    static constexpr int kCoordLimit = (1 << 19) - 1;
     int LevelOf(const Aabb& box) const;      // -1: too wide for any level
     int CellOf(const Aabb& box, int level);  // creating it if needed
     int Find(uint64_t key) const {

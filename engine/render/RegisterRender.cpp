@@ -3,6 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TrailRenderer.h"
@@ -17,6 +18,7 @@ void RegisterRenderComponents(ComponentRegistry& reg) {
     reg.Class<Camera>("Camera");
     reg.Class<Renderer>("Renderer");
     reg.Class<MeshRenderer>("MeshRenderer");
+    reg.Class<ModelRenderer>("ModelRenderer");
     reg.Class<ParticleSystem>("ParticleSystem");
     reg.Class<TrailRenderer>("TrailRenderer");
     reg.Class<Light>("Light");

@@ -172,6 +172,33 @@ TEST(Animator, MistakesAreReportedOnceNamingTheObjectAndTheName) {
     EXPECT_TRUE(log.sink.Contains("no parameter 'Tired'"));
 }
 
+TEST(Animator, ANewControllerIsFollowedByItsOwnNamesNotTheOldOnesPlaces) {
+    Rig rig;
+    rig.animator->SetBool("Chopping", true);
+    rig.Run(0.1f);
+    ASSERT_TRUE(rig.animator->IsInState("Chop"));
+    // The same names at other places: a transition or parameter remembered by its
+    // old index would look at the wrong state or value.
+    auto c = std::make_shared<AnimatorController>();
+    c->AddParameter("Speed", AnimatorParameterType::Float);
+    c->AddParameter("Chopping", AnimatorParameterType::Bool);
+    c->AddLayer("Base").defaultState = "Idle";
+    c->AddState(0, "Rest");
+    c->AddState(0, "Idle");
+    c->AddState(0, "Chop").speedParameter = "Speed";
+    c->AddTransition(0, "Idle", "Chop", {{ConditionMode::If, "Chopping"}});
+    rig.animator->SetController(c);
+    rig.Run(0.1f);
+    EXPECT_TRUE(rig.animator->IsInState("Idle"));
+    rig.animator->SetBool("Chopping", true);
+    rig.Run(0.1f);
+    EXPECT_TRUE(rig.animator->IsInState("Chop"));
+    EXPECT_EQ(rig.animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0);  // "Speed" is 0
+    rig.animator->SetFloat("Speed", 1);
+    rig.Run(0.1f);
+    EXPECT_GT(rig.animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0);
+}
+
 TEST(PoseDriver, TheAxeBladeSwingsIntoTheTreeOnlyWhileChopping) {
     Rig rig;
     // Character at the origin facing +Z; the axe pivots at the shoulder and its blade

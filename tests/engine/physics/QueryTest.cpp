@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "PhysicsTestUtil.h"
+#include "engine/physics/CharacterController.h"
 
 namespace physics_test {
 namespace {
@@ -249,6 +250,59 @@ TEST(ColliderBounds, WorldBoundsAndNearestPoint) {
     EXPECT_NEAR(p.x, 9, 1e-5f);
     EXPECT_NEAR(p.y, 1, 1e-5f);
     EXPECT_EQ(box->ClosestPointOnBounds({11, 0.5f, 0}), (Vec3{11, 0.5f, 0}));
+}
+
+// A query after a change sees it, whatever made it: a record that is brought up to
+// date only when its own transform is set, or only on a physics step, misses these.
+TEST(QueryFollows, EveryChangeToAColliderSinceTheLastQuery) {
+    struct Case {
+        const char* name;
+        // Makes the collider under `holder` (on the +X axis, crossing y = 1.5).
+        std::function<void(GameObject& holder)> make;
+        std::function<void(GameObject& holder, GameObject& parent, GameObject& grand)> change;
+    };
+    auto box = [](GameObject& g) { g.AddComponent<BoxCollider>()->size = {1, 4, 4}; };
+    auto capsule = [](GameObject& g) { g.AddComponent<CapsuleCollider>()->height = 4; };
+    const Case cases[] = {
+        {"the parent moves", box,
+         [](GameObject&, GameObject& p, GameObject&) {
+             p.transform.SetPosition({0, 10, 0});
+         }},
+        {"the grandparent moves", box,
+         [](GameObject&, GameObject&, GameObject& g) {
+             g.transform.SetPosition({0, 10, 0});
+         }},
+        {"the box's centre", box,
+         [](GameObject& h, auto&, auto&) {
+             h.GetComponent<BoxCollider>()->center = {0, 9, 0};
+         }},
+        {"the box's size", box,
+         [](GameObject& h, auto&, auto&) {
+             h.GetComponent<BoxCollider>()->size = {1, 0.5f, 0.5f};
+         }},
+        {"made a trigger", box, [](GameObject& h, auto&, auto&) { h.GetComponent<BoxCollider>()->isTrigger = true; }},
+        {"put on the Ignore Raycast layer", box,
+         [](GameObject& h, auto&, auto&) { h.layer = LayerTable::kIgnoreRaycast; }},
+        {"the sphere's radius", [](GameObject& g) { g.AddComponent<SphereCollider>()->radius = 2; },
+         [](GameObject& h, auto&, auto&) { h.GetComponent<SphereCollider>()->radius = 1; }},
+        {"the capsule turned along X", capsule,
+         [](GameObject& h, auto&, auto&) { h.GetComponent<CapsuleCollider>()->direction = CapsuleAxis::X; }},
+        {"the controller's height", [](GameObject& g) { g.AddComponent<CharacterController>()->height = 4; },
+         [](GameObject& h, auto&, auto&) { h.GetComponent<CharacterController>()->height = 1; }},
+    };
+    for (const Case& c : cases) {
+        World world;
+        Physics& physics = Physics::Of(world);
+        GameObject* grand = world.CreateObject("Grand");
+        GameObject* parent = world.CreateObject("Parent", &grand->transform);
+        GameObject* holder = world.CreateObject("Holder", &parent->transform);
+        holder->transform.SetLocalPosition({5.5f, 0, 0});
+        c.make(*holder);
+        const Vec3 origin{0, 1.5f, 0};
+        ASSERT_TRUE(physics.Raycast(origin, {1, 0, 0})) << c.name;
+        c.change(*holder, *parent, *grand);
+        EXPECT_FALSE(physics.Raycast(origin, {1, 0, 0})) << c.name;
+    }
 }
 
 }  // namespace
