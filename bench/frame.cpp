@@ -26,6 +26,7 @@
 #include "app/common/GameApp.h"
 #include "app/common/ScratchFolder.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Instantiate.h"
 #include "game/defence/Ammo.h"
 #include "game/defence/EnemySpawner.h"
@@ -91,6 +92,8 @@ constexpr int kPeakEnemies = 100;
 constexpr int kPeakArrows = 200;
 constexpr int kPeakDelivery = 60;
 constexpr int kPeakMarkers = 30;
+constexpr float kPeakSpawnGap = 0.16f;  // game seconds between the wave's spawns at scale 1
+constexpr float kPeakWalk = 32;         // of the enemy path's 38 units
 // Frames counted from the moment every part of the peak stands: the delivery has
 // then launched a quarter of its pieces and the markers have not finished rising.
 constexpr int kPeakFrames = 60;
@@ -99,6 +102,8 @@ struct PeakCounts {
     int towers = 0, enemies = 0, arrows = 0, delivery = 0, markers = 0, flagAndTimer = 0;
 };
 
+// Towers with a target (their archers shoot), enemies walking, arrows flying or
+// stuck, and markers rising: the active objects of each part.
 int FiringTowers(eng::World& world) {
     int n = 0;
     for (game::Tower* t : world.FindObjectsOfType<game::Tower>())
@@ -127,14 +132,12 @@ int ActivePoolCopies(game::ObjectPooler& pool, int32_t index) {
     return n;
 }
 
-bool Fail(eng::Json answer, const std::string& command) {
-    if (answer.is_object() && answer.value("ok", false)) return false;
-    std::printf("command failed: %s -> %s\n", command.c_str(), answer.dump().c_str());
-    return true;
-}
-
-bool Run(stackstead::Console& console, const std::string& command) {
-    return !Fail(eng::Json::parse(console.Execute(command), nullptr, false), command);
+// A console command; a refused one is printed, and the part it makes then falls
+// short of its count.
+void Run(stackstead::Console& console, const std::string& command) {
+    eng::Json answer = eng::Json::parse(console.Execute(command), nullptr, false);
+    if (!answer.is_object() || !answer.value("ok", false))
+        std::printf("command failed: %s -> %s\n", command.c_str(), answer.dump().c_str());
 }
 
 // Before the first frame: the pools are made at their first frame, so their sizes
@@ -159,12 +162,12 @@ bool MakePeak(Game& g, int scale) {
     // The scene has five tower plots; the other towers stand on copies of its first
     // tower property, in rows either side of the enemy path, all in range of it.
     eng::GameObject* towerPlot = nullptr;
-    for (game::Property* p : world.FindObjectsOfType<game::Property>(true))
-        for (game::Tower* t : p->gameObject().GetComponentsInChildren<game::Tower>(true))
-            if (t && !towerPlot) towerPlot = &p->gameObject();
     int plots = 0;
     for (game::Property* p : world.FindObjectsOfType<game::Property>(true))
-        if (!p->gameObject().GetComponentsInChildren<game::Tower>(true).empty()) ++plots;
+        if (!p->gameObject().GetComponentsInChildren<game::Tower>(true).empty()) {
+            if (!towerPlot) towerPlot = &p->gameObject();
+            ++plots;
+        }
     for (int i = 0; towerPlot && plots < kPeakTowers * scale; ++i, ++plots) {
         const float side = i % 2 ? 1.0f : -1.0f;
         const eng::Vec3 at{side * (16.0f + 6.0f * static_cast<float>((i / 2) % 4)), 0,
@@ -183,17 +186,26 @@ bool MakePeak(Game& g, int scale) {
     for (game::Tower* t : world.FindObjectsOfType<game::Tower>())
         if (eng::Animator* a = t->animator.get()) a->speed = 1.5f;
     // A saved game two waves on: the flag and the timer stand; a cooldown of one
-    // second and the third wave comes, made a hundred strong, one enemy a frame
-    // (the console cannot write a wave's groups: they name templates).
+    // second and the third wave comes, made `kPeakEnemies` × scale strong (the
+    // console cannot write a wave's groups: they name templates).
     Run(console, "set tag:Enemy/Area EnemySpawner.CurrentWaveCount 2");
     Run(console, "set tag:Enemy/Area EnemySpawner.CurrentCooldown 1");
     auto* spawner = world.FindObjectOfType<game::EnemySpawner>();
+    // The wave strung out along the path as the authored waves are, only denser:
+    // its enemies spawned evenly over the time its first one takes to walk
+    // kPeakWalk of the path, so that the last is out when the first nears the gate.
+    float enemySpeed = 2;
     if (spawner && spawner->waveDatas.size() > 2 && !spawner->waveDatas[2].enemies.empty()) {
-        std::vector<game::EnemyData>& groups = spawner->waveDatas[2].enemies;
-        groups.resize(1);
-        groups[0].count = kPeakEnemies * scale;
-        groups[0].waitBefore = 0;
-        groups[0].spawnRate = 0;
+        game::WaveData& wave = spawner->waveDatas[2];
+        wave.enemies.resize(1);
+        game::EnemyData& group = wave.enemies[0];
+        group.count = kPeakEnemies * scale;
+        group.waitBefore = 0;
+        group.spawnRate = kPeakSpawnGap / static_cast<float>(scale);
+        // A wait ends at a frame: the gap is whole frames of the wave's game time.
+        const float frame = kDt * wave.timeScale;
+        const float gap = std::max(1.0f, std::ceil(group.spawnRate / frame - 1e-4f)) * frame;
+        enemySpeed = kPeakWalk / (gap * static_cast<float>(group.count));
     }
     // The stack at its last size level (60 slots); a larger stack for a larger
     // scale keeps that level's three columns.
@@ -213,28 +225,24 @@ bool MakePeak(Game& g, int scale) {
     // Until the whole wave walks and the arrows are out. The enemies are made to
     // last the count (no arrow kills one, none reaches the village in it): a dead
     // enemy would take its arrows with it.
-    int arrows = 0;
     for (int frame = 0; frame < 3000; ++frame) {
         g.app.Frame(kDt);
         for (game::PathFollow* e : world.FindObjectsOfType<game::PathFollow>())
             if (e->health < 1000000) {
                 e->health = 1000000;
-                e->speed = 2;
+                e->speed = enemySpeed;
             }
-        arrows = ArrowsInTheAir(world);
-        if (spawner && static_cast<int>(spawner->enemies.size()) >= kPeakEnemies * scale &&
-            arrows >= kPeakArrows * scale)
-            break;
-        if (std::getenv("PEAK_DEBUG") && frame % 60 == 0)
-            std::printf("frame %d: spawned %zu, on path %d, arrows %d, towers %d\n", frame,
-                        spawner ? spawner->enemies.size() : 0, EnemiesOnPath(world), arrows, FiringTowers(world));
+        // The last one out: the first is then near the gate.
+        if (spawner && static_cast<int>(spawner->enemies.size()) >= kPeakEnemies * scale) break;
     }
     PeakCounts found;
     found.towers = FiringTowers(world);
     found.enemies = EnemiesOnPath(world);
     found.arrows = ArrowsInTheAir(world);
     // Coins from a chest or a node: one floating marker a unit.
-    if (inventory) inventory->UpdateResourceCount(game::ResourceType::Coin, inventory->transform().position(), kPeakMarkers * scale);
+    if (inventory)
+        inventory->UpdateResourceCount(game::ResourceType::Coin, inventory->transform().position(),
+                                       kPeakMarkers * scale);
     // The player stops in a builder zone whose level needs the whole stack in wood.
     for (game::Property* p : world.FindObjectsOfType<game::Property>()) {
         if (!p->gameObject().GetComponentsInChildren<game::Tower>(true).empty()) continue;
@@ -347,14 +355,11 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
 // repetition makes the peak afresh (untimed), then each iteration is one full frame
 // from the moment every part of it stands.
 void BM_PeakFrame(benchmark::State& state) {
-    auto g = std::make_unique<Game>();
-    if (!Prepare(*g, Scenario::Peak, static_cast<int>(state.range(0))))
+    Game g;
+    if (!Prepare(g, Scenario::Peak, static_cast<int>(state.range(0))))
         return state.SkipWithError("the game did not start");
     for (auto _ : state)
-        g->app.Frame(kDt);
-    state.PauseTiming();
-    g.reset();
-    state.ResumeTiming();
+        g.app.Frame(kDt);
 }
 BENCHMARK(BM_PeakFrame)
     ->Arg(1)
