@@ -22,6 +22,7 @@
 //   haptics                       haptic impulses since the last `haptics`
 //   time                          frame count, game and real time, time scale
 //   app focus|blur|pause|resume|quit   application events
+//   screenshot PATH               a PNG of the frame as it stands (the window program only)
 //   help                          this list
 //   exit                          ends the session
 //
@@ -29,7 +30,7 @@
 // objects included, or tag:TAG for the first active object with that tag.
 //
 // After `app quit` only reads (get, find, transform, log, events, haptics, time,
-// help) and exit are answered; the rest is refused.
+// screenshot, help) and exit are answered; the rest is refused.
 //
 // A recording holds touches, steps, sets, calls and application events (a tap
 // as its touches), so that replaying it with the same options gives the same run.
@@ -40,6 +41,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <istream>
 #include <iterator>
 #include <ostream>
@@ -317,6 +319,7 @@ const char* Console::Help() {
            "  log | events | haptics            log lines, analytics reports, haptic impulses since the last ask\n"
            "  time                              frame count, game and real time, time scale\n"
            "  app focus|blur|pause|resume|quit  application events; after quit only reads are answered\n"
+           "  screenshot PATH                   a PNG of the frame as it stands (the window program only)\n"
            "  help | exit\n";
 }
 
@@ -340,9 +343,21 @@ void Console::Record(const std::string& line) {
     record_->flush();
 }
 
+bool Console::OpenScript(const std::string& path, std::ifstream& in, std::string& error) {
+    in.open(path);
+    if (in) return true;
+    error = "cannot read the console script " + path;
+    return false;
+}
+
 void Console::StepFrames(int frames) {
     for (int i = 0; i < frames; ++i) {
-        app_.Frame(frameDelta_);
+        if (runFrame_) {
+            if (!runFrame_(frameDelta_))
+                Fail("the run ended after " + std::to_string(i) + " of " + std::to_string(frames) + " frames");
+        } else {
+            app_.Frame(frameDelta_);
+        }
         if (record_) ++pendingFrames_;  // frame by frame: a frame that throws has still happened
     }
 }
@@ -395,6 +410,7 @@ eng::Json Console::Dispatch(const std::string& command, Args& args) {
     if (command == "find") return Find(args);
     if (command == "transform") return TransformOf(args);
     if (command == "app") return Application(args);
+    if (command == "screenshot") return Screenshot(args);
     if (command == "log") {
         args.End();
         eng::Json lines = eng::Json::array();
@@ -666,6 +682,16 @@ eng::Json Console::Application(Args& args) {
         Fail("app wants focus, blur, pause, resume or quit, got " + Quote(what));
     Record("app " + what);
     return eng::Json::object();
+}
+
+eng::Json Console::Screenshot(Args& args) {
+    std::string path = args.Next("the picture's path");
+    args.End();
+    if (!screenshot_) Fail("screenshot needs a window: run the script in the window program (stackstead --console)");
+    eng::Json info = eng::Json::object();
+    std::string error;
+    if (!screenshot_(path, info, error)) Fail(error);
+    return info;
 }
 
 }  // namespace stackstead

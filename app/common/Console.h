@@ -5,6 +5,7 @@
 // without a window. The command list is at the top of Console.cpp and in Help().
 
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -55,12 +56,27 @@ public:
     // Returns how many commands failed.
     int Run(std::istream& in, std::ostream& out);
     bool finished() const { return finished_; }
+    // Whether `app quit` has ended the game.
+    bool quit() const { return quit_; }
 
     // Every touch, step and change that succeeds from now on is written to `out`
     // as a script that replays the run (given the same seed, scene, delta and
     // screen). Not owned; nullptr stops. Call FlushRecording before closing it.
     void RecordTo(std::ostream* out);
     void FlushRecording();
+
+    // How a stepped frame runs: by default the world's update alone; a window
+    // draws and shows each frame too. A runner that returns false ends the step
+    // there (the window was closed), and the step fails.
+    using FrameRunner = std::function<bool(float frameDelta)>;
+    void SetFrameRunner(FrameRunner runner) { runFrame_ = std::move(runner); }
+    // Writes a picture of the frame as it stands to a path; false with `error`.
+    // `info` gets the answer's fields. Without one, `screenshot` is refused.
+    using Screenshooter = std::function<bool(const std::string& path, eng::Json& info, std::string& error)>;
+    void SetScreenshooter(Screenshooter shoot) { screenshot_ = std::move(shoot); }
+
+    // Opens a console script for Run; false with the error both programs print.
+    static bool OpenScript(const std::string& path, std::ifstream& in, std::string& error);
 
     static const char* Help();
 
@@ -76,6 +92,7 @@ private:
     eng::Json Find(Args& args);
     eng::Json TransformOf(Args& args);
     eng::Json Application(Args& args);
+    eng::Json Screenshot(Args& args);
     void Record(const std::string& line);
     void StepFrames(int frames);
 
@@ -84,6 +101,8 @@ private:
     ConsoleLogSink sink_;
     eng::LogSink* previousSink_;
     std::ostream* record_ = nullptr;
+    FrameRunner runFrame_;
+    Screenshooter screenshot_;
     int pendingFrames_ = 0;  // recorded steps are merged until the next other command
     bool fingerDown_ = false;
     bool quit_ = false;

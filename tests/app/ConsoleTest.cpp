@@ -261,6 +261,9 @@ TEST(Console, ErrorsAreAnswersThatNameWhatIsMissing) {
         {"step 71582788.3s", "step takes at most 100000000 frames at a time, got \"71582788.3s\""},
         {"step 100000001", "step takes at most 100000000 frames at a time, got \"100000001\""},
         {"set Player PlayerMovement.speed 1e400", "the value: invalid JSON: number overflow parsing '1e400'"},
+        // Pictures need the window program's renderer.
+        {"screenshot a.png", "screenshot needs a window: run the script in the window program (stackstead --console)"},
+        {"screenshot", "the picture's path is missing"},
     };
     for (auto [line, message] : cases) {
         Json answer = s.Ask(line);
