@@ -30,6 +30,19 @@ Vec2 Canvas::SizeFor(Vec2 screen) const {
     return s > 0 ? screen / s : Vec2{};
 }
 
+Rect Canvas::SafeRectFor(Vec2 screen) const {
+    Vec2 size = SizeFor(screen);
+    if (isWorldSpace()) {
+        const auto* rt = gameObject().GetComponent<RectTransform>();
+        Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
+        return {-size.x * pivot.x, -size.y * pivot.y, size.x, size.y};
+    }
+    float s = ScaleFactorFor(screen);
+    if (!(s > 0)) return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+    Rect px = UiRoster::Of(world()).safeArea().SafeRect(screen);
+    return {(px.x - screen.x * 0.5f) / s, (px.y - screen.y * 0.5f) / s, px.width / s, px.height / s};
+}
+
 float Canvas::scaleFactor() const { return ScaleFactorFor(InputSystem::Of(world()).screenSize()); }
 
 Canvas* Canvas::RootCanvasOf(const GameObject& object) {

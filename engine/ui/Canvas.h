@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Describe.h"
+#include "engine/ui/Rect.h"
 
 namespace eng {
 
@@ -52,6 +53,11 @@ public:
     // The canvas's own size in canvas units: the screen's, or for a world-space canvas
     // its RectTransform's sizeDelta (nothing without one).
     Vec2 SizeFor(Vec2 screenSize) const;
+
+    // The part of the canvas that its interface is laid out in, in canvas units in
+    // the canvas object's own frame: for a screen-space canvas the screen less the
+    // world's safe-area insets (UiRoster::safeArea), else the whole canvas.
+    Rect SafeRectFor(Vec2 screenSize) const;
 
     // Places a screen-space canvas object over a screen of this size and lays out
     // every element under it, parents first. Queries do this for the part they need; front ends

@@ -29,16 +29,33 @@ RectTransform* RectTransform::parentRect() const {
     return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
 }
 
+Rect RectTransform::ParentAreaFor(Vec2 screen, Rect& safe, bool& hasSafe) const {
+    hasSafe = false;
+    Transform* p = transform().parent();
+    if (!p) return {};
+    if (Canvas* c = RootCanvasHere(p->gameObject())) {
+        Vec2 size = c->SizeFor(screen);
+        // A screen-space canvas sits at the screen's centre whatever its pivot; a
+        // world-space one at its pivot.
+        Vec2 pivot{0.5f, 0.5f};
+        if (auto* rt = p->gameObject().GetComponent<RectTransform>(); rt && c->isWorldSpace()) pivot = rt->pivot;
+        if (!c->isWorldSpace()) {
+            safe = c->SafeRectFor(screen);
+            hasSafe = true;
+        }
+        return {-size.x * pivot.x, -size.y * pivot.y, size.x, size.y};
+    }
+    if (auto* rt = p->gameObject().GetComponent<RectTransform>()) return rt->ChildAreaFor(screen);
+    return {};
+}
+
 Vec2 RectTransform::SizeFor(Vec2 screen) const {
     if (Canvas* c = RootCanvasHere(gameObject())) return c->SizeFor(screen);
-    Vec2 parentSize{};
-    if (Transform* p = transform().parent()) {
-        if (auto* rt = p->gameObject().GetComponent<RectTransform>())
-            parentSize = rt->SizeFor(screen);
-        else if (Canvas* c = RootCanvasHere(p->gameObject()))
-            parentSize = c->SizeFor(screen);
-    }
-    return Mul(parentSize, anchorMax - anchorMin) + sizeDelta;
+    Rect safe;
+    bool hasSafe = false;
+    Rect area = ParentAreaFor(screen, safe, hasSafe);
+    if (hasSafe && !ignoreSafeArea) area = safe;
+    return Mul(area.size(), anchorMax - anchorMin) + sizeDelta;
 }
 
 Rect RectTransform::LocalRectFor(Vec2 screen) const {
@@ -47,31 +64,58 @@ Rect RectTransform::LocalRectFor(Vec2 screen) const {
     return {min.x, min.y, size.x, size.y};
 }
 
-void RectTransform::ApplyLayout(Vec2 screen) {
-    if (RootCanvasHere(gameObject())) return;  // the canvas places itself
-    Vec2 parentSize{}, parentPivot{0.5f, 0.5f};
-    if (Transform* p = transform().parent()) {
-        if (auto* rt = p->gameObject().GetComponent<RectTransform>()) {
-            parentSize = rt->SizeFor(screen);
-            parentPivot = rt->pivot;
-            // A screen-space canvas sits at the screen's centre whatever its pivot; a
-            // world-space one at its pivot.
-            if (Canvas* c = RootCanvasHere(p->gameObject()); c && !c->isWorldSpace()) parentPivot = {0.5f, 0.5f};
-        } else if (Canvas* c = RootCanvasHere(p->gameObject())) {
-            parentSize = c->SizeFor(screen);
-        }
-    }
-    LayOutIn(parentSize, parentPivot);
+Rect RectTransform::ChildArea(Rect own, const Rect* safe) const {
+    if (!safe || !ignoreSafeArea) return own;
+    // The safe rect, from the parent's frame into this element's (rotation aside, as in layout).
+    Vec3 at = transform().localPosition(), scale = transform().localScale();
+    if (std::fabs(scale.x) < 1e-6f || std::fabs(scale.y) < 1e-6f) return {own.x, own.y, 0, 0};
+    float x0 = (safe->x - at.x) / scale.x, x1 = (safe->x + safe->width - at.x) / scale.x;
+    float y0 = (safe->y - at.y) / scale.y, y1 = (safe->y + safe->height - at.y) / scale.y;
+    float lx = std::max(own.x, std::min(x0, x1)), hx = std::min(own.x + own.width, std::max(x0, x1));
+    float ly = std::max(own.y, std::min(y0, y1)), hy = std::min(own.y + own.height, std::max(y0, y1));
+    // No overlap: an empty rect on the nearest edge, so that children are still placed.
+    if (hx < lx) hx = lx = std::clamp(lx, own.x, own.x + own.width);
+    if (hy < ly) hy = ly = std::clamp(ly, own.y, own.y + own.height);
+    return {lx, ly, hx - lx, hy - ly};
 }
 
-Vec2 RectTransform::LayOutIn(Vec2 parentSize, Vec2 parentPivot) {
-    const LayoutInputs in{anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, parentSize, parentPivot};
+Rect RectTransform::ChildAreaFor(Vec2 screen) const {
+    if (Canvas* c = RootCanvasHere(gameObject())) return c->SafeRectFor(screen);
+    Rect safe;
+    bool hasSafe = false;
+    ParentAreaFor(screen, safe, hasSafe);
+    return ChildArea(LocalRectFor(screen), hasSafe ? &safe : nullptr);
+}
+
+void RectTransform::ApplyLayout(Vec2 screen) {
+    if (RootCanvasHere(gameObject())) return;  // the canvas places itself
+    Rect safe;
+    bool hasSafe = false;
+    Rect area = ParentAreaFor(screen, safe, hasSafe);
+    LayOutIn(area, hasSafe ? &safe : nullptr);
+}
+
+Vec2 RectTransform::LayOutIn(Rect parentArea, const Rect* safe) {
+    const Rect area = safe && !ignoreSafeArea ? *safe : parentArea;
+    const LayoutInputs in{anchorMin,
+                          anchorMax,
+                          pivot,
+                          anchoredPosition,
+                          sizeDelta,
+                          area,
+                          safe ? *safe : Rect{},
+                          ignoreSafeArea ? 1.0f : 0.0f};
     Vec3 local = transform().localPosition();
     Vec2 current{local.x, local.y};
+    auto keepChildArea = [&] {
+        childArea_ = ChildArea({-laidSize_.x * pivot.x, -laidSize_.y * pivot.y, laidSize_.x, laidSize_.y}, safe);
+        return laidSize_;
+    };
     // Compared bit for bit: a difference only costs a layout that finds nothing to do.
-    if (applied_ && current == appliedLocal_ && std::memcmp(&in, &appliedInputs_, sizeof in) == 0) return laidSize_;
+    if (applied_ && current == appliedLocal_ && std::memcmp(&in, &appliedInputs_, sizeof in) == 0)
+        return keepChildArea();
     Vec2 anchorPoint = anchorMin + Mul(anchorMax - anchorMin, pivot);
-    Vec2 reference = Mul(parentSize, anchorPoint - parentPivot);
+    Vec2 reference = area.min() + Mul(area.size(), anchorPoint);
     // Moved through the transform since the last layout (and not through the field):
     // the transform's place is the one to keep.
     if (applied_ && anchoredPosition == appliedAnchored_ && !(current == appliedLocal_))
@@ -81,9 +125,10 @@ Vec2 RectTransform::LayOutIn(Vec2 parentSize, Vec2 parentPivot) {
     applied_ = true;
     appliedAnchored_ = anchoredPosition;
     appliedLocal_ = wanted;
-    laidSize_ = Mul(parentSize, anchorMax - anchorMin) + sizeDelta;
-    appliedInputs_ = {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, parentSize, parentPivot};
-    return laidSize_;
+    laidSize_ = Mul(area.size(), anchorMax - anchorMin) + sizeDelta;
+    appliedInputs_ = in;
+    appliedInputs_.anchoredPosition = anchoredPosition;
+    return keepChildArea();
 }
 
 void RectTransform::UpdateLayout(Vec2 screen) {
@@ -184,7 +229,7 @@ Rect RectTransform::screenRect() { return GetScreenRect(InputSystem::Of(world())
 void RectTransform::SetScreenPosition(Vec2 point) { SetScreenPosition(point, InputSystem::Of(world()).screenSize()); }
 
 void RectTransform::Describe(ClassBuilder<RectTransform>& c) {
-    ENG_FIELDS(c, anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta);
+    ENG_FIELDS(c, anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, ignoreSafeArea);
 }
 
 }  // namespace eng

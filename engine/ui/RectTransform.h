@@ -11,6 +11,14 @@
 // Rotations of interface elements are honoured by the hit test but not by layout.
 // Under a world-space canvas the same layout holds in the canvas's own plane, and
 // world positions are places in the scene (see Canvas).
+//
+// Safe area: the elements right under a screen-space root canvas are laid out in
+// the canvas's safe rect (the screen less the platform's insets, Canvas::SafeRectFor)
+// instead of the whole screen, so that buttons and text stay clear of a notch. An
+// element among them marked ignoreSafeArea (a background) is laid out against the
+// whole screen, and its own children again inside the safe part of its rectangle.
+// Deeper down the mark changes nothing: a parent there is inside the safe area
+// already. With no insets the safe rect is the whole screen.
 
 #include <array>
 
@@ -31,6 +39,7 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{};
     Vec2 sizeDelta{100, 100};
+    bool ignoreSafeArea = false;
 
     // Size in canvas units for a screen of this size (the parents resolved).
     Vec2 SizeFor(Vec2 screenSize) const;
@@ -69,9 +78,16 @@ private:
     friend class UiRoster;
     // Lays out this element alone; its parent must be laid out already.
     void ApplyLayout(Vec2 screenSize);
-    // The same inside a parent of this size and pivot (in the parent's frame, as
-    // ApplyLayout works them out); returns the element's size, kept as laidSize_.
-    Vec2 LayOutIn(Vec2 parentSize, Vec2 parentPivot);
+    // The same inside `area`, a rectangle in the parent's frame (the parent's own, or
+    // the part of it its children keep to); `safe` is the root canvas's safe rect
+    // when the parent is a screen-space root, else null. Returns the element's size,
+    // kept as laidSize_; the rectangle its children are laid out in is kept as childArea_.
+    Vec2 LayOutIn(Rect area, const Rect* safe);
+    // What LayOutIn is given, worked out for the screen from the parents up.
+    Rect ParentAreaFor(Vec2 screenSize, Rect& safe, bool& hasSafe) const;
+    // The rectangle, in this element's frame, that its children are laid out in.
+    Rect ChildAreaFor(Vec2 screenSize) const;
+    Rect ChildArea(Rect own, const Rect* safe) const;
     Rect ScreenRectNoLayout(Vec2 screenSize) const;
     bool ContainsNoLayout(Vec2 screenPoint, Vec2 screenSize) const;
     std::array<Vec3, 4> WorldCornersNoLayout(Vec2 screenSize) const;
@@ -83,12 +99,15 @@ private:
     // What a layout depends on besides the transform's local position: with these
     // and that position as they were, a layout would change nothing.
     struct LayoutInputs {
-        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, parentSize, parentPivot;
+        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+        Rect area, safe;
+        float ignoresSafeArea;  // 0 or 1: a float leaves no padding for the byte compare
     };
     bool applied_ = false;
     Vec2 appliedAnchored_;
     Vec2 appliedLocal_;
-    Vec2 laidSize_;  // the size at the last layout
+    Vec2 laidSize_;   // the size at the last layout
+    Rect childArea_;  // at the last layout
     LayoutInputs appliedInputs_{};
 };
 

@@ -176,14 +176,13 @@ void UiRoster::BuildLists(Root& root, std::vector<Target>& targets) const {
         walk.Visit(*child, kParentIsRoot, true);
 }
 
-void UiRoster::LayOutNode(Root& root, Node& n, Vec2 rootSize, Vec2 rootPivot) {
+void UiRoster::LayOutNode(Root& root, Node& n, Rect rootArea, const Rect* safe) {
     if (n.parent == kParentIsRoot) {
-        n.rect->LayOutIn(rootSize, rootPivot);
+        n.rect->LayOutIn(rootArea, safe);
     } else if (n.parent >= 0) {
-        const RectTransform& p = *root.nodes[static_cast<size_t>(n.parent)].rect;
-        n.rect->LayOutIn(p.laidSize_, p.pivot);
+        n.rect->LayOutIn(root.nodes[static_cast<size_t>(n.parent)].rect->childArea_, nullptr);
     } else {
-        n.rect->LayOutIn({}, {0.5f, 0.5f});
+        n.rect->LayOutIn({}, nullptr);
     }
 }
 
@@ -198,12 +197,15 @@ void UiRoster::LayOut(Root& root, Vec2 screen, bool touchedOnly) {
         // world-space one at its pivot.
         if (canvas.isWorldSpace()) rootPivot = rootRect->pivot;
     }
+    Rect rootArea{-rootSize.x * rootPivot.x, -rootSize.y * rootPivot.y, rootSize.x, rootSize.y};
+    Rect safeArea = canvas.SafeRectFor(screen);
+    const Rect* safe = canvas.isWorldSpace() ? nullptr : &safeArea;
     if (touchedOnly) {
         for (int n : root.touched)
-            LayOutNode(root, root.nodes[static_cast<size_t>(n)], rootSize, rootPivot);
+            LayOutNode(root, root.nodes[static_cast<size_t>(n)], rootArea, safe);
     } else {
         for (Node& n : root.nodes)
-            LayOutNode(root, n, rootSize, rootPivot);
+            LayOutNode(root, n, rootArea, safe);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Subsystem.h"
 #include "engine/ui/Rect.h"
+#include "engine/ui/ScreenInsets.h"
 
 namespace eng {
 
@@ -38,6 +39,11 @@ public:
     void RemoveCanvas(Canvas& canvas);
     void AddEventSystem(EventSystem& system);
     void RemoveEventSystem(EventSystem& system);
+
+    // The screen's hidden edges, in pixels, that screen-space canvases lay their
+    // interface out of (RectTransform). The platform sets them; none by default.
+    void SetSafeArea(ScreenInsets insets) { safeArea_ = insets; }
+    const ScreenInsets& safeArea() const { return safeArea_; }
 
     // The event system on an active object that comes first in hierarchy order.
     EventSystem* currentEventSystem() const;
@@ -98,9 +104,11 @@ private:
     void BuildLists(Root& root, std::vector<Target>& targets) const;
     bool TouchableChanged() const;
     void LayOut(Root& root, Vec2 screenSize, bool touchedOnly);
-    static void LayOutNode(Root& root, Node& node, Vec2 rootSize, Vec2 rootPivot);
+    // `safe`: the root canvas's safe rect, for the nodes right under a screen-space root.
+    static void LayOutNode(Root& root, Node& node, Rect rootArea, const Rect* safe);
 
     World* world_;
+    ScreenInsets safeArea_;
     std::vector<Canvas*> canvases_;
     std::vector<EventSystem*> eventSystems_;
     std::vector<Root> roots_;

@@ -11,7 +11,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenInsets.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRoster.h"
 
 using namespace eng;
 
@@ -108,6 +110,72 @@ TEST(RectTransform, ScreenRectsResolveAnchorsPivotsParentsAndScale) {
     // The same layout on a screen of another size keeps its anchors.
     InputSystem::Of(ui.world).SetScreenSize(1080, 1920);
     ExpectRect(topRight->screenRect(), {1080 - 50 - 100, 1920 - 50 - 100, 100, 100});
+}
+
+TEST(RectTransform, ScreenCanvasesKeepTheirInterfaceInsideTheSafeArea) {
+    struct Case {
+        const char* name;
+        Vec2 screen;
+        ScreenInsets insets;  // top, right, bottom, left
+        Rect safe;            // pixels
+    } cases[] = {
+        {"no inset", {1080, 1920}, {}, {0, 0, 1080, 1920}},
+        {"notch on top, home bar below", {1080, 1920}, {132, 0, 60, 0}, {0, 60, 1080, 1728}},
+        {"landscape, notch at a side", {1920, 1080}, {0, 132, 63, 132}, {132, 63, 1656, 1017}},
+        // Clamped, not refused: a resize may shrink the screen under insets that fitted.
+        {"sides wider than the screen", {1080, 1920}, {0, 300, 0, 900}, {810, 0, 0, 1920}},
+        {"top taller than the screen", {1080, 1920}, {2500, 0, 0, 0}, {0, 0, 1080, 0}},
+        {"negative and non-finite insets", {1080, 1920}, {-40, NAN, INFINITY, -1}, {0, 0, 1080, 1920}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectRect(c.insets.SafeRect(c.screen), c.safe);
+
+        UiFixture ui(static_cast<int>(c.screen.x), static_cast<int>(c.screen.y));
+        UiRoster::Of(ui.world).SetSafeArea(c.insets);
+        const float s = ui.canvas->ScaleFactorFor(c.screen);
+        // A pause button in the top right corner, as the screens have it.
+        int clicks = 0;
+        Button* pause = ui.MakeButton("Pause", nullptr, {-90, -90}, {120, 120}, &clicks);
+        auto* pauseRect = pause->gameObject().GetComponent<RectTransform>();
+        pauseRect->anchorMin = pauseRect->anchorMax = {1, 1};
+        // A screen whose background bleeds to the edges, with a title stretched across it.
+        RectTransform* screen = ui.Element("Screen", nullptr, {}, {0, 0});
+        screen->anchorMin = {0, 0};
+        screen->anchorMax = {1, 1};
+        screen->ignoreSafeArea = true;
+        RectTransform* title = ui.Element("Title", &screen->transform(), {}, {0, 0});
+        title->anchorMin = {0, 0};
+        title->anchorMax = {1, 1};
+        // A panel that does not bleed; under it the mark changes nothing.
+        RectTransform* panel = ui.Element("Panel", nullptr, {}, {0, 0});
+        panel->anchorMin = {0, 0};
+        panel->anchorMax = {1, 1};
+        RectTransform* inner = ui.Element("Inner", &panel->transform(), {}, {0, 0});
+        inner->anchorMin = {0, 0};
+        inner->anchorMax = {1, 1};
+        inner->ignoreSafeArea = true;
+
+        const Rect button{c.safe.max().x - 150 * s, c.safe.max().y - 150 * s, 120 * s, 120 * s};
+        ExpectRect(pauseRect->GetScreenRect(c.screen), button);
+        ExpectRect(screen->GetScreenRect(c.screen), {0, 0, c.screen.x, c.screen.y});
+        ExpectRect(title->GetScreenRect(c.screen), c.safe);
+        ExpectRect(panel->GetScreenRect(c.screen), c.safe);
+        ExpectRect(inner->GetScreenRect(c.screen), c.safe);
+
+        // The layout of a whole canvas (what is drawn) and the touches agree with the queries.
+        ui.canvas->UpdateLayout(c.screen);
+        Vec3 placed = pauseRect->transform().position();
+        EXPECT_NEAR(placed.x, button.center().x, 1e-2f);
+        EXPECT_NEAR(placed.y, button.center().y, 1e-2f);
+        if (button.width > 0 && button.height > 0) {
+            ui.fingers.Down(0, button.center());
+            ui.Frame();
+            ui.fingers.Up(0);
+            ui.Frame();
+            EXPECT_EQ(clicks, 1);
+        }
+    }
 }
 
 TEST(RectTransform, MovesThroughTheTransformAreKeptAndFieldChangesWin) {
