@@ -17,6 +17,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/UiRoster.h"
 #include "game/flow/GameManager.h"
 #include "game/player/Joystick.h"
 
@@ -65,6 +66,7 @@ float FrameClock::Advance(double now) {
 
 DesktopApp::~DesktopApp() {
     Finish();
+    console_.reset();
     scene_.reset();
     ui_.reset();
     target_.reset();
@@ -91,7 +93,7 @@ bool DesktopApp::Start(const DesktopOptions& options, const char* argv0, std::st
         return false;
     }
     glfwMakeContextCurrent(window_);
-    bool measured = !options.screenshot.empty() || options.reportFrames > 0;
+    bool measured = !options.screenshot.empty() || options.reportFrames > 0 || !options.console.empty();
 #ifndef __EMSCRIPTEN__
     // The browser's main loop keeps its own pace (the display's frames) and has
     // none to set before it starts.
@@ -112,11 +114,36 @@ bool DesktopApp::Start(const DesktopOptions& options, const char* argv0, std::st
     if (!options.input.empty() &&
         !script_.Load(options.input, {float(game.screenWidth), float(game.screenHeight)}, error))
         return false;
+    if (!options.console.empty()) {
+        if (!Console::OpenScript(options.console, consoleIn_, error)) return false;
+        // Made before the start so that the start-up lines are in its log too.
+        console_ = std::make_unique<Console>(game_, 1.0f / 60.0f);
+        console_->SetFrameRunner([this](float dt) { return PlayFrame(dt); });
+        console_->SetScreenshooter([this](const std::string& path, eng::Json& info, std::string& why) {
+            Draw();
+            if (!WriteScreenshot(path, why)) return false;
+            info = {{"path", path},
+                    {"size", {fbWidth_, fbHeight_}},
+                    {"drawCalls", scene_->drawCalls() + scene_->shadowDrawCalls() + ui_->drawCalls()},
+                    {"triangles", scene_->triangles() + scene_->shadowTriangles()}};
+            return true;
+        });
+        consolePlaying_ = true;
+    }
     if (!game_.Start(game, error)) {
         error = "cannot start scene '" + game.scene + "': " + error;
         return false;
     }
     gameStarted_ = true;
+    if (options.safeAreaGiven) {
+        // Given in the window's coordinates; the interface lays out in framebuffer pixels.
+        int ww = 0, wh = 0;
+        glfwGetWindowSize(window_, &ww, &wh);
+        float sx = ww > 0 ? static_cast<float>(fbWidth_) / static_cast<float>(ww) : 1;
+        float sy = wh > 0 ? static_cast<float>(fbHeight_) / static_cast<float>(wh) : 1;
+        const eng::ScreenInsets& a = options.safeArea;
+        SetSafeArea({a.top * sy, a.right * sx, a.bottom * sy, a.left * sx});
+    }
     // Scripted runs stay quiet and repeatable.
     if (measured)
         audio_ = std::make_shared<eng::SilentAudioBackend>();
@@ -127,7 +154,7 @@ bool DesktopApp::Start(const DesktopOptions& options, const char* argv0, std::st
 
     glfwSetMouseButtonCallback(window_, [](GLFWwindow* w, int button, int action, int) {
         DesktopApp& app = Of(w);
-        if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+        if (button != GLFW_MOUSE_BUTTON_LEFT || app.consolePlaying_) return;
         double x = 0, y = 0;
         glfwGetCursorPos(w, &x, &y);
         if (action == GLFW_PRESS && !app.mouseDown_) {
@@ -140,10 +167,10 @@ bool DesktopApp::Start(const DesktopOptions& options, const char* argv0, std::st
     });
     glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) {
         DesktopApp& app = Of(w);
-        if (app.mouseDown_) app.game_.fingers().MoveTo(0, app.ScreenPoint(x, y));
+        if (app.mouseDown_ && !app.consolePlaying_) app.game_.fingers().MoveTo(0, app.ScreenPoint(x, y));
     });
     glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) {
-        if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) Of(w).TogglePause();
+        if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS && !Of(w).consolePlaying_) Of(w).TogglePause();
     });
     glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) {
         DesktopApp& app = Of(w);
@@ -177,6 +204,63 @@ void DesktopApp::UpdateScreenSize() {
     fbHeight_ = h;
     // An iconified window has no pixels; the game keeps the last real size.
     if (w > 0 && h > 0) eng::InputSystem::Of(game_.world()).SetScreenSize(w, h);
+}
+
+void DesktopApp::SetSafeArea(eng::ScreenInsets pixels) { eng::UiRoster::Of(game_.world()).SetSafeArea(pixels); }
+
+void DesktopApp::Draw() {
+    if (fbWidth_ <= 0 || fbHeight_ <= 0) return;
+    target_->Begin(fbWidth_, fbHeight_);
+    scene_->Render(game_.world(), fbWidth_, fbHeight_);
+    ui_->Render(game_.world(), fbWidth_, fbHeight_);
+    target_->End();
+}
+
+bool DesktopApp::PlayFrame(float dt) {
+    glfwPollEvents();
+    if (glfwWindowShouldClose(window_)) return false;
+    UpdateScreenSize();
+    game_.Frame(dt);
+    if (options_.drawSteps) {
+        Draw();
+        glfwSwapBuffers(window_);
+    } else if (fbWidth_ > 0 && fbHeight_ > 0) {
+        UiRenderer::LayOut(game_.world(), fbWidth_, fbHeight_);
+    }
+    return true;
+}
+
+bool DesktopApp::PlayScriptLine() {
+    std::string line;
+    if (!console_->finished() && std::getline(consoleIn_, line)) {
+        std::string answer = console_->Execute(line);
+        if (!answer.empty()) {
+            if (answer.rfind("{\"ok\":false", 0) == 0) ++consoleFailures_;
+            std::printf("%s\n", answer.c_str());
+            std::fflush(stdout);
+        }
+        if (!glfwWindowShouldClose(window_)) return true;
+    }
+    consolePlaying_ = false;
+    if (consoleFailures_ > 0) exitCode_ = 3;
+    if (!options_.screenshot.empty() && !glfwWindowShouldClose(window_)) {
+        Draw();
+        std::string error;
+        if (!WriteScreenshot(options_.screenshot, error)) {
+            eng::Log::Error(error);
+            exitCode_ = 1;
+        }
+    }
+    if (!options_.screenshot.empty() || console_->finished() || console_->quit() || glfwWindowShouldClose(window_)) {
+        Finish();
+        return false;
+    }
+    // The script is over; the player takes the window from here, at the display's pace.
+#ifndef __EMSCRIPTEN__
+    glfwSwapInterval(1);
+#endif
+    clock_.last = -1;
+    return true;
 }
 
 void DesktopApp::SteerByKeys() {
@@ -213,6 +297,7 @@ void DesktopApp::TogglePause() {
 
 bool DesktopApp::Frame() {
     if (done_) return false;
+    if (consolePlaying_) return PlayScriptLine();
     glfwPollEvents();
     if (glfwWindowShouldClose(window_)) {
         Finish();
@@ -226,12 +311,7 @@ bool DesktopApp::Frame() {
     double t0 = Seconds();
     game_.Frame(dt);
     double t1 = Seconds();
-    if (fbWidth_ > 0 && fbHeight_ > 0) {
-        target_->Begin(fbWidth_, fbHeight_);
-        scene_->Render(game_.world(), fbWidth_, fbHeight_);
-        ui_->Render(game_.world(), fbWidth_, fbHeight_);
-        target_->End();
-    }
+    Draw();
     double t2 = Seconds();
     clock_.updateTotal += t1 - t0;
     clock_.updateWorst = std::max(clock_.updateWorst, t1 - t0);

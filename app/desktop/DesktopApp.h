@@ -4,9 +4,11 @@
 // steer, OpenAL sound. Frame() is the whole of one frame, so a browser main loop
 // can call it as the desktop loop does.
 
+#include <fstream>
 #include <memory>
 #include <string>
 
+#include "app/common/Console.h"
 #include "app/common/GameApp.h"
 #include "app/common/TouchScript.h"
 #include "app/desktop/DesktopOptions.h"
@@ -51,6 +53,9 @@ public:
     // For a front end that adds its own input and events around Frame() (the browser's).
     GameApp& game() { return game_; }
     GLFWwindow* window() const { return window_; }
+    // The screen's hidden edges in framebuffer pixels (a browser's notch insets);
+    // --safe-area sets them at the start.
+    void SetSafeArea(eng::ScreenInsets pixels);
 
 private:
     static DesktopApp& Of(GLFWwindow* window);
@@ -58,6 +63,11 @@ private:
     void SteerByKeys();
     void TogglePause();
     eng::Vec2 ScreenPoint(double x, double y) const;
+    void Draw();
+    // One console-stepped frame, drawn and shown; false once the window is closing.
+    bool PlayFrame(float dt);
+    // The console script's next line; false once the program should end.
+    bool PlayScriptLine();
     bool WriteScreenshot(const std::string& path, std::string& error);
     void Finish();
 
@@ -67,6 +77,12 @@ private:
     GameApp game_;
     bool gameStarted_ = false;
     TouchScript script_;
+    // A --console run: the script, its console, and whether it is still playing
+    // (mouse and keys wait until it is over).
+    std::ifstream consoleIn_;
+    std::unique_ptr<Console> console_;
+    bool consolePlaying_ = false;
+    int consoleFailures_ = 0;
     // Made once the context exists and dropped before it goes.
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;

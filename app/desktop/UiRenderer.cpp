@@ -406,6 +406,17 @@ void UiRenderer::AddElements(eng::Transform& t, eng::Vec2 screen, const eng::Tra
         AddElements(*child, screen, worldCanvas);
 }
 
+void UiRenderer::LayOut(eng::World& world, int width, int height) {
+    eng::Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+    // Root canvases lay out apart from each other, so their order does not matter
+    // here; world-space ones are laid out, as drawn, only where a camera sees them.
+    bool camera = eng::Camera::main(world) != nullptr;
+    for (eng::Canvas* c : world.FindObjectsOfType<eng::Canvas>())
+        if (c->isActiveAndEnabled() && eng::Canvas::RootCanvasOf(c->gameObject()) == c &&
+            (camera || !c->isWorldSpace()))
+            c->UpdateLayout(screen);
+}
+
 void UiRenderer::Render(eng::World& world, int width, int height) {
     drawCalls_ = 0;
     vertices_.clear();

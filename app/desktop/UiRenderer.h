@@ -35,6 +35,9 @@ public:
 
     bool Init(const std::string& fontPath, std::string& error);
     void Render(eng::World& world, int width, int height);
+    // The layout Render does first, alone, for frames that are not drawn: panels
+    // placed through their transforms end where drawing every frame would put them.
+    static void LayOut(eng::World& world, int width, int height);
     int drawCalls() const { return drawCalls_; }
 
 private:

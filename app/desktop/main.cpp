@@ -1,12 +1,15 @@
 // stackstead: the game in a window. With --screenshot it renders a number of
-// frames, writes a PNG and exits; with --report-frames it prints frame times.
+// frames, writes a PNG and exits; with --report-frames it prints frame times;
+// with --console it plays a console script in the window.
 
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/common/Console.h"
 #include "app/common/ScratchFolder.h"
 #include "app/desktop/DesktopApp.h"
 #include "app/desktop/DesktopOptions.h"
@@ -17,9 +20,17 @@ int main(int argc, char** argv) {
     if (std::optional<int> status = stackstead::ReadDesktopOptions(std::vector<std::string>(argv + 1, argv + argc),
                                                                    options, std::cout, std::cerr))
         return *status;
+    std::string error;
+    if (!options.console.empty()) {
+        // Refused as the headless program refuses it, before a window opens.
+        std::ifstream script;
+        if (!stackstead::Console::OpenScript(options.console, script, error)) {
+            std::cerr << error << "\n";
+            return 2;
+        }
+    }
     // Scripted runs start from no save and leave the player's own alone.
     stackstead::ScratchFolder scratch;
-    std::string error;
     if (options.scripted() && options.game.dataDir.empty()) {
         if (!scratch.Create("stackstead-run", error)) {
             std::fprintf(stderr, "stackstead: %s\n", error.c_str());

@@ -74,8 +74,35 @@ TEST(DesktopOptions, BadCommandLinesEndWithStatusTwoAndTheSameWordsAsTheHeadless
         {{"--size", "100x100junk"}, "--size: expected WIDTHxHEIGHT with each side from 16 to 16384, got '100x100junk'"},
         {{"--report-frames", "abc"}, "--report-frames: expected a whole number from 1 to 10000000, got 'abc'"},
         {{"--keep-data"},
-         "--keep-data: only scripted runs (--input, --screenshot, --frames, --report-frames) use a scratch folder"},
+         "--keep-data: only scripted runs (--input, --console, --screenshot, --frames, --report-frames) use a "
+         "scratch folder"},
         {{"--screen", "1080x1920"}, "unknown option '--screen'"},  // the headless program's
+        // The console script makes the time and the touches, as in the headless program.
+        {{"--console", "a.console", "--input", "walk.txt"},
+         "--input and --console do not go together: put the touches in the console script"},
+        {{"--console", "a.console", "--frames", "10"},
+         "--frames and --report-frames do not go with --console: the script's steps make the time"},
+        {{"--console", "a.console", "--report-frames", "10"},
+         "--frames and --report-frames do not go with --console: the script's steps make the time"},
+        {{"--console"}, "--console: expected FILE, got nothing"},
+        {{"--draw", "pictures"}, "--draw goes with --console: it says which of the script's frames are drawn"},
+        {{"--console", "a.console", "--draw", "some"}, "--draw: expected every or pictures, got 'some'"},
+        // Four whole numbers of pixels, and room left inside them.
+        {{"--safe-area", "10,0,0"},
+         "--safe-area: expected T,R,B,L (four whole numbers of pixels, at most 99999), got '10,0,0'"},
+        {{"--safe-area", "10,0,0,0,0"},
+         "--safe-area: expected T,R,B,L (four whole numbers of pixels, at most 99999), got '10,0,0,0,0'"},
+        {{"--safe-area", "10,-5,0,0"},
+         "--safe-area: expected T,R,B,L (four whole numbers of pixels, at most 99999), got '10,-5,0,0'"},
+        {{"--safe-area", "10,,0,0"},
+         "--safe-area: expected T,R,B,L (four whole numbers of pixels, at most 99999), got '10,,0,0'"},
+        {{"--safe-area", "1.5,0,0,0"},
+         "--safe-area: expected T,R,B,L (four whole numbers of pixels, at most 99999), got '1.5,0,0,0'"},
+        {{"--safe-area", "999999,0,0,0"},
+         "--safe-area: expected T,R,B,L (four whole numbers of pixels, at most 99999), got '999999,0,0,0'"},
+        {{"--safe-area", "500,0,460,0"}, "--safe-area: 500,0,460,0 leaves nothing of the 540x960 window"},
+        {{"--size", "400x300", "--safe-area", "0,200,0,200"},
+         "--safe-area: 0,200,0,200 leaves nothing of the 400x300 window"},
     };
     cases.insert(cases.end(), own.begin(), own.end());
     for (const auto& c : cases) {
@@ -95,6 +122,28 @@ TEST(DesktopOptions, BadCommandLinesEndWithStatusTwoAndTheSameWordsAsTheHeadless
     EXPECT_EQ(stackstead::DesktopOptions().logLevel, eng::LogLevel::Info);
 }
 
+TEST(DesktopOptions, AConsoleScriptAndSafeAreaInsetsAreRead) {
+    stackstead::DesktopOptions o;
+    std::string error;
+    ASSERT_TRUE(stackstead::ParseDesktopOptions(
+        {"--console", "g.console", "--draw", "pictures", "--screenshot", "end.png", "--safe-area", "88,0,34,12"}, o,
+        error))
+        << error;
+    EXPECT_EQ(o.console, "g.console");
+    EXPECT_FALSE(o.drawSteps);
+    EXPECT_TRUE(o.scripted());  // a scratch data folder
+    EXPECT_EQ(o.frames, -1);    // the picture waits for the script's end, not a frame count
+    EXPECT_TRUE(o.safeAreaGiven);
+    EXPECT_EQ(o.safeArea, (eng::ScreenInsets{88, 0, 34, 12}));
+
+    stackstead::DesktopOptions plain;
+    ASSERT_TRUE(stackstead::ParseDesktopOptions({"--safe-area", "0,0,0,0"}, plain, error)) << error;
+    EXPECT_TRUE(plain.drawSteps);
+    EXPECT_FALSE(plain.scripted());  // insets alone are a player's run
+    // The largest insets that leave a pixel of the window.
+    EXPECT_TRUE(stackstead::ParseDesktopOptions({"--safe-area", "959,539,0,0"}, plain, error)) << error;
+}
+
 TEST(DesktopOptions, HelpGoesToStandardOutputWithTheDefaultsAndTheKeys) {
     stackstead::DesktopOptions o;
     std::ostringstream out, err;
@@ -103,7 +152,8 @@ TEST(DesktopOptions, HelpGoesToStandardOutputWithTheDefaultsAndTheKeys) {
     std::vector<std::string> lines = testing_support::SharedHelpLines();
     for (const char* own :
          {"--size WxH", "(default 540x960)", "--font TTF", "(default /usr/share/fonts", "--screenshot",
-          "--report-frames N", "WASD or the", "Escape pauses and resumes", "exit status"})
+          "--report-frames N", "WASD or the", "Escape pauses and resumes", "exit status", "--console FILE",
+          "--draw WHAT", "every or pictures (default every)", "--safe-area T,R,B,L", "screenshot PATH", "3 when a"})
         lines.push_back(own);
     for (const std::string& line : lines)
         EXPECT_NE(out.str().find(line), std::string::npos) << line << "\n" << out.str();

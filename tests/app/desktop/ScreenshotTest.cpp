@@ -3,6 +3,7 @@
 // controls are is asked of the same scene laid out at the same size.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -167,6 +168,97 @@ TEST_F(Screenshot, FromTheMapsEdgeLookingOutwardNothingIsMissing) {
     // The far part of the view, past the edge, is ground and trees.
     eng::Rect far{0, kHeight * 2 / 3.0f, kWidth, kHeight / 3.0f};
     EXPECT_GT(edge.Share(far, Grass), 0.5);
+}
+
+// The window program with a console script: its exit status, standard output and the log.
+struct ConsoleRun {
+    int status = -1;
+    std::string answers, log;
+};
+
+ConsoleRun PlayConsole(const std::filesystem::path& dir, const std::string& script, const std::string& options) {
+    std::filesystem::path file = dir / "play.console", out = dir / "answers.txt", log = dir / "play.log";
+    std::ofstream(file) << script;
+    std::string command = std::string("xvfb-run -a -s '-screen 0 1280x1024x24' '") + STACKSTEAD_DESKTOP_PROGRAM +
+                          "' --size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --console '" +
+                          file.string() + "' --data-dir '" + (dir / "data").string() + "' --assets '" +
+                          STACKSTEAD_SOURCE_DIR + "/assets' " + options + " >'" + out.string() + "' 2>'" +
+                          log.string() + "'";
+    ConsoleRun run;
+    int rc = std::system(command.c_str());
+    run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    auto read = [](const std::filesystem::path& p) {
+        std::ifstream in(p);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    run.answers = read(out);
+    run.log = read(log);
+    return run;
+}
+
+TEST_F(Screenshot, AConsoleScriptPlaysInTheWindowAndTakesPicturesOnItsWay) {
+    StartPastTheTutorial(dir.path() / "data");
+    Layout layout;
+    std::string menu = (dir.path() / "menu.png").string(), end = (dir.path() / "end.png").string();
+    // A failing command is answered and the script goes on; the program then ends with 3.
+    ConsoleRun run = PlayConsole(dir.path(),
+                                 "step 20\n"
+                                 "screenshot \"" +
+                                     menu +
+                                     "\"\n"
+                                     "jump\n"
+                                     "tap Screens/MainMenu\n"
+                                     "step 30\n",
+                                 "--draw pictures --screenshot '" + end + "'");
+    EXPECT_EQ(run.status, 3) << run.log;
+    EXPECT_NE(run.answers.find("{\"ok\":true,\"frames\":20,\"frame\":20,"), std::string::npos) << run.answers;
+    EXPECT_NE(run.answers.find("\"size\":[540,960]"), std::string::npos) << run.answers;
+    EXPECT_NE(run.answers.find("{\"ok\":false,\"error\":\"unknown command \\\"jump\\\"; try help\"}"),
+              std::string::npos)
+        << run.answers;
+    EXPECT_NE(run.log.find("Wrote " + menu + " (540x960; "), std::string::npos) << run.log;
+
+    // The picture on the way shows the menu; the one at the end, after the tap, the game.
+    auto titleInk = [](const unsigned char* p) { return Near(p, 255, 242, 178, 6); };
+    auto pauseBlue = [](const unsigned char* p) { return Near(p, 51, 140, 230, 10); };
+    Picture first, last;
+    ASSERT_TRUE(first.Load(menu)) << run.log;
+    ASSERT_TRUE(last.Load(end)) << run.log;
+    EXPECT_GT(first.Share(layout.title, titleInk), 0.03);
+    EXPECT_LT(last.Share(layout.title, titleInk), 0.005);
+    EXPECT_GT(last.Share(layout.pause, pauseBlue), 0.5);
+}
+
+TEST_F(Screenshot, TheSafeAreaKeepsTheButtonsClearOfTheNotch) {
+    StartPastTheTutorial(dir.path() / "data");
+    Layout layout;
+    std::string end = (dir.path() / "notch.png").string();
+    ConsoleRun run = PlayConsole(dir.path(), "step 2\ntap Screens/MainMenu\nstep 30\n",
+                                 "--safe-area 150,40,0,0 --screenshot '" + end + "'");
+    ASSERT_EQ(run.status, 0) << run.log << run.answers;
+    Picture notched;
+    ASSERT_TRUE(notched.Load(end)) << run.log;
+    // The pause button, laid out from the top right corner, moves down and in by the insets.
+    auto pauseBlue = [](const unsigned char* p) { return Near(p, 51, 140, 230, 10); };
+    eng::Rect moved = layout.pause;
+    moved.x -= 40;
+    moved.y -= 150;
+    EXPECT_GT(notched.Share(moved, pauseBlue), 0.5);
+    EXPECT_LT(notched.Share(layout.pause, pauseBlue), 0.05);
+}
+
+TEST_F(Screenshot, AConsoleScriptThatCannotBeReadIsRefusedAsTheHeadlessProgramRefusesIt) {
+    std::string missing = (dir.path() / "missing.console").string();
+    std::string command = std::string("'") + STACKSTEAD_DESKTOP_PROGRAM + "' --console '" + missing + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buf[256];
+    while (size_t n = fread(buf, 1, sizeof buf, pipe))
+        output.append(buf, n);
+    int rc = pclose(pipe);
+    EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 2);
+    EXPECT_EQ(output, "cannot read the console script " + missing + "\n");
 }
 
 TEST_F(Screenshot, AFailingStartIsReportedNotAPicture) {
