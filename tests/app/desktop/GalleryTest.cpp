@@ -1,5 +1,5 @@
 // The gallery script, run small into a scratch folder: every scene's picture is
-// written, the scripted play still reaches each scene (the pictures differ), and
+// written, the console script still reaches each scene (the pictures differ), and
 // each picture stays within a mid-range phone's budget of draw calls and triangles.
 
 #include <gtest/gtest.h>
@@ -66,7 +66,7 @@ TEST(Gallery, RendersEverySceneWithinThePhonesBudget) {
         EXPECT_EQ(w, kWidth);
         EXPECT_EQ(h, kHeight);
     }
-    const char* scenes[] = {"menu", "village", "harvest", "quarry", "delivery"};
+    const char* scenes[] = {"menu", "village", "harvest", "quarry", "delivery", "wave", "results", "merchant"};
     for (const char* name : scenes)
         EXPECT_FALSE(pictures[name].empty()) << "no picture of " << name << "\n" << output;
     // Each scene shows something the one before did not: the play got there.

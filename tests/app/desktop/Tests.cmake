@@ -10,8 +10,9 @@ if(TARGET stackstead)
                                                        STACKSTEAD_DESKTOP_PROGRAM="$<TARGET_FILE:stackstead>")
   add_dependencies(app_desktop_tests stackstead)
   # One virtual display at a time: parallel xvfb-run -a calls can pick the same one.
-  # The software rasteriser draws every frame of a scripted run; on a two-core
-  # machine the gallery alone takes over two minutes, hence the long limit.
+  # The software rasteriser draws every frame of a scripted run (the gallery draws
+  # only its pictures); on a busy two-core machine the screenshots take minutes,
+  # hence the long limit.
   gtest_discover_tests(app_desktop_tests WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
                        PROPERTIES RESOURCE_LOCK virtual_display TIMEOUT 900)
 endif()
