@@ -21,7 +21,8 @@ Options DesktopTable() {
                     "in a scratch folder unless --data-dir is given. Without a display use xvfb-run -a.\n"
                     "--console plays its commands in the window at 1/60 s a frame, answering each on standard output,\n"
                     "then the window goes on until it is closed (`exit` ends the program; with --screenshot the\n"
-                    "picture is taken when the script ends). Mouse and keys wait until the script is over.\n"
+                    "picture is taken when the script ends). Mouse and keys wait until the script is over; the\n"
+                    "run is silent. --safe-area insets are in the window's screen coordinates.\n"
                     "exit status: 0, 1 when the window or the scene cannot start, 2 for bad options, 3 when a\n"
                     "console command failed.\n\n") +
             Console::Help());
@@ -29,7 +30,8 @@ Options DesktopTable() {
     o.Size("--size", 16, 16384, "the window's size in screen coordinates",
            std::to_string(defaults.width) + "x" + std::to_string(defaults.height))
         .Text("--font", "TTF", "the interface's font", defaults.font)
-        .Text("--screenshot", "FILE.png", "render --frames frames at 60 frames a second, write a PNG, exit")
+        .Text("--screenshot", "FILE.png",
+              "render --frames frames at 60 frames a second (or play the --console script), write a PNG, exit")
         .Whole("--frames", "N", 1, kMaxFrames,
                "frames to run, then exit (default: until the window closes; 60 "
                "with --screenshot)")
@@ -37,7 +39,7 @@ Options DesktopTable() {
                "run N frames, print the mean and worst update and render times, exit")
         .Text("--console", "FILE", "plays the console commands in FILE in the window (below)")
         .Choice("--draw", "WHAT", {"every", "pictures"},
-                "with --console, draw every stepped frame, or only the pictures its screenshots take (faster)", "every")
+                "with --console: draw every stepped frame, or only the screenshots (faster)", "every")
         .Text("--safe-area", "T,R,B,L",
               "pixels at the top, right, bottom and left edges kept clear of buttons and text, as around a "
               "phone's notch");
