@@ -81,10 +81,14 @@ Rect RectTransform::ChildArea(Rect own, const Rect* safe) const {
 
 Rect RectTransform::ChildAreaFor(Vec2 screen) const {
     if (Canvas* c = RootCanvasHere(gameObject())) return c->SafeRectFor(screen);
+    // One walk up the parents, as SizeFor makes it: a second one per level would
+    // double the work at every level.
     Rect safe;
     bool hasSafe = false;
-    ParentAreaFor(screen, safe, hasSafe);
-    return ChildArea(LocalRectFor(screen), hasSafe ? &safe : nullptr);
+    Rect area = ParentAreaFor(screen, safe, hasSafe);
+    if (hasSafe && !ignoreSafeArea) area = safe;
+    Vec2 size = Mul(area.size(), anchorMax - anchorMin) + sizeDelta;
+    return ChildArea({-size.x * pivot.x, -size.y * pivot.y, size.x, size.y}, hasSafe ? &safe : nullptr);
 }
 
 void RectTransform::ApplyLayout(Vec2 screen) {
