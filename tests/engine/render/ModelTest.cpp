@@ -6,10 +6,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/render/Model.h"
 #include "engine/render/ModelLibrary.h"
@@ -244,4 +246,31 @@ TEST(GameModels, EveryModelLoadsAndEveryRendererNamesOne) {
         }
     for (const std::string& model : models)
         EXPECT_EQ(named.count(model), 1u) << "models/" << model << ".json is drawn by nothing";
+}
+
+// A fallen tree's parts grow back to a uniform scale of 1, so that is the scale
+// they must stand at: their size belongs in their models.
+TEST(GameModels, TreePartsStandAtTheScaleTheyGrowBackTo) {
+    const fs::path file = fs::path(STACKSTEAD_SOURCE_DIR) / "assets" / "templates" / "Tree.json";
+    nlohmann::json tree = nlohmann::json::parse(Read(file));
+    std::vector<std::string> parts;
+    std::map<std::string, const nlohmann::json*> byPath;
+    auto walk = [&](auto& self, const nlohmann::json& o, const std::string& path) -> void {
+        byPath[path] = &o;
+        if (o.contains("components"))
+            for (const auto& c : o["components"])
+                if (c.value("class", "") == "TreeC")
+                    for (const auto& p : c["parts"])
+                        parts.push_back(p.get<std::string>());
+        if (o.contains("children"))
+            for (const auto& child : o["children"])
+                self(self, child, path + "/" + child.value("name", ""));
+    };
+    walk(walk, tree, tree.value("name", ""));
+    ASSERT_FALSE(parts.empty());
+    for (const std::string& path : parts) {
+        ASSERT_EQ(byPath.count(path), 1u) << path;
+        const nlohmann::json& part = *byPath[path];
+        EXPECT_EQ(part.value("scale", nlohmann::json::array({1, 1, 1})), nlohmann::json::array({1, 1, 1})) << path;
+    }
 }
