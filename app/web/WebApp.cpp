@@ -34,8 +34,10 @@ bool WebApp::Start(DesktopOptions options, const char* argv0, std::string& error
     width_ = options.width;
     height_ = options.height;
     dataDir_ = options.game.dataDir.string();
+    safeAreaGiven_ = options.safeAreaGiven;
     if (!app_.Start(options, argv0, error)) return false;
     fingers_.SetScale(static_cast<float>(scale), static_cast<float>(height_));
+    ReadSafeArea(scale);
     ListenToInput();
     console_ = std::make_unique<Console>(app_.game(), 1.0f / 60.0f);
     dataSignature_ = DataSignature();
@@ -97,9 +99,18 @@ void WebApp::FitCanvas() {
     if (w == width_ && h == height_) return;
     width_ = w;
     height_ = h;
+    ReadSafeArea(scale);
     // Through the browser library's own resize, so that GLFW's window (and with it
     // the framebuffer size the frame reads) follows the canvas.
     EM_ASM({ Browser.setCanvasSize($0, $1); }, w, h);
+}
+
+void WebApp::ReadSafeArea(double pixelsPerCss) {
+    if (safeAreaGiven_) return;
+    auto side = [pixelsPerCss](int i) {
+        return static_cast<float>(EM_ASM_DOUBLE({ return Module.safeAreaInset($0); }, i) * pixelsPerCss);
+    };
+    app_.SetSafeArea({side(0), side(1), side(2), side(3)});
 }
 
 bool WebApp::Frame() {

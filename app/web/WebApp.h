@@ -2,7 +2,8 @@
 // The game in a browser tab: the desktop program's frame on a full-page canvas,
 // around it what only a browser has. The canvas is kept at its CSS size times the
 // device pixel ratio; touches and the mouse go to the fingers by html5 events
-// (GLFW's own mouse emulation of touches is switched off); the page's visibility
+// (GLFW's own mouse emulation of touches is switched off); the interface keeps
+// clear of the browser's safe-area insets (a notch); the page's visibility
 // and its going away become the application's focus and pause events; and the
 // data folder, an IndexedDB mount, is written through whenever its files change.
 
@@ -44,6 +45,8 @@ private:
     // The canvas's size in device pixels for its CSS size now.
     static void CanvasPixels(int& width, int& height, double& pixelsPerCss);
     void FitCanvas();
+    // The browser's safe-area insets, unless --safe-area gave them.
+    void ReadSafeArea(double pixelsPerCss);
     void WriteThroughIfChanged();
     std::string DataSignature() const;
     void ListenToInput();
@@ -56,6 +59,7 @@ private:
     int width_ = 0, height_ = 0;
     int frames_ = 0;
     bool hidden_ = false;
+    bool safeAreaGiven_ = false;
     bool ended_ = false;
 };
 

@@ -3,8 +3,8 @@
 // program starts, writes it back whenever the program says its files changed
 // (one write at a time, each a whole copy of the folder, so that of two tabs the
 // last writer wins whole), passes the page's query on as options, reports the
-// page's visibility, resumes the sound on the first gesture, and gives tests the
-// hook window.stackstead.
+// page's visibility and its safe-area insets, resumes the sound on the first
+// gesture, and gives tests the hook window.stackstead.
 
 var stackstead = (window.stackstead = window.stackstead || {});
 
@@ -96,6 +96,24 @@ window.addEventListener('pagehide', function () {
     },
     true);
 });
+
+// The browser's safe-area insets in CSS pixels (side 0 top, 1 right, 2 bottom,
+// 3 left): env(safe-area-inset-*) read off a hidden probe, non-zero around a
+// notch since the page asks for viewport-fit=cover. The program asks again
+// whenever the canvas changes size, as a turn of the phone moves the notch.
+var stacksteadInsetProbe = null;
+Module.safeAreaInset = function (side) {
+  if (!stacksteadInsetProbe) {
+    stacksteadInsetProbe = document.createElement('div');
+    stacksteadInsetProbe.style.cssText =
+      'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+      'padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) ' +
+      'env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px)';
+    document.body.appendChild(stacksteadInsetProbe);
+  }
+  var s = getComputedStyle(stacksteadInsetProbe);
+  return parseFloat([s.paddingTop, s.paddingRight, s.paddingBottom, s.paddingLeft][side]) || 0;
+};
 
 // The data folder's files and their text, as the program last wrote them.
 stackstead.dataFiles = function () {

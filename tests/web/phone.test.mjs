@@ -5,8 +5,9 @@
 // checks through the page's console hook that the character walked, takes a
 // screenshot, saves by losing focus, reloads and checks that the data folder and
 // the saved game came back from IndexedDB, that the page installs
-// (manifest, icons), that a visit without a network still loads, and that a
-// browser without WebGL2 is told so; any error in the page's console fails it.
+// (manifest, icons), that a visit without a network still loads, that a
+// browser without WebGL2 is told so, and that the interface keeps clear of a
+// notch; any error in the page's console fails it.
 //
 //   node phone.test.mjs SITE_DIR [--screenshot FILE.png] [--report-frames N]
 //
@@ -216,6 +217,24 @@ async function withoutWebGL2(context, url) {
   await page.close();
 }
 
+// A phone's notch, as the browser reports it (env(safe-area-inset-top), emulated
+// here): the buttons at the top edge move down by it, in device pixels.
+async function underANotch(context, url) {
+  const where = async (inset) => {
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', {insets: {top: inset, topMax: inset}});
+    await page.goto(url);
+    await started(page);
+    const answer = await game(page, 'transform Screens/MainMenu/SoundButton');
+    await page.close();
+    return answer.position[1];
+  };
+  const free = await where(0), notched = await where(50);
+  check(Math.abs(free - notched - 150) < 0.5,
+        `a 50 px notch moves the sound button 150 device pixels down (${free.toFixed(1)} to ${notched.toFixed(1)})`);
+}
+
 async function frameReport(page, url, frames) {
   await page.goto(`${url}?report-frames=${frames}&input=/assets/input/walk.txt`);
   const line = await page.waitForFunction(
@@ -233,6 +252,7 @@ try {
   } else {
     await phoneTest(page, url, errors);
     await withoutWebGL2(context, url);
+    await underANotch(context, url);
   }
 } catch (e) {
   failures.push(String(e));
