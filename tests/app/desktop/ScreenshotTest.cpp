@@ -229,6 +229,24 @@ TEST_F(Screenshot, AConsoleScriptPlaysInTheWindowAndTakesPicturesOnItsWay) {
     EXPECT_GT(last.Share(layout.pause, pauseBlue), 0.5);
 }
 
+TEST_F(Screenshot, FramesLeftUndrawnEndInTheSamePicture) {
+    // A new game's menu: the builder's floating panel pops in at its plot. Placed
+    // through its transform, it once stayed where it started when the frames before
+    // the picture were not drawn, since nothing laid the interface out.
+    Picture pictures[2];
+    const char* draws[] = {"every", "pictures"};
+    for (int i = 0; i < 2; ++i) {
+        std::filesystem::path run = dir.path() / draws[i];
+        std::filesystem::create_directories(run);
+        std::string png = (run / "menu.png").string();
+        ConsoleRun r =
+            PlayConsole(run, "step 30\nscreenshot \"" + png + "\"\nexit\n", std::string("--draw ") + draws[i]);
+        ASSERT_EQ(r.status, 0) << r.log << r.answers;
+        ASSERT_TRUE(pictures[i].Load(png)) << r.log;
+    }
+    EXPECT_TRUE(pictures[0].rgb == pictures[1].rgb);
+}
+
 TEST_F(Screenshot, TheSafeAreaKeepsTheButtonsClearOfTheNotch) {
     StartPastTheTutorial(dir.path() / "data");
     Layout layout;
