@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/PortableMath.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -12,7 +14,7 @@ float StackBob::Rise(float gameTime, float pieceHeight) const {
     constexpr float kTwoPi = 6.28318531f;
     const float cycles = gameTime / period;
     const float phase = kTwoPi * (cycles - std::floor(cycles)) + phasePerUnit * pieceHeight;
-    return height * 0.5f * (1 - std::cos(phase));
+    return height * 0.5f * (1 - eng::Cos(phase));
 }
 
 void StackBob::Awake() { rest_ = transform().localPosition(); }
