@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/tween/Tween.h"
 #include "game/core/SceneFixture.h"
+#include "game/economy/Property.h"
 #include "game/effects/CoinSpin.h"
 #include "game/effects/SquashPop.h"
 #include "game/effects/StackBob.h"
@@ -71,6 +73,101 @@ TEST(SquashPop, StretchesSquashesAndEndsExactlyAtRest) {
             EXPECT_EQ(building->transform.localScale(), c.rest * 0.5f);
             building->transform.SetLocalScale(c.rest);
             building->SetActive(false);
+        }
+    }
+}
+
+namespace {
+
+// What one appearance of a shipped structure did to its look and its footprint.
+struct PopRecord {
+    float widest = 0;   // the look's largest width over height ratio
+    float tallest = 0;  // its largest height over width
+    bool footprintMoved = false;
+    bool rootSquashed = false;  // the object itself scaled unevenly
+    eng::Vec3 lookAtEnd, rootAtEnd;
+};
+
+template <typename Show>
+// `rootPops`: the property's own uniform pop scales the whole level, collider too,
+// so only the settled footprint can be compared.
+PopRecord Watch(eng::World& world, eng::GameObject& level, eng::Transform& look, Show show, bool rootPops,
+                float seconds) {
+    PopRecord r;
+    const eng::Collider* solid = nullptr;
+    for (eng::Collider* c : level.GetComponents<eng::Collider>())
+        if (!c->isTrigger) solid = c;
+    const auto footprint = [&] { return solid ? solid->bounds() : eng::Aabb{}; };
+    const eng::Aabb atRest = footprint();
+    show();
+    for (float t = 0; t < seconds; t += 1.0f / 60) {
+        world.Step(1.0f / 60);
+        const eng::Vec3 s = look.localScale();
+        if (s.x > 1e-3f && s.y > 1e-3f) {
+            r.widest = std::max(r.widest, s.x / s.y);
+            r.tallest = std::max(r.tallest, s.y / s.x);
+        }
+        const eng::Vec3 root = level.transform.localScale();
+        r.rootSquashed |= root.x != root.y || root.y != root.z;
+        const eng::Aabb now = footprint();
+        if (!rootPops || t + 1.0f / 60 >= seconds) r.footprintMoved |= now.min != atRest.min || now.max != atRest.max;
+    }
+    r.lookAtEnd = look.localScale();
+    r.rootAtEnd = level.transform.localScale();
+    return r;
+}
+
+}  // namespace
+
+// Each shipped structure squashes and stretches its look when it appears, shown
+// directly or raised by its property, and never its own object: the collider the
+// character walks against keeps its footprint through the pop, and everything
+// ends exactly at its rest scale.
+TEST(SquashPop, ShippedStructuresPopTheirLooksAndKeepTheirFootprints) {
+    const struct {
+        const char* templateName;
+        const char* look;
+        bool aLevel;  // a property's building, not the scaffold its builder shows
+    } cases[] = {{"BuildingSmall", "Look", true},
+                 {"BuildingLarge", "Look", true},
+                 {"TowerSmall", "Look", true},
+                 {"TowerLarge", "Look", true},
+                 {"Scaffold", "Frame", false}};
+    for (const auto& c : cases) {
+        for (const bool raised : {false, true}) {
+            if (raised && !c.aLevel) continue;
+            SCOPED_TRACE(std::string(c.templateName) + (raised ? ", raised by its property" : ", shown"));
+            testing_support::SceneFixture f;
+            ASSERT_TRUE(f.LoadText(std::string(R"({"objects": [{"name": "Property", "components": [{"class": "Property",
+              "index": 0, "buildings": ["Property/Level 0", "Property/Level 1"]}], "children": [
+              {"name": "Level 0"}, {"name": "Level 1", "active": false, "template": ")") +
+                                   c.templateName + R"("}]}]})"))
+                << f.error;
+            eng::GameObject* property = f.world.Find("Property");
+            ASSERT_NE(property, nullptr);
+            eng::Transform* levelTransform = property->transform.Find("Level 1");
+            ASSERT_NE(levelTransform, nullptr);
+            eng::GameObject* level = &levelTransform->gameObject();
+            eng::Transform* look = level->transform.Find(c.look);
+            ASSERT_NE(look, nullptr);
+            ASSERT_NE(look->gameObject().GetComponent<game::SquashPop>(), nullptr);
+            EXPECT_EQ(level->GetComponent<game::SquashPop>(), nullptr);
+            game::Property* owner = property->GetComponent<game::Property>();
+            const PopRecord r = Watch(
+                f.world, *level, *look,
+                [&] {
+                    if (raised)
+                        owner->SetLevel(1);
+                    else
+                        level->SetActive(true);
+                },
+                raised, 1.0f);
+            EXPECT_GT(r.tallest, 1.2f) << "no stretch";
+            EXPECT_GT(r.widest, 1.2f) << "no squash";
+            EXPECT_FALSE(r.footprintMoved);
+            EXPECT_FALSE(r.rootSquashed);
+            EXPECT_EQ(r.lookAtEnd, (eng::Vec3{1, 1, 1}));
+            EXPECT_EQ(r.rootAtEnd, (eng::Vec3{1, 1, 1}));
         }
     }
 }
