@@ -21,9 +21,10 @@ class World;
 class Collider;
 struct Time;
 
-// Which per-frame lists a component class joins; worked out at compile time from
-// the steps the class overrides (see GameObject::AddComponent).
-enum ComponentHook : uint8_t { kHookUpdate = 1, kHookLateUpdate = 2, kHookFixedUpdate = 4 };
+// Which per-frame lists a component class joins, and whether trigger stays reach
+// it; worked out at compile time from the steps the class overrides (see
+// GameObject::AddComponent).
+enum ComponentHook : uint8_t { kHookUpdate = 1, kHookLateUpdate = 2, kHookFixedUpdate = 4, kHookTriggerStay = 8 };
 
 class Component : public Object {
 public:

@@ -35,12 +35,21 @@ constexpr bool InheritsFixedUpdate() {
         return std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
     return false;
 }
+// A stay is reported to every pair on every physics step, so a class that keeps
+// the empty handler is not called for it.
+template <class T>
+constexpr bool InheritsTriggerStay() {
+    if constexpr (requires { &T::OnTriggerStay; })
+        return std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>;
+    return false;
+}
 template <class T>
 constexpr uint8_t HooksOf() {
     uint8_t h = 0;
     if constexpr (!InheritsUpdate<T>()) h |= kHookUpdate;
     if constexpr (!InheritsLateUpdate<T>()) h |= kHookLateUpdate;
     if constexpr (!InheritsFixedUpdate<T>()) h |= kHookFixedUpdate;
+    if constexpr (!InheritsTriggerStay<T>()) h |= kHookTriggerStay;
     return h;
 }
 

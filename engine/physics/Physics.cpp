@@ -348,10 +348,10 @@ bool Physics::Live(uint32_t slot, uint32_t gen) const {
     return !r.collider->isDestroyed() && !r.object->isDestroyed();
 }
 
-bool Physics::HasListener(uint32_t slot) const {
+bool Physics::HasStayListener(uint32_t slot) const {
     const Record& r = records_[slot];
     for (const auto& c : r.object->components())
-        if (c.get() != r.collider) return true;
+        if (c.get() != r.collider && (c->hooks() & kHookTriggerStay)) return true;
     return false;
 }
 
@@ -363,6 +363,9 @@ void Physics::DeliverSide(uint32_t self, uint32_t selfGen, uint32_t other, uint3
     for (size_t i = 0; i < count; ++i) {
         Component* c = go->components()[i].get();
         if (c == records_[self].collider) continue;  // its handlers are final and empty
+        // A class that kept the empty handler: skipped before the liveness checks,
+        // which only guard calls.
+        if (kind == Report::Stay && !(c->hooks() & kHookTriggerStay)) continue;
         if (!Live(self, selfGen) || !Live(other, otherGen)) return;
         if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
         Collider& oc = *records_[other].collider;
@@ -410,7 +413,7 @@ void Physics::PhysicsStep(World& /*world*/, float fixedDelta) {
     const uint32_t slotTotal = static_cast<uint32_t>(records_.size());
     for (uint32_t self = 0; self < slotTotal; ++self) {
         const uint32_t selfGen = hot_[self].gen;
-        if (!(selfGen & 1u) || records_[self].pairs.empty() || !HasListener(self)) continue;
+        if (!(selfGen & 1u) || records_[self].pairs.empty() || !HasStayListener(self)) continue;
         for (size_t k = 0; k < records_[self].pairs.size(); ++k) {
             const Pair& p = pairs_[records_[self].pairs[k].pair];
             if (p.state != PairState::Stay) continue;

@@ -150,7 +150,7 @@ private:
     void FreePair(uint32_t pairId);
     bool MayPair(const Hot& a, const Hot& b) const;
     bool Live(uint32_t slot, uint32_t gen) const;
-    bool HasListener(uint32_t slot) const;
+    bool HasStayListener(uint32_t slot) const;
     enum class Report { Enter, Stay, Exit };
     void Deliver(uint32_t pairId, Report kind);
     void DeliverSide(uint32_t self, uint32_t selfGen, uint32_t other, uint32_t otherGen, Report kind);

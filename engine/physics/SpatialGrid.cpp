@@ -22,6 +22,10 @@ void SpatialGrid::Reset(float baseCell) {
         levelCells_[level].clear();
         levelCount_[level] = 0;
         maxHalf_[level] = 0;
+        for (int a = 0; a < 3; ++a) {
+            usedLo_[level][a] = kCoordLimit;
+            usedHi_[level][a] = -kCoordLimit;
+        }
     }
     keys_.assign(256, kEmptyKey);
     slots_.assign(256, -1);
@@ -72,6 +76,13 @@ int SpatialGrid::CellOf(const Aabb& box, int level) {
     slots_[i] = static_cast<int32_t>(cells_.size());
     cells_.emplace_back();
     cells_.back().level = level;
+    cells_.back().coord[0] = Coord(c.x, level);
+    cells_.back().coord[1] = Coord(c.y, level);
+    cells_.back().coord[2] = Coord(c.z, level);
+    for (int a = 0; a < 3; ++a) {
+        usedLo_[level][a] = std::min(usedLo_[level][a], cells_.back().coord[a]);
+        usedHi_[level][a] = std::max(usedHi_[level][a], cells_.back().coord[a]);
+    }
     levelCells_[level].push_back(slots_[i]);
     return slots_[i];
 }

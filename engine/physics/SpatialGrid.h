@@ -52,10 +52,24 @@ public:
                 cells *= int64_t{hi[a] - lo[a] + 1};
             }
             if (cells > static_cast<int64_t>(levelCells_[level].size())) {
-                // Fewer cells in use on this level than the query would look up.
-                for (int32_t c : levelCells_[level])
-                    Sweep(cells_[static_cast<size_t>(c)], box, visit);
+                // Fewer cells in use on this level than the query would look up. A
+                // cell a whole cell outside the range looked up holds no box that
+                // touches: passing it over leaves the visits and their order as
+                // they were, without the margin resting on how centres round.
+                for (int32_t c : levelCells_[level]) {
+                    const Cell& cell = cells_[static_cast<size_t>(c)];
+                    if (cell.coord[0] < lo[0] - 1 || cell.coord[0] > hi[0] + 1 || cell.coord[1] < lo[1] - 1 ||
+                        cell.coord[1] > hi[1] + 1 || cell.coord[2] < lo[2] - 1 || cell.coord[2] > hi[2] + 1)
+                        continue;
+                    Sweep(cell, box, visit);
+                }
                 continue;
+            }
+            // No cell of the level lies outside its used range: the lookups there
+            // would all miss.
+            for (int a = 0; a < 3; ++a) {
+                lo[a] = std::max(lo[a], usedLo_[level][a]);
+                hi[a] = std::min(hi[a], usedHi_[level][a]);
             }
             for (int x = lo[0]; x <= hi[0]; ++x)
                 for (int y = lo[1]; y <= hi[1]; ++y)
@@ -73,6 +87,7 @@ private:
         std::vector<uint32_t> ids;
         std::vector<float> bounds[6];
         int level = 0;
+        int coord[3] = {};  // on its level
         void Add(uint32_t id, const Aabb& b) {
             ids.push_back(id);
             for (int a = 0; a < 3; ++a) {
@@ -101,6 +116,13 @@ private:
         const float x0 = q.min.x, y0 = q.min.y, z0 = q.min.z, x1 = q.max.x, y1 = q.max.y, z1 = q.max.z;
         const float *lx = cell.bounds[0].data(), *ly = cell.bounds[1].data(), *lz = cell.bounds[2].data();
         const float *hx = cell.bounds[3].data(), *hy = cell.bounds[4].data(), *hz = cell.bounds[5].data();
+        constexpr size_t kFew = 8;  // most cells: a row of compares costs more than it saves
+        if (n <= kFew) {
+            for (size_t k = 0; k < n; ++k)
+                if (lx[k] <= x1 && hx[k] >= x0 && lz[k] <= z1 && hz[k] >= z0 && ly[k] <= y1 && hy[k] >= y0)
+                    visit(cell.ids[k]);
+            return;
+        }
         constexpr size_t kBatch = 64;
         uint8_t touches[kBatch];
         for (size_t first = 0; first < n; first += kBatch) {
@@ -153,6 +175,9 @@ private:
     std::vector<int32_t> levelCells_[kLevels];
     int32_t levelCount_[kLevels] = {};
     float maxHalf_[kLevels] = {};
+    // The lowest and highest cell coordinates of each level's cells.
+    int usedLo_[kLevels][3];
+    int usedHi_[kLevels][3];
     Cell large_;
 };
 

@@ -211,6 +211,32 @@ TEST(TriggerDelivery, EveryEnabledComponentOfBothObjectsHearsTheOtherCollider) {
     EXPECT_EQ(ballWitness->seen, zone->GetComponent<Collider>());
 }
 
+// Stays skip classes that keep the empty handler; one that inherits an override
+// from a base between it and Component still hears them, as does an object whose
+// only listener is such a class.
+TEST(TriggerDelivery, StaysReachInheritedOverrides) {
+    struct Counting : Component {
+        int stays = 0;
+        void OnTriggerStay(Collider&) override { ++stays; }
+    };
+    struct Inheriting : Counting {};
+    struct EnterOnly : Component {
+        void OnTriggerEnter(Collider&) override {}
+    };
+    static_assert(HooksOf<Inheriting>() & kHookTriggerStay);
+    static_assert(!(HooksOf<EnterOnly>() & kHookTriggerStay));
+    World world;
+    GameObject* zone = MakeBox(world, "Zone", {0, 0, 0}, {4, 4, 4}, true);
+    GameObject* ball = MakeSphere(world, "Ball", {0, 0, 0}, 0.5f);
+    zone->AddComponent<EnterOnly>();
+    auto* zoneSide = zone->AddComponent<Inheriting>();
+    auto* ballSide = ball->AddComponent<Inheriting>();
+    for (int i = 0; i < 3; ++i)
+        StepOnce(world);
+    EXPECT_EQ(zoneSide->stays, 2);
+    EXPECT_EQ(ballSide->stays, 2);
+}
+
 // A child collider follows its parent's moves without being touched itself.
 TEST(TriggerDelivery, ChildColliderFollowsItsParent) {
     World world;
