@@ -1,6 +1,7 @@
 #include "engine/anim/PoseDriver.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -11,6 +12,7 @@ namespace eng {
 void PoseDriver::SetRestPose(Vec3 localPosition, Vec3 localEuler) {
     restPosition_ = localPosition;
     restEuler_ = localEuler;
+    restRotation_ = Quat::Euler(localEuler);
     restSet_ = true;
 }
 
@@ -64,7 +66,12 @@ void PoseDriver::Apply(const Animator& source) {
         blend(tracks[i].layer, trackStateIndex_[i], tracks[i].keys);
     Transform& t = transform();
     t.SetLocalPosition(restPosition_ + position);
-    t.SetLocalRotation(Quat::Euler(restEuler_) * Quat::Euler(euler));
+    // Bitwise, so that the cached turn is the one Euler would make (-0 and NaN alike).
+    if (std::memcmp(&euler, &offsetEuler_, sizeof euler) != 0) {
+        offsetEuler_ = euler;
+        offsetRotation_ = Quat::Euler(euler);
+    }
+    t.SetLocalRotation(restRotation_ * offsetRotation_);
 }
 
 std::vector<PoseKey> PoseDriver::Swing(Vec3 swingDegrees, float strikeAt) {

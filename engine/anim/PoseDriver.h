@@ -87,6 +87,11 @@ private:
     std::vector<int> trackStateIndex_;
     Vec3 restPosition_;
     Vec3 restEuler_;
+    // Quat::Euler of the rest and of the last offset: most poses keep one of them
+    // from frame to frame, and each costs six sines and cosines.
+    Quat restRotation_;
+    Vec3 offsetEuler_;
+    Quat offsetRotation_ = Quat::Euler(offsetEuler_);
     Ref<Animator> registeredWith_;
 };
 

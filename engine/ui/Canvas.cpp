@@ -21,23 +21,25 @@ float Canvas::ScaleFactorFor(Vec2 screen) const {
     return std::exp2(Lerp(logW, logH, Clamp01(matchWidthOrHeight)));
 }
 
-Vec2 Canvas::SizeFor(Vec2 screen) const {
+Vec2 Canvas::SizeFor(Vec2 screen) const { return SizeFor(screen, ScaleFactorFor(screen)); }
+
+Vec2 Canvas::SizeFor(Vec2 screen, float s) const {
     if (isWorldSpace()) {
         const auto* rt = gameObject().GetComponent<RectTransform>();
         return rt ? rt->sizeDelta : Vec2{};
     }
-    float s = ScaleFactorFor(screen);
     return s > 0 ? screen / s : Vec2{};
 }
 
-Rect Canvas::SafeRectFor(Vec2 screen) const {
-    Vec2 size = SizeFor(screen);
+Rect Canvas::SafeRectFor(Vec2 screen) const { return SafeRectFor(screen, ScaleFactorFor(screen)); }
+
+Rect Canvas::SafeRectFor(Vec2 screen, float s) const {
+    Vec2 size = SizeFor(screen, s);
     if (isWorldSpace()) {
         const auto* rt = gameObject().GetComponent<RectTransform>();
         Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
         return {-size.x * pivot.x, -size.y * pivot.y, size.x, size.y};
     }
-    float s = ScaleFactorFor(screen);
     if (!(s > 0)) return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
     Rect px = UiRoster::Of(world()).safeArea().SafeRect(screen);
     return {(px.x - screen.x * 0.5f) / s, (px.y - screen.y * 0.5f) / s, px.width / s, px.height / s};
@@ -60,10 +62,14 @@ void Canvas::Awake() {
 void Canvas::OnDestroy() { UiRoster::Of(world()).RemoveCanvas(*this); }
 
 void Canvas::PlaceOnScreen(Vec2 screen) {
+    if (isWorldSpace()) return;
+    PlaceOnScreen(screen, ScaleFactorFor(screen));
+}
+
+void Canvas::PlaceOnScreen(Vec2 screen, float s) {
     if (isWorldSpace()) return;                      // placed by its own transform
     if (RootCanvasOf(gameObject()) != this) return;  // a nested canvas is laid out like any element
     Transform& t = transform();
-    float s = ScaleFactorFor(screen);
     Vec3 centre{screen.x * 0.5f, screen.y * 0.5f, 0};
     if (!(t.position() == centre)) t.SetPosition(centre);
     if (!(t.rotation() == Quat::Identity())) t.SetRotation(Quat::Identity());

@@ -75,6 +75,11 @@ private:
     friend class RectTransform;
     friend class UiRoster;
     void PlaceOnScreen(Vec2 screenSize);
+    // The same, given ScaleFactorFor(screenSize): a layout asks for it once, not
+    // once for each of these.
+    void PlaceOnScreen(Vec2 screenSize, float scale);
+    Vec2 SizeFor(Vec2 screenSize, float scale) const;
+    Rect SafeRectFor(Vec2 screenSize, float scale) const;
 };
 
 }  // namespace eng

@@ -188,8 +188,9 @@ void UiRoster::LayOutNode(Root& root, Node& n, Rect rootArea, const Rect* safe) 
 
 void UiRoster::LayOut(Root& root, Vec2 screen, bool touchedOnly) {
     Canvas& canvas = *root.canvas;
-    canvas.PlaceOnScreen(screen);
-    Vec2 rootSize = canvas.SizeFor(screen);
+    const float scale = canvas.ScaleFactorFor(screen);
+    canvas.PlaceOnScreen(screen, scale);
+    Vec2 rootSize = canvas.SizeFor(screen, scale);
     Vec2 rootPivot{0.5f, 0.5f};
     if (RectTransform* rootRect = canvas.gameObject().GetComponent<RectTransform>()) {
         rootRect->laidSize_ = rootSize;
@@ -198,7 +199,7 @@ void UiRoster::LayOut(Root& root, Vec2 screen, bool touchedOnly) {
         if (canvas.isWorldSpace()) rootPivot = rootRect->pivot;
     }
     Rect rootArea{-rootSize.x * rootPivot.x, -rootSize.y * rootPivot.y, rootSize.x, rootSize.y};
-    Rect safeArea = canvas.SafeRectFor(screen);
+    Rect safeArea = canvas.SafeRectFor(screen, scale);
     const Rect* safe = canvas.isWorldSpace() ? nullptr : &safeArea;
     if (touchedOnly) {
         for (int n : root.touched)

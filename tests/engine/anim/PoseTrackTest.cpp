@@ -134,3 +134,24 @@ TEST(PoseTrack, TheRunSwingsTheLimbBothWaysEachCycle) {
     EXPECT_LT(lowest, -35);
     EXPECT_GT(highest, 35);
 }
+
+// One limb posed again and again: the turn kept from the last pose and the rest
+// turn follow each new offset (back to none as well) and a new rest pose.
+TEST(PoseTrack, KeptTurnsFollowNewOffsetsAndRest) {
+    Limb limb;
+    const struct {
+        const char* base;
+        float time;
+        float degrees;
+    } poses[] = {{"Run", 0, 40}, {"Run", 0, 40}, {"Idle", 0, 0}, {"Run", 0.25f, 20}, {"Attack", 0.5f, -80}};
+    for (const auto& p : poses) {
+        limb.Pose(p.base, p.time, "Empty", 0, 0);
+        EXPECT_LT(limb.AngleFrom(p.degrees), 0.01f) << p.base << " at " << p.time;
+    }
+    limb.driver->SetRestPose({0.4f, 1.4f, 0}, {0, 90, 0});
+    limb.Pose("Idle", 0, "Empty", 0, 0);
+    EXPECT_LT(Quat::Angle(limb.arm->transform.localRotation(), Quat::Euler({0, 90, 0})), 0.01f);
+    limb.Pose("Run", 0.25f, "Empty", 0, 0);
+    EXPECT_LT(Quat::Angle(limb.arm->transform.localRotation(), Quat::Euler({0, 90, 0}) * Quat::Euler({20, 0, 0})),
+              0.01f);
+}
