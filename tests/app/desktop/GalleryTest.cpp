@@ -66,7 +66,7 @@ TEST(Gallery, RendersEverySceneWithinThePhonesBudget) {
         EXPECT_EQ(w, kWidth);
         EXPECT_EQ(h, kHeight);
     }
-    const char* scenes[] = {"menu", "village", "harvest", "quarry", "delivery", "wave", "results", "merchant"};
+    const char* scenes[] = {"menu", "village", "harvest", "quarry", "delivery", "wave", "results", "merchant", "built"};
     for (const char* name : scenes)
         EXPECT_FALSE(pictures[name].empty()) << "no picture of " << name << "\n" << output;
     // Each scene shows something the one before did not: the play got there.
