@@ -31,6 +31,43 @@ void SpatialGrid::Reset(float baseCell) {
     slots_.assign(256, -1);
     cells_.clear();
     large_ = {};
+    flat_.clear();
+    for (auto& column : flatBounds_)
+        column.clear();
+    flatAt_.clear();
+}
+
+void SpatialGrid::FlatAdd(uint32_t id, int32_t cell, uint32_t index, const Aabb& box) {
+    if (flatAt_.size() <= id) flatAt_.resize(id + 1, 0);
+    flatAt_[id] = static_cast<uint32_t>(flat_.size());
+    flat_.push_back({id, cell, index});
+    for (int a = 0; a < 3; ++a) {
+        flatBounds_[a].push_back(box.min[a]);
+        flatBounds_[a + 3].push_back(box.max[a]);
+    }
+}
+
+void SpatialGrid::FlatSet(uint32_t id, const Aabb& box) {
+    const size_t k = flatAt_[id];
+    for (int a = 0; a < 3; ++a) {
+        flatBounds_[a][k] = box.min[a];
+        flatBounds_[a + 3][k] = box.max[a];
+    }
+}
+
+void SpatialGrid::FlatRemove(uint32_t id) {
+    const size_t k = flatAt_[id];
+    flat_[k] = flat_.back();
+    flat_.pop_back();
+    for (auto& column : flatBounds_) {
+        column[k] = column.back();
+        column.pop_back();
+    }
+    if (k < flat_.size()) flatAt_[flat_[k].id] = static_cast<uint32_t>(k);
+}
+
+void SpatialGrid::FlatMoved(const Cell& cell, size_t i) {
+    if (i < cell.ids.size()) flat_[flatAt_[cell.ids[i]]].index = static_cast<uint32_t>(i);
 }
 
 int SpatialGrid::LevelOf(const Aabb& box) const {
@@ -76,6 +113,7 @@ int SpatialGrid::CellOf(const Aabb& box, int level) {
     slots_[i] = static_cast<int32_t>(cells_.size());
     cells_.emplace_back();
     cells_.back().level = level;
+    cells_.back().rank = static_cast<uint32_t>(levelCells_[level].size());
     cells_.back().coord[0] = Coord(c.x, level);
     cells_.back().coord[1] = Coord(c.y, level);
     cells_.back().coord[2] = Coord(c.z, level);
@@ -91,11 +129,13 @@ SpatialGrid::Place SpatialGrid::Insert(uint32_t id, const Aabb& box) {
     int level = LevelOf(box);
     if (level < 0) {
         large_.Add(id, box);
+        FlatAdd(id, -1, static_cast<uint32_t>(large_.ids.size() - 1), box);
         return {-1, true};
     }
     int c = CellOf(box, level);
     Cell& cell = cells_[static_cast<size_t>(c)];
     cell.Add(id, box);
+    FlatAdd(id, c, static_cast<uint32_t>(cell.ids.size() - 1), box);
     ++levelCount_[level];
     NoteHalf(level, box);
     return {c, false};
@@ -108,6 +148,8 @@ void SpatialGrid::Remove(uint32_t id, const Place& at) {
     if (it == cell.ids.end()) return;
     size_t i = static_cast<size_t>(it - cell.ids.begin());
     cell.RemoveAt(i);
+    FlatMoved(cell, i);
+    FlatRemove(id);
     if (!at.large) --levelCount_[cell.level];
 }
 
@@ -116,6 +158,7 @@ SpatialGrid::Place SpatialGrid::Move(uint32_t id, const Place& at, const Aabb& b
         auto it = std::find(large_.ids.begin(), large_.ids.end(), id);
         if (it != large_.ids.end()) {
             large_.Set(static_cast<size_t>(it - large_.ids.begin()), box);
+            FlatSet(id, box);
             return at;
         }
     }
@@ -129,6 +172,7 @@ SpatialGrid::Place SpatialGrid::Move(uint32_t id, const Place& at, const Aabb& b
                 auto it = std::find(cell.ids.begin(), cell.ids.end(), id);
                 if (it != cell.ids.end()) {
                     cell.Set(static_cast<size_t>(it - cell.ids.begin()), box);
+                    FlatSet(id, box);
                     NoteHalf(level, box);
                     return at;
                 }

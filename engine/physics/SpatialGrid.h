@@ -7,6 +7,10 @@
 // updated in place. Only cells that were ever touched exist, so the world has no
 // bounds. Boxes wider than the top level (a ground plane) sit in one list that
 // every query returns untested.
+//
+// While the grid holds few boxes, a query tests them all from one list and then
+// visits the ones the cells would have given, in the order the cells give them:
+// the answer is the same to the order, without a lookup per level and cell.
 
 #include <algorithm>
 #include <cstdint>
@@ -37,9 +41,18 @@ public:
     // The id's new box; returns where it sits now.
     Place Move(uint32_t id, const Place& at, const Aabb& box);
 
+    // At most this many boxes are tested from the one list.
+    static constexpr size_t kFewBoxes = 96;
+
     // Calls visit(id) once for every box that touches `box`.
     template <class Visit>
     void Query(const Aabb& box, Visit&& visit) const {
+        if (flat_.size() <= kFewBoxes) return QueryFew(box, visit);
+        QueryCells(box, visit);
+    }
+    // The same through the cells alone, whatever the count (for tests).
+    template <class Visit>
+    void QueryCells(const Aabb& box, Visit&& visit) const {
         Sweep(large_, box, visit);
         for (int level = 0; level < kLevels; ++level) {
             if (levelCount_[level] == 0) continue;
@@ -81,6 +94,88 @@ public:
     }
 
 private:
+    // A box in the one list: where it sits (a cell, or -1 for the large list) and
+    // its place in that cell's list.
+    struct Entry {
+        uint32_t id;
+        int32_t cell;
+        uint32_t index;
+    };
+    // The range of cells a query looks up on one level, and whether it sweeps
+    // every cell of the level instead (as QueryCells decides).
+    struct Reach {
+        int lo[3], hi[3];
+        bool allCells;
+    };
+    Reach ReachOf(const Aabb& box, int level) const {
+        Reach r;
+        const float reach = maxHalf_[level];
+        int64_t cells = 1;
+        for (int a = 0; a < 3; ++a) {
+            r.lo[a] = Coord(box.min[a] - reach, level);
+            r.hi[a] = Coord(box.max[a] + reach, level);
+            cells *= int64_t{r.hi[a] - r.lo[a] + 1};
+        }
+        r.allCells = cells > static_cast<int64_t>(levelCells_[level].size());
+        return r;
+    }
+    template <class Visit>
+    void QueryFew(const Aabb& box, Visit&& visit) const {
+        const size_t n = flat_.size();
+        const float x0 = box.min.x, y0 = box.min.y, z0 = box.min.z, x1 = box.max.x, y1 = box.max.y, z1 = box.max.z;
+        const float *lx = flatBounds_[0].data(), *ly = flatBounds_[1].data(), *lz = flatBounds_[2].data();
+        const float *hx = flatBounds_[3].data(), *hy = flatBounds_[4].data(), *hz = flatBounds_[5].data();
+        uint8_t touches[kFewBoxes];
+        for (size_t k = 0; k < n; ++k)
+            touches[k] = static_cast<uint8_t>((lx[k] <= x1) & (hx[k] >= x0) & (ly[k] <= y1) & (hy[k] >= y0) &
+                                              (lz[k] <= z1) & (hz[k] >= z0));
+        // Each touching box with the order QueryCells visits it in: the large list
+        // first, then by level; on a level by the cell's place in the level's list
+        // (every cell swept) or by the cell's coordinates (cells looked up), then by
+        // the box's place in its cell.
+        struct Visit1 {
+            uint32_t level;
+            uint64_t cellOrder;
+            uint32_t index, id;
+            bool operator<(const Visit1& o) const {
+                if (level != o.level) return level < o.level;
+                if (cellOrder != o.cellOrder) return cellOrder < o.cellOrder;
+                return index < o.index;
+            }
+        };
+        Visit1 found[kFewBoxes];
+        size_t m = 0;
+        Reach reaches[kLevels];
+        bool known[kLevels] = {};
+        for (size_t k = 0; k < n; ++k) {
+            if (!touches[k]) continue;
+            const Entry& e = flat_[k];
+            if (e.cell < 0) {
+                found[m++] = {0, 0, e.index, e.id};
+                continue;
+            }
+            const Cell& cell = cells_[static_cast<size_t>(e.cell)];
+            const int level = cell.level;
+            if (!known[level]) {
+                reaches[level] = ReachOf(box, level);
+                known[level] = true;
+            }
+            const Reach& r = reaches[level];
+            const int margin = r.allCells ? 1 : 0;  // as QueryCells passes cells over
+            bool inside = true;
+            for (int a = 0; a < 3; ++a)
+                inside = inside && cell.coord[a] >= r.lo[a] - margin && cell.coord[a] <= r.hi[a] + margin;
+            if (!inside) continue;
+            const uint64_t order = r.allCells ? cell.rank : Key(0, cell.coord[0], cell.coord[1], cell.coord[2]);
+            found[m++] = {static_cast<uint32_t>(level) + 1, order, e.index, e.id};
+        }
+        for (size_t i = 1; i < m; ++i)
+            for (size_t j = i; j > 0 && found[j] < found[j - 1]; --j)
+                std::swap(found[j], found[j - 1]);
+        for (size_t i = 0; i < m; ++i)
+            visit(found[i].id);
+    }
+
     struct Cell {
         // Boxes by coordinate (low x, y, z, then high x, y, z), so that a sweep
         // compares several boxes per instruction.
@@ -88,6 +183,7 @@ private:
         std::vector<float> bounds[6];
         int level = 0;
         int coord[3] = {};  // on its level
+        uint32_t rank = 0;  // its place in its level's list of cells
         void Add(uint32_t id, const Aabb& b) {
             ids.push_back(id);
             for (int a = 0; a < 3; ++a) {
@@ -166,6 +262,11 @@ private:
     static constexpr uint64_t kEmptyKey = ~uint64_t{0};
     void NoteHalf(int level, const Aabb& box);
     void Grow();
+    void FlatAdd(uint32_t id, int32_t cell, uint32_t index, const Aabb& box);
+    void FlatSet(uint32_t id, const Aabb& box);
+    void FlatRemove(uint32_t id);
+    // After a cell's RemoveAt(i): the box moved into place i.
+    void FlatMoved(const Cell& cell, size_t i);
 
     float cellSize_[kLevels];
     float inverseCell_[kLevels];
@@ -179,6 +280,9 @@ private:
     int usedLo_[kLevels][3];
     int usedHi_[kLevels][3];
     Cell large_;
+    std::vector<Entry> flat_;
+    std::vector<float> flatBounds_[6];  // as a cell keeps them
+    std::vector<uint32_t> flatAt_;      // by id: its place in flat_
 };
 
 }  // namespace eng
