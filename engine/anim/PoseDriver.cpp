@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/KeySpan.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -17,18 +18,10 @@ void PoseDriver::SetRestPose(Vec3 localPosition, Vec3 localEuler) {
 }
 
 PoseKey PoseDriver::Sample(const std::vector<PoseKey>& keys, float fraction) {
-    if (keys.empty()) return {};
-    if (fraction <= keys.front().time) return keys.front();
-    if (fraction >= keys.back().time) return keys.back();
-    for (size_t i = 1; i < keys.size(); ++i) {
-        const PoseKey& a = keys[i - 1];
-        const PoseKey& b = keys[i];
-        if (fraction > b.time) continue;
-        float span = b.time - a.time;
-        float t = span > kEpsilon ? (fraction - a.time) / span : 1.0f;
-        return {fraction, Vec3::Lerp(a.position, b.position, t), Vec3::Lerp(a.euler, b.euler, t)};
-    }
-    return keys.back();
+    const KeySpan<PoseKey> s = FindKeySpan(keys, fraction);
+    if (!s.from) return {};
+    if (s.from == s.to) return *s.from;
+    return {fraction, Vec3::Lerp(s.from->position, s.to->position, s.t), Vec3::Lerp(s.from->euler, s.to->euler, s.t)};
 }
 
 void PoseDriver::Resolve(const std::shared_ptr<AnimatorController>& controller) {

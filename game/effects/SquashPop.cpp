@@ -1,21 +1,16 @@
 #include "game/effects/SquashPop.h"
 
+#include "engine/anim/KeySpan.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace game {
 
 eng::Vec3 SquashPop::Sample(float seconds) const {
-    if (keys.empty()) return {1, 1, 1};
-    if (seconds <= keys.front().time) return keys.front().scale;
-    for (size_t i = 1; i < keys.size(); ++i) {
-        const ScaleKey& a = keys[i - 1];
-        const ScaleKey& b = keys[i];
-        if (seconds > b.time) continue;
-        const float span = b.time - a.time;
-        return eng::Vec3::Lerp(a.scale, b.scale, span > eng::kEpsilon ? (seconds - a.time) / span : 1.0f);
-    }
-    return keys.back().scale;
+    const eng::KeySpan<ScaleKey> s = eng::FindKeySpan(keys, seconds);
+    if (!s.from) return {1, 1, 1};
+    if (s.from == s.to) return s.from->scale;
+    return eng::Vec3::Lerp(s.from->scale, s.to->scale, s.t);
 }
 
 void SquashPop::Awake() { restScale_ = transform().localScale(); }
