@@ -51,9 +51,10 @@ public:
 
     // The price of the next level.
     int32_t NextPrice() { return Entry(prices, static_cast<int64_t>(Level()) + 1, kPriceGrowth); }
-    // The next level's price has saturated: the panel shows this level as the last
-    // and sells no more.
-    bool IsLastLevel() { return NextPrice() == std::numeric_limits<int32_t>::max(); }
+    // No further level is on sale: the panel shows this level as the last and sells
+    // no more. For every tool that is where the next price saturates; a tool whose
+    // levels stop bringing anything sooner ends them there.
+    virtual bool IsLastLevel() { return NextPrice() == std::numeric_limits<int32_t>::max(); }
 
     // Pads `list` with 1 up to two entries.
     static void InitializeList(std::vector<int32_t>& list);

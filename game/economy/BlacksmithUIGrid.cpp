@@ -79,7 +79,10 @@ void BlacksmithUIGrid::RefreshUI() {
         SetText(priceAxe, price(*axe));
     }
     if (stack) {
-        SetText(textStack, LevelLine(*stack) + "\n+ " + std::to_string(stack->NextStackCapacity()) + "  CAPACITY");
+        SetText(textStack,
+                LevelLine(*stack) + "\n" +
+                    (stack->IsLastLevel() ? kMaxCapacityText
+                                          : "+ " + std::to_string(stack->NextStackCapacity()) + "  CAPACITY"));
         SetText(priceStack, price(*stack));
     }
     button(buttonPickaxeUpgrade, pickaxe);

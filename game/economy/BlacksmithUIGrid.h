@@ -5,8 +5,9 @@
 // the coins cover the price. The buttons are refreshed at each entry and after each
 // upgrade, not when coins arrive otherwise.
 //
-// A tool whose next price has saturated is at its last level on sale: its price
-// reads kMaxText and its button cannot buy. A purchase never takes the coin count
+// A tool at its last level on sale (its next price saturated, or the stack at its
+// largest) has its price read kMaxText and its button cannot buy; the stack's row
+// then reads kMaxCapacityText instead of a gain. A purchase never takes the coin count
 // below zero nor past the 32-bit range.
 //
 // It shares the game's one tutorial pointer with the merchant's panel: whichever
@@ -49,6 +50,7 @@ public:
     float pointerPulseSeconds = 0.3f;
 
     static inline const std::string kMaxText = "MAX";
+    static inline const std::string kMaxCapacityText = "MAX  CAPACITY";
 
     void ReturnToNormalScale() override;
     using UIGrid::Set;

@@ -18,6 +18,7 @@
 // it is and its unit is never counted, so the count may go below zero.
 
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -94,6 +95,11 @@ public:
     void SetLevel(int32_t value) override;
     int32_t Capacity() const { return maxVerticalStack * maxHorizontalStack; }
     int32_t NextStackCapacity() { return Entry(stackCapacities, static_cast<int64_t>(level) + 1, kTableGrowth); }
+    // The slots stop growing at the last entry of kLevelSizes, so no level past it
+    // is sold: it would take coins for a gain the panel shows and the stack never
+    // gets. A saved game at a higher level keeps it, with that level's slots.
+    static constexpr int32_t kTopLevel = static_cast<int32_t>(std::size(kLevelSizes));
+    bool IsLastLevel() override { return level >= kTopLevel || Tool::IsLastLevel(); }
 
     void CalculateStackPoints(bool upgrade);
     void RearrangeStacks();

@@ -83,17 +83,36 @@ TEST(Blacksmith, RowsShowTheNextLevelAndItsOwnEntries) {
     EXPECT_EQ(t.Label(kPanel + "Pickaxe/Gains"), "LEVEL 2\n+ 14  POWER\n+ 2 SPEED");
 }
 
-TEST(Blacksmith, StackLevelsPastFourCostCoinsButAddNoSlots) {
+TEST(Blacksmith, TheStackIsSoldUpToItsLargestLayoutAndNoFurther) {
     Trade t;
     ASSERT_TRUE(t.ok()) << t.error;
-    t.stack->SetLevel(4);
-    t.blacksmith->OnTriggerEnter(*t.player);
+    t.stack->SetLevel(3);
     t.inventory->SetCoinCount(t.stack->NextPrice());
+    t.blacksmith->OnTriggerEnter(*t.player);
+    ASSERT_TRUE(t.Enabled(kPanel + "Stack"));
     t.forge->UpgradeStack();
-    EXPECT_EQ(t.stack->level, 5);
-    EXPECT_EQ(t.inventory->CoinCount(), 0);
+    EXPECT_EQ(t.stack->level, 4);
     EXPECT_EQ(t.stack->stackDatas.size(), 60u);
-    EXPECT_EQ(t.Label(kPanel + "Stack/Gains"), "LEVEL 6\n+ 17  CAPACITY");
+
+    // A level past it would add no slot: it is not for sale, whatever the coins.
+    const int32_t rich = std::numeric_limits<int32_t>::max();
+    t.inventory->SetCoinCount(rich);
+    t.blacksmith->OnTriggerExit(*t.player);
+    t.Run(0.5f);
+    t.blacksmith->OnTriggerEnter(*t.player);
+    EXPECT_EQ(t.Label(kPanel + "Stack/Gains"), "LEVEL 5\n" + game::BlacksmithUIGrid::kMaxCapacityText);
+    EXPECT_EQ(t.Label(kPanel + "Stack/Price"), game::BlacksmithUIGrid::kMaxText);
+    EXPECT_FALSE(t.Enabled(kPanel + "Stack"));
+    t.forge->UpgradeStack();
+    EXPECT_EQ(t.stack->level, 4);
+    EXPECT_EQ(t.inventory->CoinCount(), rich) << "no coins taken";
+
+    // A saved game that bought levels past it before keeps them and its 60 slots.
+    t.stack->SetLevel(6);
+    t.forge->RefreshUI();
+    EXPECT_EQ(t.stack->stackDatas.size(), 60u);
+    EXPECT_EQ(t.Label(kPanel + "Stack/Price"), game::BlacksmithUIGrid::kMaxText);
+    EXPECT_FALSE(t.Enabled(kPanel + "Stack"));
 }
 
 TEST(Blacksmith, ALevelAtTheSaturatedPriceShowsMaxedAndCannotBeBought) {
