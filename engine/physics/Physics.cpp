@@ -190,11 +190,18 @@ void Physics::Refresh(uint32_t slot, bool force) {
         r.shape = MakeWorldShape(local, m);
         h.bounds = r.shape.bounds;
         h.Set(kBoxExact, r.shape.kind == ShapeKind::Box && r.shape.axisAligned);
-        r.place = grid_.Move(slot, r.place, r.shape.bounds);
     }
     h.Set(kTrigger, r.collider->isTrigger);
     h.Set(kStatic, r.object->isStatic);
-    if (r.object->layer != h.layer) h.layer = static_cast<uint8_t>(CheckedLayer(*r.object));
+    bool relayered = false;
+    if (r.object->layer != h.layer) {
+        const auto layer = static_cast<uint8_t>(CheckedLayer(*r.object));
+        relayered = layer != h.layer;
+        h.layer = layer;
+    }
+    // The grid keeps each box's layer bit, so that pairing passes over the layers
+    // its own ignores before visiting them.
+    if (moved || relayered) r.place = grid_.Move(slot, r.place, r.shape.bounds, uint32_t{1} << h.layer);
     if (!h.Is(kDirty)) {
         h.Set(kDirty, true);
         dirty_.push_back(slot);
@@ -226,7 +233,7 @@ void Physics::SetCellSize(float size) {
     for (uint32_t slot = 0; slot < records_.size(); ++slot) {
         Record& r = records_[slot];
         if (!hot_[slot].Is(kAlive)) continue;
-        r.place = grid_.Insert(slot, r.shape.bounds);
+        r.place = grid_.Insert(slot, r.shape.bounds, uint32_t{1} << hot_[slot].layer);
     }
 }
 
@@ -321,17 +328,21 @@ void Physics::UpdatePairs(uint32_t i) {
     for (size_t k = 0; k < known; ++k)
         marks_[a.pairs[k].other] = mark;
     // Both sides moved: the lower slot, which went first, has settled the pair.
-    ForEachNear(ah.bounds, [&](uint32_t j) {
-        const Hot& bh = hot_[j];
-        if (j == i || (bh.Is(kDirty) && j < i) || !MayPair(ah, bh)) return;
-        // Bounds that touch are the answer for two axis-aligned boxes.
-        if (!(ah.flags & bh.flags & kBoxExact) && !ShapesOverlap(a.shape, records_[j].shape)) return;
-        if (marks_[j] == mark) {
-            confirmed_[j] = mark;
-        } else {
-            enters_.push_back(NewPair(i, j));
-        }
-    });
+    // Layers this one ignores are passed over by the grid (MayPair still checks them).
+    grid_.Query(
+        ah.bounds,
+        [&](uint32_t j) {
+            const Hot& bh = hot_[j];
+            if (j == i || (bh.Is(kDirty) && j < i) || !MayPair(ah, bh)) return;
+            // Bounds that touch are the answer for two axis-aligned boxes.
+            if (!(ah.flags & bh.flags & kBoxExact) && !ShapesOverlap(a.shape, records_[j].shape)) return;
+            if (marks_[j] == mark) {
+                confirmed_[j] = mark;
+            } else {
+                enters_.push_back(NewPair(i, j));
+            }
+        },
+        ~ignoreLayers_[ah.layer]);
     for (size_t k = 0; k < known; ++k) {
         uint32_t o = a.pairs[k].other;
         if ((hot_[o].Is(kDirty) && o < i) || confirmed_[o] == mark) continue;

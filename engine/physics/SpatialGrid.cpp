@@ -34,10 +34,11 @@ void SpatialGrid::Reset(float baseCell) {
     flat_.clear();
     for (auto& column : flatBounds_)
         column.clear();
+    flatBits_.clear();
     flatAt_.clear();
 }
 
-void SpatialGrid::FlatAdd(uint32_t id, int32_t cell, uint32_t index, const Aabb& box) {
+void SpatialGrid::FlatAdd(uint32_t id, int32_t cell, uint32_t index, const Aabb& box, uint32_t bits) {
     if (flatAt_.size() <= id) flatAt_.resize(id + 1, 0);
     flatAt_[id] = static_cast<uint32_t>(flat_.size());
     flat_.push_back({id, cell, index});
@@ -45,14 +46,24 @@ void SpatialGrid::FlatAdd(uint32_t id, int32_t cell, uint32_t index, const Aabb&
         flatBounds_[a].push_back(box.min[a]);
         flatBounds_[a + 3].push_back(box.max[a]);
     }
+    flatBits_.push_back(bits);
 }
 
-void SpatialGrid::FlatSet(uint32_t id, const Aabb& box) {
+void SpatialGrid::FlatSet(uint32_t id, const Aabb& box, uint32_t bits) {
     const size_t k = flatAt_[id];
     for (int a = 0; a < 3; ++a) {
         flatBounds_[a][k] = box.min[a];
         flatBounds_[a + 3][k] = box.max[a];
     }
+    flatBits_[k] = bits;
+}
+
+int64_t SpatialGrid::PlaceIn(uint32_t id, const Cell& cell) const {
+    // The one list knows each box's place in its cell: no search of a crowded cell.
+    if (id >= flatAt_.size() || flatAt_[id] >= flat_.size()) return -1;
+    const Entry& e = flat_[flatAt_[id]];
+    if (e.id != id || e.index >= cell.ids.size() || cell.ids[e.index] != id) return -1;
+    return e.index;
 }
 
 void SpatialGrid::FlatRemove(uint32_t id) {
@@ -63,6 +74,8 @@ void SpatialGrid::FlatRemove(uint32_t id) {
         column[k] = column.back();
         column.pop_back();
     }
+    flatBits_[k] = flatBits_.back();
+    flatBits_.pop_back();
     if (k < flat_.size()) flatAt_[flat_[k].id] = static_cast<uint32_t>(k);
 }
 
@@ -125,17 +138,17 @@ int SpatialGrid::CellOf(const Aabb& box, int level) {
     return slots_[i];
 }
 
-SpatialGrid::Place SpatialGrid::Insert(uint32_t id, const Aabb& box) {
+SpatialGrid::Place SpatialGrid::Insert(uint32_t id, const Aabb& box, uint32_t bits) {
     int level = LevelOf(box);
     if (level < 0) {
-        large_.Add(id, box);
-        FlatAdd(id, -1, static_cast<uint32_t>(large_.ids.size() - 1), box);
+        large_.Add(id, box, bits);
+        FlatAdd(id, -1, static_cast<uint32_t>(large_.ids.size() - 1), box, bits);
         return {-1, true};
     }
     int c = CellOf(box, level);
     Cell& cell = cells_[static_cast<size_t>(c)];
-    cell.Add(id, box);
-    FlatAdd(id, c, static_cast<uint32_t>(cell.ids.size() - 1), box);
+    cell.Add(id, box, bits);
+    FlatAdd(id, c, static_cast<uint32_t>(cell.ids.size() - 1), box, bits);
     ++levelCount_[level];
     NoteHalf(level, box);
     return {c, false};
@@ -144,21 +157,21 @@ SpatialGrid::Place SpatialGrid::Insert(uint32_t id, const Aabb& box) {
 void SpatialGrid::Remove(uint32_t id, const Place& at) {
     if (!at.placed()) return;
     Cell& cell = at.large ? large_ : cells_[static_cast<size_t>(at.cell)];
-    auto it = std::find(cell.ids.begin(), cell.ids.end(), id);
-    if (it == cell.ids.end()) return;
-    size_t i = static_cast<size_t>(it - cell.ids.begin());
+    const int64_t place = PlaceIn(id, cell);
+    if (place < 0) return;
+    const size_t i = static_cast<size_t>(place);
     cell.RemoveAt(i);
     FlatMoved(cell, i);
     FlatRemove(id);
     if (!at.large) --levelCount_[cell.level];
 }
 
-SpatialGrid::Place SpatialGrid::Move(uint32_t id, const Place& at, const Aabb& box) {
+SpatialGrid::Place SpatialGrid::Move(uint32_t id, const Place& at, const Aabb& box, uint32_t bits) {
     if (at.large && LevelOf(box) < 0) {
-        auto it = std::find(large_.ids.begin(), large_.ids.end(), id);
-        if (it != large_.ids.end()) {
-            large_.Set(static_cast<size_t>(it - large_.ids.begin()), box);
-            FlatSet(id, box);
+        const int64_t place = PlaceIn(id, large_);
+        if (place >= 0) {
+            large_.Set(static_cast<size_t>(place), box, bits);
+            FlatSet(id, box, bits);
             return at;
         }
     }
@@ -169,10 +182,10 @@ SpatialGrid::Place SpatialGrid::Move(uint32_t id, const Place& at, const Aabb& b
             int same = Find(Key(level, Coord(c.x, level), Coord(c.y, level), Coord(c.z, level)));
             if (same == at.cell) {
                 Cell& cell = cells_[static_cast<size_t>(at.cell)];
-                auto it = std::find(cell.ids.begin(), cell.ids.end(), id);
-                if (it != cell.ids.end()) {
-                    cell.Set(static_cast<size_t>(it - cell.ids.begin()), box);
-                    FlatSet(id, box);
+                const int64_t place = PlaceIn(id, cell);
+                if (place >= 0) {
+                    cell.Set(static_cast<size_t>(place), box, bits);
+                    FlatSet(id, box, bits);
                     NoteHalf(level, box);
                     return at;
                 }
@@ -180,7 +193,7 @@ SpatialGrid::Place SpatialGrid::Move(uint32_t id, const Place& at, const Aabb& b
         }
     }
     Remove(id, at);
-    return Insert(id, box);
+    return Insert(id, box, bits);
 }
 
 }  // namespace eng

@@ -11,6 +11,11 @@
 // While the grid holds few boxes, a query tests them all from one list and then
 // visits the ones the cells would have given, in the order the cells give them:
 // the answer is the same to the order, without a lookup per level and cell.
+//
+// Each box carries a word of bits (its collision layer's, for the physics) and a
+// query a mask: a box none of whose bits are in the mask is passed over with the
+// bounds test, not visited, so a crowd of boxes that ignore each other in one
+// cell costs a row of compares instead of a call each.
 
 #include <algorithm>
 #include <cstdint>
@@ -36,24 +41,26 @@ public:
     // Drops every entry; the caller inserts them again.
     void Reset(float baseCell);
 
-    Place Insert(uint32_t id, const Aabb& box);
+    static constexpr uint32_t kAllBits = ~uint32_t{0};
+
+    Place Insert(uint32_t id, const Aabb& box, uint32_t bits = kAllBits);
     void Remove(uint32_t id, const Place& at);
-    // The id's new box; returns where it sits now.
-    Place Move(uint32_t id, const Place& at, const Aabb& box);
+    // The id's new box and bits; returns where it sits now.
+    Place Move(uint32_t id, const Place& at, const Aabb& box, uint32_t bits = kAllBits);
 
     // At most this many boxes are tested from the one list.
     static constexpr size_t kFewBoxes = 96;
 
-    // Calls visit(id) once for every box that touches `box`.
+    // Calls visit(id) once for every box that touches `box` and has a bit in `mask`.
     template <class Visit>
-    void Query(const Aabb& box, Visit&& visit) const {
-        if (flat_.size() <= kFewBoxes) return QueryFew(box, visit);
-        QueryCells(box, visit);
+    void Query(const Aabb& box, Visit&& visit, uint32_t mask = kAllBits) const {
+        if (flat_.size() <= kFewBoxes) return QueryFew(box, mask, visit);
+        QueryCells(box, visit, mask);
     }
     // The same through the cells alone, whatever the count (for tests).
     template <class Visit>
-    void QueryCells(const Aabb& box, Visit&& visit) const {
-        Sweep(large_, box, visit);
+    void QueryCells(const Aabb& box, Visit&& visit, uint32_t mask = kAllBits) const {
+        Sweep(large_, box, mask, visit);
         for (int level = 0; level < kLevels; ++level) {
             if (levelCount_[level] == 0) continue;
             const float reach = maxHalf_[level];  // no box of this level reaches further from its centre
@@ -74,7 +81,7 @@ public:
                     if (cell.coord[0] < lo[0] - 1 || cell.coord[0] > hi[0] + 1 || cell.coord[1] < lo[1] - 1 ||
                         cell.coord[1] > hi[1] + 1 || cell.coord[2] < lo[2] - 1 || cell.coord[2] > hi[2] + 1)
                         continue;
-                    Sweep(cell, box, visit);
+                    Sweep(cell, box, mask, visit);
                 }
                 continue;
             }
@@ -88,7 +95,7 @@ public:
                 for (int y = lo[1]; y <= hi[1]; ++y)
                     for (int z = lo[2]; z <= hi[2]; ++z) {
                         int c = Find(Key(level, x, y, z));
-                        if (c >= 0) Sweep(cells_[static_cast<size_t>(c)], box, visit);
+                        if (c >= 0) Sweep(cells_[static_cast<size_t>(c)], box, mask, visit);
                     }
         }
     }
@@ -120,15 +127,16 @@ private:
         return r;
     }
     template <class Visit>
-    void QueryFew(const Aabb& box, Visit&& visit) const {
+    void QueryFew(const Aabb& box, uint32_t mask, Visit&& visit) const {
         const size_t n = flat_.size();
         const float x0 = box.min.x, y0 = box.min.y, z0 = box.min.z, x1 = box.max.x, y1 = box.max.y, z1 = box.max.z;
         const float *lx = flatBounds_[0].data(), *ly = flatBounds_[1].data(), *lz = flatBounds_[2].data();
         const float *hx = flatBounds_[3].data(), *hy = flatBounds_[4].data(), *hz = flatBounds_[5].data();
+        const uint32_t* bits = flatBits_.data();
         uint8_t touches[kFewBoxes];
         for (size_t k = 0; k < n; ++k)
             touches[k] = static_cast<uint8_t>((lx[k] <= x1) & (hx[k] >= x0) & (ly[k] <= y1) & (hy[k] >= y0) &
-                                              (lz[k] <= z1) & (hz[k] >= z0));
+                                              (lz[k] <= z1) & (hz[k] >= z0) & ((bits[k] & mask) != 0));
         // Each touching box with the order QueryCells visits it in: the large list
         // first, then by level; on a level by the cell's place in the level's list
         // (every cell swept) or by the cell's coordinates (cells looked up), then by
@@ -181,21 +189,24 @@ private:
         // compares several boxes per instruction.
         std::vector<uint32_t> ids;
         std::vector<float> bounds[6];
+        std::vector<uint32_t> bits;
         int level = 0;
         int coord[3] = {};  // on its level
         uint32_t rank = 0;  // its place in its level's list of cells
-        void Add(uint32_t id, const Aabb& b) {
+        void Add(uint32_t id, const Aabb& b, uint32_t word) {
             ids.push_back(id);
             for (int a = 0; a < 3; ++a) {
                 bounds[a].push_back(b.min[a]);
                 bounds[a + 3].push_back(b.max[a]);
             }
+            bits.push_back(word);
         }
-        void Set(size_t i, const Aabb& b) {
+        void Set(size_t i, const Aabb& b, uint32_t word) {
             for (int a = 0; a < 3; ++a) {
                 bounds[a][i] = b.min[a];
                 bounds[a + 3][i] = b.max[a];
             }
+            bits[i] = word;
         }
         void RemoveAt(size_t i) {
             ids[i] = ids.back();
@@ -204,18 +215,22 @@ private:
                 column[i] = column.back();
                 column.pop_back();
             }
+            bits[i] = bits.back();
+            bits.pop_back();
         }
     };
     template <class Visit>
-    static void Sweep(const Cell& cell, const Aabb& q, Visit&& visit) {
+    static void Sweep(const Cell& cell, const Aabb& q, uint32_t mask, Visit&& visit) {
         const size_t n = cell.ids.size();
         const float x0 = q.min.x, y0 = q.min.y, z0 = q.min.z, x1 = q.max.x, y1 = q.max.y, z1 = q.max.z;
         const float *lx = cell.bounds[0].data(), *ly = cell.bounds[1].data(), *lz = cell.bounds[2].data();
         const float *hx = cell.bounds[3].data(), *hy = cell.bounds[4].data(), *hz = cell.bounds[5].data();
+        const uint32_t* bits = cell.bits.data();
         constexpr size_t kFew = 8;  // most cells: a row of compares costs more than it saves
         if (n <= kFew) {
             for (size_t k = 0; k < n; ++k)
-                if (lx[k] <= x1 && hx[k] >= x0 && lz[k] <= z1 && hz[k] >= z0 && ly[k] <= y1 && hy[k] >= y0)
+                if (lx[k] <= x1 && hx[k] >= x0 && lz[k] <= z1 && hz[k] >= z0 && ly[k] <= y1 && hy[k] >= y0 &&
+                    (bits[k] & mask))
                     visit(cell.ids[k]);
             return;
         }
@@ -227,7 +242,7 @@ private:
             for (size_t i = 0; i < count; ++i) {
                 size_t k = first + i;
                 touches[i] = static_cast<uint8_t>((lx[k] <= x1) & (hx[k] >= x0) & (ly[k] <= y1) & (hy[k] >= y0) &
-                                                  (lz[k] <= z1) & (hz[k] >= z0));
+                                                  (lz[k] <= z1) & (hz[k] >= z0) & ((bits[k] & mask) != 0));
             }
             for (size_t i = 0; i < count; ++i)
                 if (touches[i]) visit(cell.ids[first + i]);
@@ -262,8 +277,10 @@ private:
     static constexpr uint64_t kEmptyKey = ~uint64_t{0};
     void NoteHalf(int level, const Aabb& box);
     void Grow();
-    void FlatAdd(uint32_t id, int32_t cell, uint32_t index, const Aabb& box);
-    void FlatSet(uint32_t id, const Aabb& box);
+    void FlatAdd(uint32_t id, int32_t cell, uint32_t index, const Aabb& box, uint32_t bits);
+    void FlatSet(uint32_t id, const Aabb& box, uint32_t bits);
+    // The place of `id` in `cell`'s list, or -1 when it is not there.
+    int64_t PlaceIn(uint32_t id, const Cell& cell) const;
     void FlatRemove(uint32_t id);
     // After a cell's RemoveAt(i): the box moved into place i.
     void FlatMoved(const Cell& cell, size_t i);
@@ -282,7 +299,8 @@ private:
     Cell large_;
     std::vector<Entry> flat_;
     std::vector<float> flatBounds_[6];  // as a cell keeps them
-    std::vector<uint32_t> flatAt_;      // by id: its place in flat_
+    std::vector<uint32_t> flatBits_;
+    std::vector<uint32_t> flatAt_;  // by id: its place in flat_
 };
 
 }  // namespace eng

@@ -296,11 +296,14 @@ TEST(TriggerDelivery, HandlersMayDestroyDeactivateAndCreate) {
 
 // The incremental pair bookkeeping against a plain all-pairs test, over random
 // moves of boxes, spheres and capsules in every orientation, some of them triggers,
-// some static, some growing.
+// some static, some growing, on layers that ignore each other, some changing layer
+// where they stand.
 TEST(TriggerBroadPhase, MatchesAllPairsOverRandomMoves) {
     World world;
     Physics& physics = Physics::Of(world);
     physics.SetCellSize(3);
+    physics.IgnoreLayerCollision(1, 1, true);
+    physics.IgnoreLayerCollision(1, 2, true);
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> pos(-12, 12), unit(0, 1), angle(0, 360);
     std::vector<Collider*> colliders;
@@ -309,6 +312,7 @@ TEST(TriggerBroadPhase, MatchesAllPairsOverRandomMoves) {
         go->transform.SetPosition({pos(rng), pos(rng) * 0.3f, pos(rng)});
         go->transform.SetEulerAngles({angle(rng), angle(rng), angle(rng)});
         go->isStatic = i % 7 == 0;
+        go->layer = i % 5 < 3 ? i % 5 : 0;
         Collider* c;
         switch (i % 3) {
             case 0: {
@@ -355,6 +359,10 @@ TEST(TriggerBroadPhase, MatchesAllPairsOverRandomMoves) {
                 if (auto* s = dynamic_cast<SphereCollider*>(c)) s->radius = 0.3f + 1.5f * unit(rng);
         }
         if (step == 20) ground->transform.SetPosition({0, -4.5f, 0});
+        if (step % 8 == 4)
+            for (Collider* c : colliders)
+                if (unit(rng) < 0.15f) c->gameObject().layer = (c->gameObject().layer + 1) % 3;
+        if (step == 30) physics.IgnoreLayerCollision(1, 2, false);
         StepOnce(world);
         std::vector<std::pair<Collider*, Collider*>> expected;
         for (size_t i = 0; i < colliders.size(); ++i)
@@ -363,6 +371,7 @@ TEST(TriggerBroadPhase, MatchesAllPairsOverRandomMoves) {
                 Collider* b = colliders[j];
                 if (!a->isTrigger && !b->isTrigger) continue;
                 if (a->gameObject().isStatic && b->gameObject().isStatic) continue;
+                if (physics.GetIgnoreLayerCollision(a->gameObject().layer, b->gameObject().layer)) continue;
                 if (ShapesOverlap(a->worldShape(), b->worldShape())) expected.push_back(key(a, b));
             }
         std::vector<std::pair<Collider*, Collider*>> actual;
@@ -387,6 +396,8 @@ TEST(TriggerBroadPhase, FewBoxesVisitAsTheCellsDo) {
     std::uniform_int_distribution<int> edge(-8, 8);
     std::vector<Aabb> boxes(SpatialGrid::kFewBoxes);
     std::vector<SpatialGrid::Place> places(boxes.size());
+    std::vector<uint32_t> bits(boxes.size());
+    auto bitOf = [&] { return uint32_t{1} << (rng() % 4); };
     auto make = [&](size_t i) {
         const float size = i % 17 == 0 ? 2000.0f : 0.2f + std::pow(2.0f, 6 * unit(rng));
         Vec3 at = i % 5 == 0 ? Vec3{static_cast<float>(edge(rng)), 0, static_cast<float>(edge(rng)) * 2}
@@ -395,28 +406,39 @@ TEST(TriggerBroadPhase, FewBoxesVisitAsTheCellsDo) {
         return Aabb{at - half, at + half};
     };
     for (size_t i = 0; i < boxes.size(); ++i)
-        places[i] = grid.Insert(static_cast<uint32_t>(i), boxes[i] = make(i));
-    std::vector<uint32_t> few, cells;
+        places[i] = grid.Insert(static_cast<uint32_t>(i), boxes[i] = make(i), bits[i] = bitOf());
+    std::vector<uint32_t> few, cells, all;
     int queries = 0, visits = 0;
     for (int round = 0; round < 60; ++round) {
         for (size_t i = 0; i < boxes.size(); ++i) {
             const float roll = unit(rng);
             if (roll < 0.1f) {
                 grid.Remove(static_cast<uint32_t>(i), places[i]);
-                places[i] = grid.Insert(static_cast<uint32_t>(i), boxes[i] = make(i));
+                places[i] = grid.Insert(static_cast<uint32_t>(i), boxes[i] = make(i), bits[i] = bitOf());
             } else if (roll < 0.4f) {
                 Vec3 step{unit(rng) - 0.5f, 0, unit(rng) - 0.5f};
                 boxes[i] = {boxes[i].min + step, boxes[i].max + step};
-                places[i] = grid.Move(static_cast<uint32_t>(i), places[i], boxes[i]);
+                places[i] = grid.Move(static_cast<uint32_t>(i), places[i], boxes[i], bits[i]);
+            } else if (roll < 0.45f) {  // the bits alone change, in place
+                places[i] = grid.Move(static_cast<uint32_t>(i), places[i], boxes[i], bits[i] = bitOf());
             }
         }
         for (int q = 0; q < 20; ++q) {
             const Aabb probe = make(static_cast<size_t>(q + 1));
+            // A mask passes over the boxes without its bits and keeps the others' order.
+            const uint32_t mask = q % 3 == 0 ? SpatialGrid::kAllBits : 0xAu;
             few.clear();
             cells.clear();
-            grid.Query(probe, [&](uint32_t id) { few.push_back(id); });
-            grid.QueryCells(probe, [&](uint32_t id) { cells.push_back(id); });
+            all.clear();
+            grid.Query(
+                probe, [&](uint32_t id) { few.push_back(id); }, mask);
+            grid.QueryCells(
+                probe, [&](uint32_t id) { cells.push_back(id); }, mask);
+            grid.QueryCells(probe, [&](uint32_t id) {
+                if (bits[id] & mask) all.push_back(id);
+            });
             ASSERT_EQ(few, cells) << "round " << round << ", query " << q;
+            ASSERT_EQ(cells, all) << "round " << round << ", query " << q;
             ++queries;
             visits += static_cast<int>(few.size());
         }
