@@ -1,8 +1,11 @@
 #include "app/bot/BotReport.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <tuple>
 
 namespace stackstead::bot {
 
@@ -16,6 +19,24 @@ std::string Clock(double seconds) {
 }
 
 const char* kToolNames[3] = {"axe", "pickaxe", "stack"};
+
+// Names with their numbers in number order ("Property -1", "Property 2", "Property
+// 10"), so that the timeline's columns stand as the village numbers its plots.
+bool NumberOrder(const std::string& a, const std::string& b) {
+    const auto split = [](const std::string& s) {
+        size_t end = s.size();
+        while (end > 0 && std::isdigit(static_cast<unsigned char>(s[end - 1])))
+            --end;
+        const bool minus = end > 0 && s[end - 1] == '-' && end < s.size();
+        const size_t stem = minus ? end - 1 : end;
+        long long number = 0;
+        for (size_t i = end; i < s.size() && number < 1'000'000'000'000LL; ++i)
+            number = number * 10 + (s[i] - '0');
+        return std::make_tuple(s.substr(0, stem), end < s.size(), minus ? -number : number);
+    };
+    const auto ka = split(a), kb = split(b);
+    return ka != kb ? ka < kb : a < b;
+}
 
 }  // namespace
 
@@ -68,6 +89,7 @@ void BotReport::Header(const WorldView& view) {
     headed_ = true;
     for (const Plot& p : view.plots)
         plotNames_.push_back(p.name);
+    std::sort(plotNames_.begin(), plotNames_.end(), NumberOrder);
     timeline_ << "second";
     for (const char* c : kCountNames)
         timeline_ << ',' << c;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -134,4 +136,30 @@ TEST(Bot, ReportReadsMilestonesOffTheLooks) {
     ASSERT_EQ(m.defeats.size(), 1u);
     EXPECT_EQ(m.defeats[0].wave, 3);
     EXPECT_TRUE(m.defeats[0].towerStanding);
+}
+
+TEST(Bot, TimelineColumnsStandInThePlotsNumberOrder) {
+    const std::string path = ::testing::TempDir() + "bot-columns.csv";
+    {
+        BotReport report;
+        std::string error;
+        ASSERT_TRUE(report.OpenTimeline(path, error)) << error;
+        WorldView v = Village();
+        v.plots.clear();
+        for (const char* name : {"Property 10", "Property -1", "Property 2", "Property 0", "Gate"}) {
+            Plot p;
+            p.name = name;
+            p.level = static_cast<int32_t>(std::string(name).size());  // a value to find in its column
+            v.plots.push_back(p);
+        }
+        report.Row(v, 0);
+    }
+    std::ifstream in(path);
+    std::string header, row;
+    std::getline(in, header);
+    std::getline(in, row);
+    EXPECT_NE(header.find(",stack,Gate,Property -1,Property 0,Property 2,Property 10,axe,"), std::string::npos)
+        << header;
+    EXPECT_NE(row.find(",4,11,10,10,11,"), std::string::npos) << row;
+    std::remove(path.c_str());
 }
