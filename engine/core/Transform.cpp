@@ -9,17 +9,31 @@
 
 namespace eng {
 
+namespace {
+// The same bits: no change at all. A standing character sets its position and
+// facing every frame; the physics and the UI then keep what they made of them.
+// (Bits, not ==, so that -0 for 0 or a NaN still counts as a change.)
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 void Transform::SetLocalPosition(Vec3 p) {
+    if (SameBits(p, localPosition_)) return;
     localPosition_ = p;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(Quat q) {
-    localRotation_ = q.Normalized();
+    const Quat n = q.Normalized();
+    if (SameBits(n, localRotation_)) return;
+    localRotation_ = n;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(Vec3 s) {
+    if (SameBits(s, localScale_)) return;
     localScale_ = s;
     MarkDirty();
 }

@@ -2,7 +2,8 @@
 // Position, rotation and scale of a scene object and its place in the hierarchy.
 // World values are cached and recomputed lazily; `version` rises whenever the
 // world transform may have changed since it was last read (read the version after
-// the position), so systems (physics) can skip unmoved objects.
+// the position), so systems (physics) can skip unmoved objects. Setting a local
+// value to the bits it already has changes nothing, the version included.
 
 #include <cstdint>
 #include <vector>
