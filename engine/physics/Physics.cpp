@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -99,7 +101,7 @@ void Physics::Add(Collider& c) {
     w.collider = &c;
     w.object = r.object;
     w.transform = r.transform;
-    w.shapeClass = ShapeClassOf(c);
+    WatchFields(c, w);
     Refresh(slot, true);
 }
 
@@ -138,41 +140,65 @@ void Physics::Purge() {
     pendingRemoval_.clear();
 }
 
-Physics::ShapeClass Physics::ShapeClassOf(const Collider& c) {
-    const uint32_t id = c.classId();
-    if (id == Component::ClassId<BoxCollider>()) return ShapeClass::Box;
-    if (id == Component::ClassId<SphereCollider>()) return ShapeClass::Sphere;
-    if (id == Component::ClassId<CapsuleCollider>()) return ShapeClass::Capsule;
-    if (id == Component::ClassId<CharacterController>()) return ShapeClass::Character;
-    return ShapeClass::Other;
+namespace {
+constexpr ptrdiff_t kMaxFieldBytes = 24;
+
+// The bytes from `first` to the end of `last`, two fields of one object; none
+// unless they make 16, 20 or 24 bytes (the shape is then asked for by call).
+template <class A, class B>
+void Span(const A& first, const B& last, const unsigned char*& fields, uint8_t& bytes) {
+    const auto* from = reinterpret_cast<const unsigned char*>(&first);
+    const auto* to = reinterpret_cast<const unsigned char*>(&last) + sizeof(B);
+    const ptrdiff_t n = to - from;
+    if (n != 16 && n != 20 && n != kMaxFieldBytes) return;
+    fields = from;
+    bytes = static_cast<uint8_t>(n);
 }
 
-// The fields of the collider's own class against the shape last synced, without
-// building a LocalShape through a virtual call: every record is checked every sync.
-inline bool Physics::SameShape(const Watch& w) {
-    const LocalShape& l = w.local;
-    switch (w.shapeClass) {
-        case ShapeClass::Box: {
-            const auto& b = static_cast<const BoxCollider&>(*w.collider);
-            return b.center == l.center && b.size == l.size;
-        }
-        case ShapeClass::Sphere: {
-            const auto& s = static_cast<const SphereCollider&>(*w.collider);
-            return s.center == l.center && s.radius == l.radius;
-        }
-        case ShapeClass::Capsule: {
-            const auto& k = static_cast<const CapsuleCollider&>(*w.collider);
-            return k.center == l.center && k.radius == l.radius && k.height == l.height &&
-                   static_cast<int>(k.direction) == l.axis;
-        }
-        case ShapeClass::Character: {
-            const auto& k = static_cast<const CharacterController&>(*w.collider);
-            return k.center == l.center && k.radius == l.radius && k.height == l.height;
-        }
-        case ShapeClass::Other:
-            break;
+template <class Word>
+inline Word Load(const unsigned char* p) {
+    Word v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Equal bits over 16, 20 or 24 bytes, in words. Bits rather than ==: a -0 for a 0
+// costs one needless refresh, and a NaN no longer refreshes at every sync.
+inline bool SameBits(const unsigned char* a, const unsigned char* b, uint8_t n) {
+    uint64_t d = (Load<uint64_t>(a) ^ Load<uint64_t>(b)) | (Load<uint64_t>(a + 8) ^ Load<uint64_t>(b + 8));
+    if (n == 24)
+        d |= Load<uint64_t>(a + 16) ^ Load<uint64_t>(b + 16);
+    else if (n == 20)
+        d |= Load<uint32_t>(a + 16) ^ Load<uint32_t>(b + 16);
+    return d == 0;
+}
+}  // namespace
+
+void Physics::WatchFields(const Collider& c, Watch& w) {
+    static_assert(Watch::kMaxFieldBytes == kMaxFieldBytes);
+    w.fields = nullptr;
+    w.fieldBytes = 0;
+    const uint32_t id = c.classId();
+    if (id == Component::ClassId<BoxCollider>()) {
+        const auto& b = static_cast<const BoxCollider&>(c);
+        Span(b.center, b.size, w.fields, w.fieldBytes);
+    } else if (id == Component::ClassId<SphereCollider>()) {
+        const auto& s = static_cast<const SphereCollider&>(c);
+        Span(s.center, s.radius, w.fields, w.fieldBytes);
+    } else if (id == Component::ClassId<CapsuleCollider>()) {
+        const auto& k = static_cast<const CapsuleCollider&>(c);
+        Span(k.center, k.direction, w.fields, w.fieldBytes);
+    } else if (id == Component::ClassId<CharacterController>()) {
+        const auto& k = static_cast<const CharacterController&>(c);
+        Span(k.center, k.height, w.fields, w.fieldBytes);
     }
-    return w.collider->localShape() == l;
+}
+
+// The collider's shape fields against those of the last refresh: every record is
+// checked every sync.
+inline bool Physics::SameShape(const Watch& w) {
+    if (!w.fieldBytes) return w.collider->localShape() == w.local;
+    return SameBits(w.fields, w.shadow, w.fieldBytes);
 }
 
 void Physics::Refresh(uint32_t slot, bool force) {
@@ -180,6 +206,10 @@ void Physics::Refresh(uint32_t slot, bool force) {
     Hot& h = hot_[slot];
     Watch& w = watch_[slot];
     const LocalShape local = r.collider->localShape();
+    if (w.fieldBytes) std::memcpy(w.shadow, w.fields, w.fieldBytes);
+    w.isTrigger = r.collider->isTrigger;
+    w.isStatic = r.object->isStatic;
+    w.layer = r.object->layer;
     // The stored version was read after the matrix it stands for, so an equal
     // version means an unchanged transform, whose matrix need not be looked at.
     bool moved = force || w.transform->version() != w.version || !(local == w.local);
@@ -210,20 +240,24 @@ void Physics::Refresh(uint32_t slot, bool force) {
 
 void Physics::SyncTransforms() {
     if (!delivering_) Purge();
-    // Neither list grows during the loop (a removal frees its slot later).
+    // Neither list grows during the loop (a removal frees its slot later), so the
+    // entries stay where they are. This runs before every query: an unchanged
+    // collider costs its few loads and compares, nothing else.
+    const Watch* const watch = watch_.data();
     const uint32_t n = static_cast<uint32_t>(watch_.size());
     for (uint32_t slot = 0; slot < n; ++slot) {
-        const Watch& w = watch_[slot];
-        if (!w.collider) continue;
+        const Watch& w = watch[slot];
+        const Collider* c = w.collider;
+        if (!c) continue;
+        const GameObject* o = w.object;
         // Marked for destruction: gone for physics now, though it is deleted only at
         // the end of the frame.
-        if (w.collider->isDestroyed() || w.object->isDestroyed()) {
+        if (c->isDestroyed() || o->isDestroyed()) {
             Remove(*records_[slot].collider);
             continue;
         }
-        const Hot& h = hot_[slot];
-        if (w.transform->version() != w.version || w.collider->isTrigger != h.Is(kTrigger) ||
-            w.object->isStatic != h.Is(kStatic) || w.object->layer != h.layer || !SameShape(w))
+        if (w.transform->version() != w.version || c->isTrigger != w.isTrigger || o->isStatic != w.isStatic ||
+            o->layer != w.layer || !SameShape(w))
             Refresh(slot, false);
     }
 }

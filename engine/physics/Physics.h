@@ -114,16 +114,26 @@ private:
         bool Is(HotFlag f) const { return (flags & f) != 0; }
         void Set(HotFlag f, bool on) { flags = on ? (flags | f) : (flags & ~f); }
     };
-    // The collider's own class, where its shape fields can be read without a call.
-    enum class ShapeClass : uint8_t { Other, Box, Sphere, Capsule, Character };
     // What every sync compares with the collider, kept apart so that the check
     // of an unchanged collider reads one small entry. Empty for a free slot.
     struct Watch {
+        static constexpr uint8_t kMaxFieldBytes = 24;
         const Collider* collider = nullptr;
         const GameObject* object = nullptr;
         const Transform* transform = nullptr;
         uint32_t version = 0;  // of the transform, read after its matrix
-        ShapeClass shapeClass = ShapeClass::Other;
+        // The flags and the layer as the last refresh read them (the layer as set,
+        // before any check, so that one out of range is not refreshed each sync).
+        int32_t layer = 0;
+        bool isTrigger = false;
+        bool isStatic = false;
+        // The shape fields of the engine's own collider classes stand side by side
+        // from `center` on: they are compared as bytes with the copy taken at the
+        // last refresh, without a call. 0 bytes: another class, asked through
+        // localShape().
+        uint8_t fieldBytes = 0;
+        const unsigned char* fields = nullptr;
+        unsigned char shadow[kMaxFieldBytes] = {};
         LocalShape local;
     };
     struct Record {
@@ -138,7 +148,7 @@ private:
         std::vector<Link> pairs;
     };
 
-    static ShapeClass ShapeClassOf(const Collider& c);
+    static void WatchFields(const Collider& c, Watch& w);
     static bool SameShape(const Watch& w);
     void Purge();
     void RemoveRecord(uint32_t slot);
