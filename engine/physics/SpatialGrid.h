@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/physics/Shapes.h"
@@ -244,8 +245,18 @@ private:
                 touches[i] = static_cast<uint8_t>((lx[k] <= x1) & (hx[k] >= x0) & (ly[k] <= y1) & (hy[k] >= y0) &
                                                   (lz[k] <= z1) & (hz[k] >= z0) & ((bits[k] & mask) != 0));
             }
-            for (size_t i = 0; i < count; ++i)
-                if (touches[i]) visit(cell.ids[first + i]);
+            // Most boxes of a crowded cell miss: the flags are read eight at a time,
+            // the ones past the count cleared, and only a word with a hit is walked.
+            const size_t padded = (count + 7) & ~size_t{7};
+            for (size_t i = count; i < padded; ++i)
+                touches[i] = 0;
+            for (size_t i = 0; i < padded; i += 8) {
+                uint64_t word;
+                std::memcpy(&word, touches + i, sizeof word);
+                if (!word) continue;
+                for (size_t j = i; j < i + 8; ++j)
+                    if (touches[j]) visit(cell.ids[first + j]);
+            }
         }
     }
     // floor(v / cell edge), clamped to the key's range (NaN to its low end). Inline

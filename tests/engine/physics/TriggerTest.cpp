@@ -446,5 +446,30 @@ TEST(TriggerBroadPhase, FewBoxesVisitAsTheCellsDo) {
     EXPECT_GT(visits, queries * 3);  // the queries really meet boxes, several at a time
 }
 
+// A cell crowded past one batch of compares, as arrows crowd an enemy: every
+// box that touches and has a bit in the mask is visited once, in the cell's order,
+// whatever the count's remainder.
+TEST(TriggerBroadPhase, ACrowdedCellVisitsEachHitInItsOrder) {
+    for (uint32_t count : {9u, 63u, 64u, 65u, 150u}) {
+        SCOPED_TRACE(count);
+        SpatialGrid grid(8);
+        std::vector<uint32_t> expected;
+        const Aabb probe{{-0.1f, -0.1f, -0.1f}, {0.1f, 0.1f, 0.1f}};
+        const uint32_t mask = 0x5u;
+        for (uint32_t id = 0; id < count; ++id) {
+            // All in one cell; every third one just beside the probe, every
+            // fourth on a layer the mask leaves out.
+            const float x = id % 3 == 2 ? 0.3f : 0;
+            const uint32_t bits = id % 4 == 1 ? 0x2u : 0x1u << (id % 3 == 0 ? 0 : 2);
+            grid.Insert(id, {{x - 0.15f, -0.15f, -0.15f}, {x + 0.15f, 0.15f, 0.15f}}, bits);
+            if (id % 3 != 2 && (bits & mask)) expected.push_back(id);
+        }
+        std::vector<uint32_t> visited;
+        grid.QueryCells(
+            probe, [&](uint32_t id) { visited.push_back(id); }, mask);
+        EXPECT_EQ(visited, expected);
+    }
+}
+
 }  // namespace
 }  // namespace physics_test
