@@ -146,9 +146,10 @@ bool WorldView::Read(eng::World& world) {
         stack.nextPrice = NextPrice(*st);
         stack.rateNow = static_cast<float>(st->Capacity());
         const int32_t next = st->level + 1;
-        stack.rateNext = next >= 1 && next <= 4 ? static_cast<float>(game::Stack::kLevelSizes[next - 1].vertical *
-                                                                     game::Stack::kLevelSizes[next - 1].horizontal)
-                                                : stack.rateNow;
+        stack.rateNext = next >= 1 && next <= game::Stack::kTopLevel
+                             ? static_cast<float>(game::Stack::kLevelSizes[next - 1].vertical *
+                                                  game::Stack::kLevelSizes[next - 1].horizontal)
+                             : stack.rateNow;
     }
     if (auto* a = playerGo->GetComponentInChildren<game::Axe>(true)) {
         axe.level = a->level;

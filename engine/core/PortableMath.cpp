@@ -40,10 +40,9 @@ double Reduce(double x, int& q) {
     return (x - k * kHalfPiHi) - k * kHalfPiLo;
 }
 
-double SinD(double x) {
-    int q = 0;
-    const double r = Reduce(x, q);
-    switch (q) {
+// sin(q quarter turns + r): the cosine is the sine a quarter turn on.
+double SinQuarter(int q, double r) {
+    switch (q & 3) {
         case 0:
             return SinPoly(r);
         case 1:
@@ -54,19 +53,16 @@ double SinD(double x) {
             return -CosPoly(r);
     }
 }
+
+double SinD(double x) {
+    int q = 0;
+    const double r = Reduce(x, q);
+    return SinQuarter(q, r);
+}
 double CosD(double x) {
     int q = 0;
     const double r = Reduce(x, q);
-    switch (q) {
-        case 0:
-            return CosPoly(r);
-        case 1:
-            return -SinPoly(r);
-        case 2:
-            return -CosPoly(r);
-        default:
-            return SinPoly(r);
-    }
+    return SinQuarter(q + 1, r);
 }
 
 // atan on [0, 1]: two halvings (atan t = 2 atan(t / (1 + sqrt(1 + t^2)))) bring

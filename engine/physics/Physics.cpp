@@ -141,18 +141,15 @@ void Physics::Purge() {
 }
 
 namespace {
-constexpr ptrdiff_t kMaxFieldBytes = 24;
-
-// The bytes from `first` to the end of `last`, two fields of one object; none
-// unless they make 16, 20 or 24 bytes (the shape is then asked for by call).
+// The bytes from `first` to the end of `last`, two fields of one object.
+struct FieldSpan {
+    const unsigned char* from;
+    ptrdiff_t bytes;
+};
 template <class A, class B>
-void Span(const A& first, const B& last, const unsigned char*& fields, uint8_t& bytes) {
+FieldSpan Span(const A& first, const B& last) {
     const auto* from = reinterpret_cast<const unsigned char*>(&first);
-    const auto* to = reinterpret_cast<const unsigned char*>(&last) + sizeof(B);
-    const ptrdiff_t n = to - from;
-    if (n != 16 && n != 20 && n != kMaxFieldBytes) return;
-    fields = from;
-    bytes = static_cast<uint8_t>(n);
+    return {from, reinterpret_cast<const unsigned char*>(&last) + sizeof(B) - from};
 }
 
 template <class Word>
@@ -175,23 +172,25 @@ inline bool SameBits(const unsigned char* a, const unsigned char* b, uint8_t n) 
 }  // namespace
 
 void Physics::WatchFields(const Collider& c, Watch& w) {
-    static_assert(Watch::kMaxFieldBytes == kMaxFieldBytes);
-    w.fields = nullptr;
-    w.fieldBytes = 0;
+    FieldSpan span{nullptr, 0};
     const uint32_t id = c.classId();
     if (id == Component::ClassId<BoxCollider>()) {
         const auto& b = static_cast<const BoxCollider&>(c);
-        Span(b.center, b.size, w.fields, w.fieldBytes);
+        span = Span(b.center, b.size);
     } else if (id == Component::ClassId<SphereCollider>()) {
         const auto& s = static_cast<const SphereCollider&>(c);
-        Span(s.center, s.radius, w.fields, w.fieldBytes);
+        span = Span(s.center, s.radius);
     } else if (id == Component::ClassId<CapsuleCollider>()) {
         const auto& k = static_cast<const CapsuleCollider&>(c);
-        Span(k.center, k.direction, w.fields, w.fieldBytes);
+        span = Span(k.center, k.direction);
     } else if (id == Component::ClassId<CharacterController>()) {
         const auto& k = static_cast<const CharacterController&>(c);
-        Span(k.center, k.height, w.fields, w.fieldBytes);
+        span = Span(k.center, k.height);
     }
+    // SameBits compares 16, 20 or 24 bytes; any other span is asked for by call.
+    const bool compared = span.bytes == 16 || span.bytes == 20 || span.bytes == Watch::kMaxFieldBytes;
+    w.fields = compared ? span.from : nullptr;
+    w.fieldBytes = compared ? static_cast<uint8_t>(span.bytes) : 0;
 }
 
 // The collider's shape fields against those of the last refresh: every record is
