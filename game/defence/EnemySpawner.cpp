@@ -5,15 +5,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Instantiate.h"
 #include "game/core/SceneNames.h"
 #include "game/core/Services.h"
 #include "game/defence/Flag.h"
 #include "game/defence/PathFollow.h"
 #include "game/defence/WaveResultManager.h"
+#include "game/economy/BuilderUIGrid.h"
 #include "game/economy/Timer.h"
 #include "game/flow/GameManager.h"
+#include "game/onboarding/OnboardingManager.h"
 #include "game/player/CameraFollow.h"
 
 namespace game {
@@ -21,19 +22,6 @@ namespace game {
 namespace {
 void Show(const eng::Ref<eng::GameObject>& go, bool on) {
     if (go) go->SetActive(on);
-}
-
-// Classes of other areas reached by name: a scene without them, or a build whose
-// class does not offer the method, skips the step.
-void CallOnEvery(eng::World& world, const char* className, const char* method, const eng::Json& argument) {
-    const auto& registry = eng::ComponentRegistry::Global();
-    const eng::ClassInfo* info = registry.FindClass(className);
-    if (!info || !info->FindMethod(method)) return;
-    for (eng::Component* c : registry.FindComponents(world, className)) {
-        std::string error;
-        if (!registry.CallMethod(*c, method, argument, error))
-            eng::Log::Error(std::string("EnemySpawner: ") + className + "." + method + ": " + error);
-    }
 }
 }  // namespace
 
@@ -124,10 +112,14 @@ void EnemySpawner::ClearNulls() {
 void EnemySpawner::TryActivateAllProperties() {
     if (allPropertiesActivated) return;
     allPropertiesActivated = true;
-    CallOnEvery(world(), "OnboardingManager", "ActivateAllProperties", nullptr);
+    for (OnboardingManager* onboarding : world().FindObjectsOfType<OnboardingManager>())
+        onboarding->ActivateAllProperties();
 }
 
-void EnemySpawner::ToggleBuilderUIs(bool on) { CallOnEvery(world(), "BuilderUIGrid", "Toggle", on); }
+void EnemySpawner::ToggleBuilderUIs(bool on) {
+    for (BuilderUIGrid* panel : world().FindObjectsOfType<BuilderUIGrid>())
+        panel->Toggle(on);
+}
 
 float EnemySpawner::ReadTimeScale() const {
     if (const GameManager* gm = gameManager.get()) return gm->TimeScale();

@@ -6,11 +6,13 @@
 #include "engine/core/World.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/Attribution.h"
+#include "game/core/SceneNames.h"
 #include "game/core/Services.h"
 #include "game/flow/AudioManager.h"
 #include "game/flow/CanvasManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelLoader.h"
+#include "game/persistence/Save.h"
 
 namespace game {
 
@@ -137,15 +139,9 @@ void GameManager::SetTimeScale(float scale) {
 
 void GameManager::RestartLevel() {
     eng::Log::Info("Restarting");
-    // The save component resets and stores the progress before the reload; it is
-    // reached by class name so that a scene without one simply skips this step.
-    if (eng::GameObject* saveObject = world().FindWithTag("SaveObject")) {
-        const auto& registry = eng::ComponentRegistry::Global();
-        if (eng::Component* save = registry.GetComponent(*saveObject, "Save")) {
-            std::string error;
-            if (!registry.CallMethod(*save, "ResetData", nullptr, error)) eng::Log::Error("Restart: " + error);
-        }
-    }
+    // The progress is reset and stored before the reload.
+    if (eng::GameObject* saveObject = world().FindWithTag(tags::kSaveObject))
+        if (Save* save = saveObject->GetComponent<Save>()) save->ResetData();
     world().time.timeScale = 1;
     timeHeld_ = false;
     GetServices().publisherAnalytics->LevelRestart(level, attemptNum);

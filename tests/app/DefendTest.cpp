@@ -24,7 +24,7 @@
 namespace {
 
 struct Played {
-    std::vector<eng::Json> values, objects;
+    std::vector<eng::Json> values, objects, scales;
     std::vector<std::string> log;
     const game::WaveData* first = nullptr;
 };
@@ -51,6 +51,7 @@ void Play(const char* script, Played& out) {
         ASSERT_TRUE(eng::ParseJsonText(line, j, error)) << error;
         if (j.contains("value")) out.values.push_back(j["value"]);
         if (j.contains("activeSelf")) out.objects.push_back(j["activeSelf"]);
+        if (j.contains("localScale")) out.scales.push_back(j["localScale"][0]);
         if (j.contains("lines"))
             for (const eng::Json& l : j["lines"])
                 out.log.push_back(l["text"].get<std::string>());
@@ -94,6 +95,7 @@ TEST(Defend, TheFirstTowerShootsTheFirstWaveDownAndTheRewardIsCollected) {
     EXPECT_LT(left, p.first->waitAfter) << "counting down";
     EXPECT_GT(left, p.first->waitAfter - 8);
     EXPECT_EQ(p.objects, (std::vector<eng::Json>{false, true})) << "the panel put away, the ring shown";
+    EXPECT_EQ(p.scales, (std::vector<eng::Json>{0.0, 0.6})) << "the construction panel hidden for the wave only";
 }
 
 TEST(Defend, WithNoTowerTheVillageFallsAndTheLoseScreenRestartsIt) {

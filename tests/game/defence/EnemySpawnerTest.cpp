@@ -6,6 +6,7 @@
 
 #include "DefenceFixture.h"
 #include "engine/tween/Tween.h"
+#include "game/economy/BuilderUIGrid.h"
 
 using defencetest::Field;
 using defencetest::Wave;
@@ -224,6 +225,26 @@ TEST(EnemySpawner, AWaveListTheCycleCannotPlayIsRefusedAtLoad) {
         EXPECT_NE(f.error.find("waveDatas"), std::string::npos) << f.error;
         EXPECT_NE(f.error.find(c.says), std::string::npos) << f.error;
     }
+}
+
+TEST(EnemySpawner, ConstructionPanelsAreHiddenForTheWaveAndComeBackAfterIt) {
+    Field f;
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    auto* panel = f.world.CreateObject("Panel")->AddComponent<game::BuilderUIGrid>();
+    f.Run(1);
+    panel->Toggle(true);  // resting, as a plot's panel stands while the player is away
+    f.Run(0.4f);
+    ASSERT_NEAR(panel->transform().localScale().x, 0.6f, 1e-3f);
+    f.spawner->SetCurrentCooldown(0);
+    ASSERT_TRUE(f.RunUntil([&] { return f.spawner->isWaveActive; }));
+    f.Run(2.4f + 0.4f);  // the announcement, then the panels' tween
+    EXPECT_EQ(panel->transform().localScale().x, 0) << "hidden once the wave is announced";
+    ASSERT_TRUE(f.RunUntil([&] { return !f.spawner->enemies.empty(); }));
+    EXPECT_EQ(panel->transform().localScale().x, 0) << "and while it is fought";
+    f.KillAll();
+    ASSERT_TRUE(f.RunUntil([&] { return f.spawner->currentWaveCount == 1; }));
+    f.Run(0.4f);
+    EXPECT_NEAR(panel->transform().localScale().x, 0.6f, 1e-3f) << "back at rest once the wave is over";
 }
 
 TEST(EnemySpawner, PauseDuringTheSlowingKeepsTimeStillAndResumeRestoresIt) {
