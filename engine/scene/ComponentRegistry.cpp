@@ -430,6 +430,12 @@ bool ReadEvent(Event& v, const Json& j, FieldContext& c) {
         if (!c.registry->GetComponent(*target, binding.componentClass))
             return Fail(c, at + ".target: \"" + target->path() + "\" has no " + binding.componentClass);
         binding.target = Ref<GameObject>(target);
+        // Listed twice, a binding would act twice for one click.
+        for (size_t k = 0; k < out.size(); ++k)
+            if (out[k].target.get() == target && out[k].componentClass == binding.componentClass &&
+                out[k].method == binding.method && WriteArgument(out[k].argument) == WriteArgument(binding.argument))
+                return Fail(c, at + ": the same binding as [" + std::to_string(k) + "]: one event would call " +
+                                   binding.componentClass + "." + binding.method + " twice");
         out.push_back(std::move(binding));
     }
     v.bindings = std::move(out);
@@ -782,51 +788,56 @@ bool FitArgument(const ComponentRegistry& reg, const MethodInfo& m, BindingArgum
 }
 }  // namespace
 
-bool ComponentRegistry::Invoke(const Binding& binding, std::string& error) const {
+bool ComponentRegistry::ResolveBinding(const Binding& binding, Receiver& out, std::string& error) const {
     GameObject* target = binding.target.get();
     if (!target) {
         error = "the target object is gone";
         return false;
     }
-    const ClassInfo* info = nullptr;
-    const MethodInfo* m = nullptr;
-    Component* comp = nullptr;
     if (binding.componentClass.empty()) {
         // No class named (animation events): the first component of the target with the method.
         for (const auto& c : target->components()) {
             if (c->isDestroyed()) continue;
             const ClassInfo* ci = InfoFor(*this, *c, classes_);
             if (const MethodInfo* found = ci ? ci->FindMethod(binding.method) : nullptr) {
-                info = ci;
-                m = found;
-                comp = c.get();
-                break;
+                out = {ci, found, c.get()};
+                return true;
             }
         }
-        if (!comp) {
-            error = "no component of \"" + target->path() + "\" has a bindable method \"" + binding.method + "\"";
-            return false;
-        }
-    } else {
-        info = FindClass(binding.componentClass);
-        if (!info || !info->isComponent) {
-            error = "unknown component class \"" + binding.componentClass + "\"";
-            return false;
-        }
-        m = info->FindMethod(binding.method);
-        if (!m) {
-            error = binding.componentClass + " has no bindable method \"" + binding.method + "\"";
-            return false;
-        }
-        comp = GetComponent(*target, binding.componentClass);
-        if (!comp) {
-            error = "\"" + target->path() + "\" has no " + binding.componentClass;
-            return false;
-        }
+        error = "no component of \"" + target->path() + "\" has a bindable method \"" + binding.method + "\"";
+        return false;
     }
+    const ClassInfo* info = FindClass(binding.componentClass);
+    if (!info || !info->isComponent) {
+        error = "unknown component class \"" + binding.componentClass + "\"";
+        return false;
+    }
+    const MethodInfo* m = info->FindMethod(binding.method);
+    if (!m) {
+        error = binding.componentClass + " has no bindable method \"" + binding.method + "\"";
+        return false;
+    }
+    Component* comp = GetComponent(*target, binding.componentClass);
+    if (!comp) {
+        error = "\"" + target->path() + "\" has no " + binding.componentClass;
+        return false;
+    }
+    out = {info, m, comp};
+    return true;
+}
+
+bool ComponentRegistry::Reaches(const Binding& binding, const Component& component, std::string_view method) const {
+    Receiver r;
+    std::string error;
+    return binding.method == method && ResolveBinding(binding, r, error) && r.component == &component;
+}
+
+bool ComponentRegistry::Invoke(const Binding& binding, std::string& error) const {
+    Receiver r;
+    if (!ResolveBinding(binding, r, error)) return false;
     BindingArgument arg = binding.argument;
-    if (!FitArgument(*this, *m, arg, error)) return false;
-    m->call(info->cast(comp), arg);
+    if (!FitArgument(*this, *r.method, arg, error)) return false;
+    r.method->call(r.info->cast(r.component), arg);
     return true;
 }
 

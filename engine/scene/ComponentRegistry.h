@@ -186,6 +186,10 @@ public:
     // Carries out a binding: the target's component of the class, then the method.
     // With no class named, the first component of the target that has the method.
     bool Invoke(const Binding& binding, std::string& error) const;
+    // Whether carrying out the binding would call `method` of this very component:
+    // a component that subscribes itself to an event asks so first, so that a scene
+    // binding the same handler does not make one click act twice.
+    bool Reaches(const Binding& binding, const Component& component, std::string_view method) const;
     // Event::Invoke goes through this registry from now on; it must outlive its use.
     void InstallBindingInvoker() const;
 
@@ -202,6 +206,13 @@ private:
     template <class T>
     friend class ClassBuilder;
     ClassInfo& Put(ClassInfo info);
+    // What a binding calls: the class it goes through, the method and the component.
+    struct Receiver {
+        const ClassInfo* info = nullptr;
+        const MethodInfo* method = nullptr;
+        Component* component = nullptr;
+    };
+    bool ResolveBinding(const Binding& binding, Receiver& out, std::string& error) const;
 
     std::vector<std::unique_ptr<ClassInfo>> classes_;
     std::unordered_map<std::string, ClassInfo*> byName_;

@@ -3,18 +3,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Button.h"
+#include "game/core/ClickSubscription.h"
 #include "game/flow/CanvasManager.h"
 #include "game/flow/LevelLoader.h"
 
 namespace game {
 
 void ButtonController::Start() {
-    if (auto* button = gameObject().GetComponent<eng::Button>()) {
-        eng::Ref<ButtonController> self(this);
-        button->onClick.AddListener([self] {
-            if (ButtonController* b = self.get()) b->OnButtonClicked();
-        });
-    }
+    if (auto* button = gameObject().GetComponent<eng::Button>())
+        SubscribeToClick(*button, *this, "OnButtonClicked", &ButtonController::OnButtonClicked);
     canvasManager = CanvasManager::GetInstance();
     levelLoader = LevelLoader::GetInstance();
 }

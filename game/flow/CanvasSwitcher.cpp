@@ -3,17 +3,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Button.h"
+#include "game/core/ClickSubscription.h"
 #include "game/flow/CanvasManager.h"
 
 namespace game {
 
 void CanvasSwitcher::Start() {
-    if (auto* button = gameObject().GetComponent<eng::Button>()) {
-        eng::Ref<CanvasSwitcher> self(this);
-        button->onClick.AddListener([self] {
-            if (CanvasSwitcher* s = self.get()) s->OnButtonClicked();
-        });
-    }
+    if (auto* button = gameObject().GetComponent<eng::Button>())
+        SubscribeToClick(*button, *this, "OnButtonClicked", &CanvasSwitcher::OnButtonClicked);
     canvasManager = CanvasManager::GetInstance();
 }
 

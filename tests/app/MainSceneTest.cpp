@@ -139,6 +139,23 @@ TEST(MainScene, PauseResumeAndRestartByTheirButtons) {
     EXPECT_EQ(gm->attemptNum, 2);
 }
 
+// The scene binds Continue to its ButtonController, which also subscribes itself:
+// one tap must still be one switch, leaving the win screen as the one before.
+TEST(MainScene, TheWinScreensContinueSwitchesOncePerTap) {
+    Village v;
+    ASSERT_TRUE(v.started);
+    v.Frames(2);
+    v.Tap({540, 700});
+    auto* cm = game::CanvasManager::GetInstance();
+    cm->SwitchCanvas(game::CanvasType::WinScreen);
+    v.Frames(1);
+    const int before = v.log.sink.Count("Switching to : GameUI");
+    v.Tap(v.Where("Screens/WinScreen/ContinueButton"));
+    EXPECT_EQ(v.log.sink.Count("Switching to : GameUI") - before, 1);
+    EXPECT_EQ(v.Shown(), "GameUI");
+    EXPECT_EQ(cm->previousCanvasType, game::CanvasType::WinScreen);
+}
+
 TEST(MainScene, TheIntroTourHoldsTheFirstTouchBack) {
     Village v;
     ASSERT_TRUE(v.started);

@@ -201,6 +201,12 @@ TEST(SceneFile, BadFilesNameTheFileObjectAndField) {
             [{"target": "L", "component": "Receiver", "method": "Pick", "argument": "Iron"}]}]}]})",
          "bad.json: object \"L\": component Link, field \"onClick\"[0].argument: Pick: unknown Resource value "
          "\"Iron\""},
+        {R"({"objects": [{"name": "L", "components": [{"class": "Receiver"}, {"class": "Link", "onClick":
+            [{"target": "L", "component": "Receiver", "method": "Add", "argument": 1},
+             {"target": "L", "component": "Receiver", "method": "Add", "argument": 2},
+             {"target": "L", "component": "Receiver", "method": "Add", "argument": 1}]}]}]})",
+         "bad.json: object \"L\": component Link, field \"onClick\"[2]: the same binding as [0]: one event would "
+         "call Receiver.Add twice"},
         {R"({"objects": [{"name": "L", "components": [{"class": "Link", "onClick":
             [{"target": "L", "component": "Receiver", "method": "Ping"}]}]}]})",
          "bad.json: object \"L\": component Link, field \"onClick\"[0].target: \"L\" has no Receiver"},

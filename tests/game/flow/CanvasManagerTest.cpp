@@ -2,6 +2,9 @@
 
 #include "FlowFixture.h"
 #include "engine/core/Log.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/Button.h"
+#include "game/RegisterGame.h"
 #include "game/flow/CanvasManager.h"
 
 using flowtest::Shell;
@@ -41,4 +44,35 @@ TEST(CanvasManager, TheFirstControllerOfATypeWins) {
     second->gameObject().SetActive(false);
     shell.cm().SwitchCanvas(CanvasType::GameUI);
     EXPECT_EQ(shell.Shown(), "GameUI");
+}
+
+// A screen button's component subscribes its own handler; the scene may bind the
+// click to that handler as well. Either way one tap is one switch.
+TEST(ScreenButtons, OneTapSwitchesOnceWhetherOrNotTheSceneAlsoBindsTheHandler) {
+    auto& registry = eng::ComponentRegistry::Global();
+    game::RegisterAllComponents(registry);
+    registry.InstallBindingInvoker();
+    for (const char* cls : {"ButtonController", "CanvasSwitcher"})
+        for (bool bound : {false, true}) {
+            SCOPED_TRACE(std::string(cls) + (bound ? ", bound by the scene" : ""));
+            Shell shell;
+            shell.cm().SwitchCanvas(CanvasType::GameUI);
+            eng::GameObject* go = shell.world.CreateObject("Button");
+            auto* button = go->AddComponent<eng::Button>();
+            std::string error;
+            eng::Component* handler = registry.AddComponent(*go, cls, error);
+            ASSERT_TRUE(handler) << error;
+            ASSERT_TRUE(registry.WriteField(*handler,
+                                            std::string(cls) == "ButtonController" ? "canvasType" : "desiredCanvasType",
+                                            "LoseScreen", error))
+                << error;
+            if (bound) button->onClick.bindings.push_back({eng::Ref<eng::GameObject>(go), cls, "OnButtonClicked", {}});
+            shell.Step();  // the components start
+
+            eng::ScopedLogCapture log;
+            EXPECT_TRUE(button->Click());
+            EXPECT_EQ(log.sink.Count("Switching to : LoseScreen"), 1);
+            EXPECT_EQ(shell.Shown(), "LoseScreen");
+            EXPECT_EQ(shell.cm().previousCanvasType, CanvasType::GameUI) << "a second switch would record LoseScreen";
+        }
 }
