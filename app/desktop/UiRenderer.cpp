@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Contrast.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -56,17 +57,20 @@ void main() {
     if (kind > 0.5 && kind < 1.5) {
         float fill = texture(uFont, vUv).r;
         alpha = fill;
-        if (vBox.w > 0.0) {
-            // The outline: the glyph's coverage spread over a ring of taps.
+        if (vShape.z > 0.0) {
+            // The outline: the glyph's coverage spread over a ring of taps, each
+            // kept inside this glyph's own cell of the atlas (vBox) so that no tap
+            // reaches the neighbour packed beside it.
             float o = fill;
             for (int i = 0; i < 8; ++i) {
                 float a = float(i) * 0.7853982;
-                vec2 d = vec2(cos(a), sin(a)) * vBox.w;
-                o = max(o, texture(uFont, vUv + d).r);
-                o = max(o, texture(uFont, vUv + d * 0.5).r);
+                vec2 d = vec2(cos(a), sin(a)) * vShape.z;
+                o = max(o, texture(uFont, clamp(vUv + d, vBox.xy, vBox.zw)).r);
+                o = max(o, texture(uFont, clamp(vUv + d * 0.5, vBox.xy, vBox.zw)).r);
             }
             alpha = max(o * 0.9, fill);
-            rgb = mix(vec3(0.09, 0.07, 0.12), vColor.rgb, fill / max(alpha, 0.001));
+            vec3 edge = vShape.w > 0.5 ? vec3(0.99, 0.97, 0.92) : vec3(0.09, 0.07, 0.12);  // kLightOutline, kDarkOutline
+            rgb = mix(edge, vColor.rgb, fill / max(alpha, 0.001));
         }
     } else if (kind > 3.5) {
         vec2 size = vBox.xy;
@@ -102,8 +106,6 @@ void main() {
     if (fragColor.a <= 0.0) discard;
 }
 )";
-
-eng::Color Times(eng::Color c, float rgb, float a) { return {c.r * rgb, c.g * rgb, c.b * rgb, c.a * a}; }
 
 // Screen pixels (y up) to clip space.
 eng::Mat4 PixelsToClip(eng::Vec2 screen) {
@@ -352,16 +354,24 @@ void UiRenderer::DrawText(const eng::Text& text, eng::Rect rect, eng::Color colo
     // Outlined in baked texels: about a fifteenth of the letters' height, and none on
     // type too small to carry one.
     float outline = pixels >= 11 * unitScale_ ? static_cast<float>(FontAtlas::kPadding - 1) : 0.0f;
+    // Dark letters (on a light row) get a light edge, light ones a dark edge.
+    bool light = eng::WantsLightOutline(color);
     for (size_t i = 0; i < lines.size(); ++i) {
         float w = font_.LineWidth(lines[i], pixels);
         float x = column == 0 ? rect.x : column == 1 ? rect.center().x - w * 0.5f : rect.x + rect.width - w;
         float baseline = top - lineHeight * static_cast<float>(i) - pad - font_.Ascent(pixels);
         font_.LayOutLine(lines[i], x, baseline, pixels, [&](const GlyphQuad& q) {
             // The bitmap's rows run down, screen y runs up. The quad grows by the
-            // outline on every side, into the atlas's padding.
+            // outline on every side, into the atlas's padding, and the outline's
+            // taps reach a little less far than that, so it fades out inside the quad.
             float m = outline * pixels / FontAtlas::kBakedPixels, t = outline / FontAtlas::kBitmapSize;
+            size_t at = vertices_.size();
             Quad({q.x0 - m, q.y0 - m, q.x1 - q.x0 + 2 * m, q.y1 - q.y0 + 2 * m}, color, 1, q.s0 - t, q.t1 + t, q.s1 + t,
-                 q.t0 - t, {0, 0, 0, t * 0.9f});
+                 q.t0 - t, {q.s0 - t, q.t0 - t, q.s1 + t, q.t1 + t});
+            for (size_t v = at; v < vertices_.size(); ++v) {
+                vertices_[v].origin = t * 0.9f;
+                vertices_[v].clockwise = light ? 1.0f : 0.0f;
+            }
         });
     }
 }
@@ -391,16 +401,15 @@ void UiRenderer::AddElements(eng::Transform& t, eng::Vec2 screen, const eng::Tra
         } else {
             rect = rt->GetScreenRect(screen);
         }
-        // A control that cannot be pressed shows greyed out.
-        float dim = 1;
-        if (auto* button = go.GetComponent<eng::Button>())
-            if (!button->interactable) dim = 0.55f;
+        // A control that cannot be pressed shows greyed out, its labels as they are.
+        bool disabled = false;
+        if (auto* button = go.GetComponent<eng::Button>()) disabled = !button->interactable;
         for (eng::Image* image : go.GetComponents<eng::Image>())
-            if (image->isActiveAndEnabled()) DrawImage(*image, rect, Times(image->color, dim, dim));
+            if (image->isActiveAndEnabled())
+                DrawImage(*image, rect, disabled ? eng::DisabledColor(image->color) : image->color);
         for (eng::Text* text : go.GetComponents<eng::Text>())
             if (text->isActiveAndEnabled())
-                DrawText(*text, rect, Times(text->color, 1, dim),
-                         static_cast<float>(text->fontSize) * unitsPerFontUnit);
+                DrawText(*text, rect, text->color, static_cast<float>(text->fontSize) * unitsPerFontUnit);
     }
     for (eng::Transform* child : t.children())
         AddElements(*child, screen, worldCanvas);

@@ -44,8 +44,10 @@ private:
     // kind: 0 flat, 1 glyph, 2 disc, 3 ring, 4 rounded box, 5 a rounded box's soft
     // shadow. fill: radial amount (1 draws all), origin (0 bottom, 1 right, 2 top,
     // 3 left), clockwise.
-    // The box's size and corner radius in the rectangle's units; extra is a glyph's
-    // outline (atlas units), a button's lip height or a shadow's softness.
+    // The box's size and corner radius in the rectangle's units; extra is a button's
+    // lip height or a shadow's softness. A glyph has no fill: its box is its cell
+    // in the atlas (s0, t0, s1, t1), origin the outline's reach in atlas units (0:
+    // none) and clockwise 1 for a light outline, 0 for a dark one.
     struct BoxShape {
         float width, height, radius, extra;
     };

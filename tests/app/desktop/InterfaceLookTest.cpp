@@ -123,4 +123,66 @@ TEST(InterfaceLook, ButtonsAreRoundedAndCastASoftShadowAndLettersAreOutlined) {
     EXPECT_GT(dark, white / 3);
 }
 
+// Every edge pixel of a label lies within the outline's reach of its letters: the
+// outline's taps stay inside each glyph's own cell of the atlas, so the glyph
+// packed beside it there never shows as a dark block at a word's end. Then a dark
+// label on a light row is edged in light, not thickened by a dark edge.
+TEST(InterfaceLook, OutlinesHugTheirLettersInTheColourAwayFromThem) {
+    if (!gl_test::CanDraw()) GTEST_SKIP() << "no display and no xvfb-run";
+    if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "no font at " << kFont;
+    if (!gl_test::DrawHereOrInChild()) return;
+    gl_test::Offscreen screen(kSize);
+    std::string error;
+    ASSERT_TRUE(screen.Open(error)) << error;
+    stackstead::UiRenderer ui;
+    ASSERT_TRUE(ui.Init(kFont, error)) << error;
+    Screen s;
+    s.button->gameObject().SetActive(false);
+    auto* text = s.label->gameObject().GetComponent<eng::Text>();
+    s.label->sizeDelta = {0, 120};
+    text->fontSize = 90;
+    // Glyphs whose right side is open low down, where a neighbour's ink would show.
+    text->text = "7 r -";
+    auto px = [&](int x, int y) { return screen.Pixel({static_cast<float>(x), static_cast<float>(y), 0}); };
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ui.Render(s.world, kSize, kSize);
+    std::vector<int> ink(kSize * kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            auto p = px(x, y);
+            ink[y * kSize + x] = p[0] > 150 && p[1] > 150 ? 1 : p[2] < 150 ? -1 : 0;  // letter, edge, blue
+        }
+    // The outline reaches 0.9 of the atlas padding: 4.5 baked texels, 6.3 pixels at 90.
+    const int reach = 8;
+    int edges = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            if (ink[y * kSize + x] != -1) continue;
+            ++edges;
+            bool near = false;
+            for (int dy = -reach; dy <= reach && !near; ++dy)
+                for (int dx = -reach; dx <= reach && !near; ++dx) {
+                    int qx = x + dx, qy = y + dy;
+                    near = qx >= 0 && qy >= 0 && qx < kSize && qy < kSize && ink[qy * kSize + qx] == 1;
+                }
+            ASSERT_TRUE(near) << "an edge pixel at " << x << "," << y << " with no letter within " << reach;
+        }
+    EXPECT_GT(edges, 50);
+
+    text->color = {0.15f, 0.12f, 0.1f, 1};
+    glClearColor(0.98f, 0.93f, 0.8f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ui.Render(s.world, kSize, kSize);
+    int dark = 0, lighter = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            auto p = px(x, y);
+            dark += p[0] < 80;
+            lighter += p[0] > 248 && p[2] > 225;  // lighter than the row: the light edge
+        }
+    EXPECT_GT(dark, 100);
+    EXPECT_GT(lighter, dark / 4);
+}
+
 }  // namespace
