@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Contrast.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -380,6 +381,13 @@ void UiRenderer::AddElements(eng::Transform& t, eng::Vec2 screen, const eng::Tra
     eng::GameObject& go = t.gameObject();
     if (!go.activeInHierarchy()) return;
     worldCanvas_ = worldCanvas != nullptr;
+    const float groupAlpha = groupAlpha_;
+    if (auto* group = go.GetComponent<eng::CanvasGroup>(); group && group->enabled())
+        groupAlpha_ *= eng::Clamp01(group->alpha);
+    if (groupAlpha_ <= 0) {
+        groupAlpha_ = groupAlpha;
+        return;
+    }
     if (auto* rt = go.GetComponent<eng::RectTransform>()) {
         eng::Rect rect;
         float unitsPerFontUnit = std::fabs(t.lossyScale().y);
@@ -404,15 +412,20 @@ void UiRenderer::AddElements(eng::Transform& t, eng::Vec2 screen, const eng::Tra
         // A control that cannot be pressed shows greyed out, its labels as they are.
         bool disabled = false;
         if (auto* button = go.GetComponent<eng::Button>()) disabled = !button->interactable;
+        auto faded = [&](eng::Color c) {
+            c.a *= groupAlpha_;
+            return c;
+        };
         for (eng::Image* image : go.GetComponents<eng::Image>())
             if (image->isActiveAndEnabled())
-                DrawImage(*image, rect, disabled ? eng::DisabledColor(image->color) : image->color);
+                DrawImage(*image, rect, faded(disabled ? eng::DisabledColor(image->color) : image->color));
         for (eng::Text* text : go.GetComponents<eng::Text>())
             if (text->isActiveAndEnabled())
-                DrawText(*text, rect, text->color, static_cast<float>(text->fontSize) * unitsPerFontUnit);
+                DrawText(*text, rect, faded(text->color), static_cast<float>(text->fontSize) * unitsPerFontUnit);
     }
     for (eng::Transform* child : t.children())
         AddElements(*child, screen, worldCanvas);
+    groupAlpha_ = groupAlpha;
 }
 
 void UiRenderer::LayOut(eng::World& world, int width, int height) {

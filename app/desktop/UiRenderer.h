@@ -4,7 +4,8 @@
 // show mirrored), depth tested against the scene already drawn so that what stands
 // in front hides them, farthest canvas first, one draw each. Then the screen-space
 // canvases over everything, lowest sortingOrder first, laid out for the
-// framebuffer, in one draw. Images and labels go in hierarchy order. Images with a
+// framebuffer, in one draw. Images and labels go in hierarchy order, their alpha
+// times that of the canvas groups above them. Images with a
 // sprite name draw that icon as a simple shape; buttons that are not interactable
 // draw dimmed.
 
@@ -86,6 +87,7 @@ private:
     eng::Vec2 screen_{1, 1};
     float unitScale_ = 1;  // screen pixels per canvas unit of the canvas being laid out
     bool worldCanvas_ = false;
+    float groupAlpha_ = 1;  // of the canvas groups above the element being added
     int drawCalls_ = 0;
 };
 

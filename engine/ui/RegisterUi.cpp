@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -30,6 +31,7 @@ void RegisterUiComponents(ComponentRegistry& reg) {
     reg.Class<Image>("Image");
     reg.Class<Text>("Text");
     reg.Class<Button>("Button");
+    reg.Class<CanvasGroup>("CanvasGroup");
     reg.Class<EventSystem>("EventSystem");
 }
 

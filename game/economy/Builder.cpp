@@ -210,6 +210,16 @@ void Builder::InitializeUIGrid() {
         if (copy) world().Destroy(copy);
         return;
     }
+    // After the construction panels made before it and before everything else on
+    // the canvas (the banner, the shop panels, the results), which is drawn over them.
+    if (canvas) {
+        int at = 0;
+        for (const eng::Transform* child : canvas->transform.children()) {
+            if (child == &copy->transform || !child->gameObject().GetComponent<BuilderUIGrid>()) break;
+            ++at;
+        }
+        copy->transform.SetSiblingIndex(at);
+    }
     panel_ = panel;
     uiGrid = panel;
     panel->Set(static_cast<int32_t>(datas->size()), AnchorPosition(), *datas);

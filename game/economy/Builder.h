@@ -73,6 +73,8 @@ public:
     BuilderUIGrid* Panel() const;
 
     void InitializeUIGrid();
+    // The character has come in and not left since.
+    bool PlayerInside() const { return lastEnteredCollider && !lastExitedCollider; }
     void ShowUI();
     // The delivery callback handed to OnExport.
     void TryAdd(bool isLootable, const StackData& piece, ResourceType lootableType);

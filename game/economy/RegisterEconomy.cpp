@@ -13,6 +13,7 @@
 #include "game/economy/LevelDataHolder.h"
 #include "game/economy/Merchant.h"
 #include "game/economy/MerchantUIGrid.h"
+#include "game/economy/PanelDeclutter.h"
 #include "game/economy/Property.h"
 #include "game/economy/SpeechUIGrid.h"
 #include "game/economy/Timer.h"
@@ -35,6 +36,7 @@ void RegisterEconomyComponents(eng::ComponentRegistry& reg) {
     reg.Class<MerchantUIGrid>("MerchantUIGrid");
     reg.Class<Blacksmith>("Blacksmith");
     reg.Class<BlacksmithUIGrid>("BlacksmithUIGrid");
+    reg.Class<PanelDeclutter>("PanelDeclutter");
 }
 
 }  // namespace game

@@ -1,0 +1,141 @@
+// The interface over the shipped village: what floats over the village (the
+// construction panels, the bubbles) never covers what the player reads or presses.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PastTutorial.h"
+#include "app/common/Console.h"
+#include "app/common/GameApp.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/TestSupport.h"
+#include "game/core/UIGrid.h"
+#include "game/economy/Builder.h"
+#include "game/economy/BuilderUIGrid.h"
+#include "game/economy/PanelDeclutter.h"
+#include "game/player/PlayerMovement.h"
+
+namespace {
+
+using eng::Json;
+
+struct Village {
+    testing_support::TempDir data;
+    eng::ScopedLogCapture quiet;
+    stackstead::GameApp app;
+    stackstead::Console console{app, 1.0f / 60};
+    bool started = false;
+
+    explicit Village(int width = 1080, int height = 1920) {
+        stackstead::GameOptions options;
+        options.assets = STACKSTEAD_SOURCE_DIR "/assets";
+        options.dataDir = data.path();
+        options.screenWidth = width;
+        options.screenHeight = height;
+        StartPastTheTutorial(data.path());
+        std::string error;
+        started = app.Start(options, error);
+        EXPECT_TRUE(started) << error;
+    }
+    Json Ok(const std::string& line) {
+        Json j = Json::parse(console.Execute(line), nullptr, false);
+        EXPECT_EQ(j.value("ok", false), true) << line << " → " << j.dump();
+        return j;
+    }
+    eng::World& world() { return app.world(); }
+    eng::Vec2 screen() { return eng::InputSystem::Of(world()).screenSize(); }
+    eng::RectTransform* Rect(const std::string& path) {
+        eng::GameObject* go = world().Find(path);
+        return go ? go->GetComponent<eng::RectTransform>() : nullptr;
+    }
+    void StartLevel() {
+        Ok("step 1s");
+        Ok("tap Screens/MainMenu");
+        Ok("step 1s");
+    }
+    // Puts the character at a point of the ground and lets it settle there.
+    void StandAt(eng::Vec3 p) {
+        auto* movement = world().FindObjectsOfType<game::PlayerMovement>().front();
+        movement->Teleport(p);
+        Ok("step 1s");
+    }
+    game::PanelDeclutter* declutter() {
+        auto all = world().FindObjectsOfType<game::PanelDeclutter>();
+        return all.empty() ? nullptr : all.front();
+    }
+
+    // Panels over the village that show now, by their canvas group.
+    struct Shown {
+        std::string path;
+        eng::Rect rect;
+        const eng::GameObject* object;
+    };
+    std::vector<Shown> ShownPanels() {
+        std::vector<Shown> out;
+        for (game::UIGrid* grid : world().FindObjectsOfType<game::UIGrid>()) {
+            auto* group = grid->gameObject().GetComponent<eng::CanvasGroup>();
+            auto* rect = grid->gameObject().GetComponent<eng::RectTransform>();
+            if (!rect || (group && group->alpha <= 0.01f)) continue;
+            eng::Rect r = rect->GetScreenRect(screen());
+            if (r.width > 0 && r.height > 0) out.push_back({grid->gameObject().path(), r, &grid->gameObject()});
+        }
+        return out;
+    }
+    // No shown panel meets a screen element that the player reads or presses.
+    void ExpectNothingCovered(const std::string& when) {
+        const char* guardedPaths[] = {"Screens/GameUI/Resources", "Screens/GameUI/PauseButton", "Canvas/Wave Timer",
+                                      "Canvas/Enemy Coming",      "Canvas/Wave Result",         "Canvas/Merchant Panel",
+                                      "Canvas/Blacksmith Panel"};
+        for (const Shown& panel : ShownPanels())
+            for (const char* path : guardedPaths) {
+                eng::RectTransform* guarded = Rect(path);
+                if (!guarded || !guarded->gameObject().activeInHierarchy() || panel.path == path) continue;
+                EXPECT_FALSE(game::PanelDeclutter::Overlap(panel.rect, guarded->GetScreenRect(screen())))
+                    << when << ": " << panel.path << " covers " << guarded->gameObject().path();
+            }
+    }
+};
+
+TEST(Declutter, PanelsKeepOffTheCountersTheShopPanelsAndTheDeliveringCharacter) {
+    Village v;
+    ASSERT_TRUE(v.started);
+    v.StartLevel();
+    ASSERT_FALSE(v.ShownPanels().empty());
+    v.ExpectNothingCovered("walking");
+    // Far from the character, a construction panel is faded out.
+    for (const auto& panel : v.ShownPanels())
+        EXPECT_EQ(panel.path.find("Property 14"), std::string::npos);
+
+    v.StandAt({-14, 0, -3});  // in the merchant's zone
+    ASSERT_TRUE(v.world().Find("Canvas/Merchant Panel")->activeInHierarchy());
+    v.ExpectNothingCovered("at the merchant");
+    v.StandAt({14, 0, -3});  // the blacksmith's
+    v.ExpectNothingCovered("at the blacksmith");
+
+    v.StandAt({6, 0, -5.2f});  // in the first builder zone: delivering
+    ASSERT_NE(v.declutter(), nullptr);
+    const eng::Rect body = v.declutter()->CharacterRect(v.screen());
+    game::Builder* zone = v.world().Find("Village/Property 0/Builder Zone")->GetComponent<game::Builder>();
+    ASSERT_TRUE(zone->PlayerInside());
+    bool own = false;
+    for (const auto& panel : v.ShownPanels()) {
+        EXPECT_FALSE(game::PanelDeclutter::Overlap(panel.rect, body)) << panel.path << " covers the character";
+        own |= panel.object == &zone->Panel()->gameObject();
+    }
+    EXPECT_TRUE(own) << "the zone's own panel shows, above the character";
+    v.ExpectNothingCovered("delivering");
+
+    // The pause menu: the canvas with the village's panels fades out beneath it.
+    v.Ok("tap Screens/GameUI/PauseButton");
+    v.Ok("step 30");
+    EXPECT_EQ(v.declutter()->gameObject().GetComponent<eng::CanvasGroup>()->alpha, 0.0f);
+}
+
+}  // namespace
