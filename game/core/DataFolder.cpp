@@ -87,7 +87,13 @@ WriteResult WriteFileAtomically(const fs::path& path, const std::string& content
         data += n;
         left -= static_cast<size_t>(n);
     }
-    if (calls.fsync(fd) != 0 || ::close(fd) != 0) {
+    // Closed whatever the flush says: a descriptor kept per failed save would run
+    // the program out of them.
+    const bool flushed = calls.fsync(fd) == 0;
+    const int flushErrno = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!flushed || !closed) {
+        if (!flushed) errno = flushErrno;
         error = "cannot flush " + temp.string() + ": " + ErrnoText();
         ::unlink(temp.c_str());
         return WriteResult::Failed;

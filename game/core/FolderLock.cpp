@@ -21,6 +21,9 @@ FolderLock::State FolderLock::Acquire(const DataFolder& folder, std::string& err
         return state_ = State::Unlocked;
     }
     if (fd_ < 0) fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // A flock needs no write access: a lock file left read-only (or a folder in
+    // its place) still locks when opened for reading.
+    if (fd_ < 0) fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) {
         error = "cannot open the lock file " + path.string() + ": " + std::strerror(errno);
         return state_ = State::Unlocked;

@@ -51,7 +51,10 @@ FileSaveStore::FileState FileSaveStore::Read(const fs::path& path, nlohmann::jso
     bool exists = false;
     if (!ReadFile(path, text, exists, error)) {
         // Not moved aside: the bytes may be fine, and only this read failed.
-        eng::Log::Warning("Save data: " + error);
+        if (problem)
+            *problem = error;
+        else
+            eng::Log::Warning("Save data: " + error);
         return FileState::Unreadable;
     }
     if (!exists) return FileState::Missing;
@@ -85,10 +88,26 @@ bool FileSaveStore::TakeLock() {
             }
             return false;
         case FolderLock::State::Unlocked:
-            eng::Log::Warning("Save data: " + error);
-            return false;
+            // Nothing shows another copy running; refusing would lose this one's progress.
+            if (!warnedUnlocked_) {
+                warnedUnlocked_ = true;
+                eng::Log::Warning("Save data: " + error +
+                                  "; saving anyway, without the guard against a second running copy");
+            }
+            return true;
     }
     return false;
+}
+
+SaveRefusal FileSaveStore::refusal() const {
+    if (lock_.state() == FolderLock::State::InUse) return SaveRefusal::InUse;
+    return refusal_;
+}
+
+void FileSaveStore::Refuse(SaveRefusal why, const std::string& detail, const std::string& warning) {
+    refusal_ = why;
+    refusalDetail_ = detail;
+    eng::Log::Warning("Save data: " + warning + "; this run saves nothing and leaves the save files as they are");
 }
 
 // Holding the lock, no other writer uses the folder: a temporary file there is
@@ -182,7 +201,9 @@ std::optional<std::string> FileSaveStore::LoadCheckedFrom(const fs::path& path, 
     std::string problem;
     switch (Read(path, object, &problem)) {
         case FileState::Missing:
+            return std::nullopt;
         case FileState::Unreadable:
+            Refuse(SaveRefusal::Unreadable, problem, problem);
             return std::nullopt;
         case FileState::Corrupt:
             SetAside(path, key, problem, next);
@@ -192,10 +213,16 @@ std::optional<std::string> FileSaveStore::LoadCheckedFrom(const fs::path& path, 
     }
     auto it = object.find(key);
     if (it == object.end()) return std::nullopt;
-    if (!it->is_string())
+    if (!it->is_string()) {
         problem = "holds a \"" + key + "\" that is not a string";
-    else if (std::string why = check(it->get<std::string>()); !why.empty())
-        problem = "holds an unusable \"" + key + "\" (" + why + ")";
+    } else if (Verdict verdict = check(it->get<std::string>()); verdict.newer) {
+        const std::string what =
+            path.string() + " holds a \"" + key + "\" from a newer version of the game (" + verdict.problem + ")";
+        Refuse(SaveRefusal::NewerRecord, what, what);
+        return std::nullopt;
+    } else if (!verdict.problem.empty()) {
+        problem = "holds an unusable \"" + key + "\" (" + verdict.problem + ")";
+    }
     if (problem.empty()) return it->get<std::string>();
     SetAside(path, key, problem, next);
     return std::nullopt;
@@ -203,6 +230,8 @@ std::optional<std::string> FileSaveStore::LoadCheckedFrom(const fs::path& path, 
 
 std::optional<std::string> FileSaveStore::LoadChecked(const std::string& key, const Check& check) {
     if (auto value = LoadCheckedFrom(FilePath(), key, check, "; trying the backup")) return value;
+    // The backup is older than what the file holds, or may hold.
+    if (refusal_ != SaveRefusal::None) return std::nullopt;
     return LoadCheckedFrom(BackupPath(), key, check, "");
 }
 
@@ -226,18 +255,24 @@ bool FileSaveStore::Save(const std::string& key, const std::string& value) {
         eng::Log::Warning("Save data: " + error + "; \"" + key + "\" was not saved");
         return false;
     }
+    if (refusal_ != SaveRefusal::None) {
+        eng::Log::Debug("Save data: \"" + key + "\" was not saved: " + refusalDetail_);
+        return false;
+    }
     if (!TakeLock()) {
         eng::Log::Debug("Save data: \"" + key + "\" was not saved: the data folder is not this program's");
         return false;
     }
     const auto path = FilePath();
     nlohmann::json object;
-    switch (Read(object)) {
+    std::string readError;
+    switch (Read(path, object, &readError)) {
         case FileState::Unreadable:
             // Writing now would throw away the other keys we could not read.
-            eng::Log::Warning("Save data: \"" + key + "\" was not saved");
+            WarnSaveFailure("Save data: " + readError + "; \"" + key + "\" was not saved");
             return false;
         case FileState::Corrupt:
+            eng::Log::Warning("Save data: " + path.string() + " " + readError);
             if (!SetAside(path, key)) return false;
             break;
         case FileState::Missing:
@@ -257,11 +292,22 @@ bool FileSaveStore::Save(const std::string& key, const std::string& value) {
     }
     if (text == previous) return true;
     // Backup first: a crash between the two writes leaves the old file in both.
-    if (!previous.empty() && WriteFileAtomically(BackupPath(), previous, error, calls_) == WriteResult::Failed) {
-        WarnSaveFailure("Save data: " + error + "; \"" + key + "\" was not saved");
-        return false;
+    // The record matters more than its backup: one that cannot be kept (a full
+    // disk, a folder in its place) does not stop the save.
+    std::string backupError;
+    const bool backupKept =
+        previous.empty() || WriteFileAtomically(BackupPath(), previous, backupError, calls_) != WriteResult::Failed;
+    const WriteResult written = WriteFileAtomically(path, text, error, calls_);
+    if (written != WriteResult::Failed) {
+        if (!backupKept && !backupFailing_) {
+            backupFailing_ = true;
+            eng::Log::Warning("Save data: \"" + key + "\" was saved, but the backup could not be kept: " + backupError);
+        } else if (!backupKept) {
+            eng::Log::Debug("Save data: the backup could not be kept: " + backupError);
+        }
+        if (backupKept) backupFailing_ = false;
     }
-    switch (WriteFileAtomically(path, text, error, calls_)) {
+    switch (written) {
         case WriteResult::Written:
             saveFailing_ = false;
             return true;

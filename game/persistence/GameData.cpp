@@ -88,12 +88,42 @@ bool ReadProperties(const json& sub, PropertySaveData& out, std::string& problem
         Reader e(entry, "propertySaveData." + at + ".", problem);
         int32_t index = 0, level = 0;
         if (!e.Int("index", index) || !e.Int("level", level)) return false;
-        if (index < PropertySaveData::kFirstIndex || index > PropertySaveData::kLastIndex)
-            return r.Fail(at, "has the property index " + std::to_string(index) + ", outside " +
-                                  std::to_string(PropertySaveData::kFirstIndex) + " to " +
-                                  std::to_string(PropertySaveData::kLastIndex));
         if (out.LevelOf(index)) return r.Fail(at, "repeats the property index " + std::to_string(index));
         out.propertyLevels.emplace_back(index, level);
+    }
+    return true;
+}
+
+bool ReadDelivered(const json& sub, PropertySaveData& out, std::string& problem) {
+    Reader r(sub, "propertySaveData.", problem);
+    const json* list = r.Field("deliveredCounts");
+    if (!list) return false;
+    if (!list->is_array()) return r.Fail("deliveredCounts", "is not a list");
+    out.deliveredCounts.clear();
+    for (size_t i = 0; i < list->size(); ++i) {
+        const json& pair = (*list)[i];
+        const std::string at = "deliveredCounts[" + std::to_string(i) + "]";
+        if (!pair.is_array() || pair.size() != 2 || !pair[1].is_array())
+            return r.Fail(at, "is not an [index, [[resource, count], ...]] pair");
+        const json head = {{"index", pair[0]}};
+        int32_t index = 0;
+        if (!Reader(head, "propertySaveData." + at + ".", problem).Int("index", index)) return false;
+        if (out.DeliveredTo(index)) return r.Fail(at, "repeats the property index " + std::to_string(index));
+        PropertySaveData::Delivered delivered;
+        for (size_t k = 0; k < pair[1].size(); ++k) {
+            const json& entry = pair[1][k];
+            const std::string entryAt = at + "[" + std::to_string(k) + "]";
+            if (!entry.is_array() || entry.size() != 2) return r.Fail(entryAt, "is not a [resource, count] pair");
+            const json fields = {{"resource", entry[0]}, {"count", entry[1]}};
+            Reader e(fields, "propertySaveData." + entryAt + ".", problem);
+            int32_t type = 0, count = 0;
+            if (!e.Int("resource", type) || !e.Int("count", count)) return false;
+            if (type < static_cast<int32_t>(ResourceType::Wood) || type > static_cast<int32_t>(ResourceType::Gem))
+                return e.Fail("resource", std::to_string(type) + " is not a resource");
+            if (count < 0) return e.Fail("count", "is negative");
+            delivered.emplace_back(static_cast<ResourceType>(type), count);
+        }
+        out.deliveredCounts.emplace_back(index, std::move(delivered));
     }
     return true;
 }
@@ -120,7 +150,14 @@ std::string GameData::ToJson() const {
                                  {"ironCount", inv.ironCount},
                                  {"coinCount", inv.coinCount},
                                  {"gemCount", inv.gemCount}};
-    root["propertySaveData"] = {{"propertyLevels", levels}};
+    json delivered = json::array();
+    for (const auto& [index, counts] : propertySaveData.deliveredCounts) {
+        json pairs = json::array();
+        for (const auto& [type, count] : counts)
+            pairs.push_back({static_cast<int32_t>(type), count});
+        delivered.push_back({index, pairs});
+    }
+    root["propertySaveData"] = {{"propertyLevels", levels}, {"deliveredCounts", delivered}};
     root["waveSaveData"] = {{"waveCount", waveSaveData.waveCount}};
     root["playerStatsSaveData"] = {{"pickaxeLevel", stats.pickaxeLevel},
                                    {"axeLevel", stats.axeLevel},
@@ -130,8 +167,9 @@ std::string GameData::ToJson() const {
     return root.dump();
 }
 
-std::optional<GameData> GameData::FromJson(const std::string& text, std::string& problem) {
+std::optional<GameData> GameData::FromJson(const std::string& text, std::string& problem, bool* newer) {
     problem.clear();
+    if (newer) *newer = false;
     json root;
     std::string error;
     if (!eng::ParseJsonText(text, root, error)) {
@@ -144,10 +182,11 @@ std::optional<GameData> GameData::FromJson(const std::string& text, std::string&
     }
     int32_t version = 0;
     if (!Reader(root, "", problem).Int("formatVersion", version)) return std::nullopt;
-    if (version != kFormatVersion) {
+    if (version < kOldestFormatVersion || version > kFormatVersion) {
         problem = "format version " + std::to_string(version) +
                   (version > kFormatVersion ? " is newer than " : " is not ") + "this program's " +
                   std::to_string(kFormatVersion);
+        if (newer) *newer = version > kFormatVersion;
         return std::nullopt;
     }
     GameData data;
@@ -165,6 +204,8 @@ std::optional<GameData> GameData::FromJson(const std::string& text, std::string&
     ir.Int("coinCount", i.coinCount);
     ir.Int("gemCount", i.gemCount);
     if (problem.empty()) ReadProperties(*props, data.propertySaveData, problem);
+    // Version 1 kept deliveries in memory only: nothing was delivered.
+    if (problem.empty() && version >= 2) ReadDelivered(*props, data.propertySaveData, problem);
     Reader(*wave, "waveSaveData.", problem).Int("waveCount", data.waveSaveData.waveCount);
     PlayerStatsSaveData& s = data.playerStatsSaveData;
     Reader sr(*stats, "playerStatsSaveData.", problem);
@@ -175,6 +216,17 @@ std::optional<GameData> GameData::FromJson(const std::string& text, std::string&
     sr.Bool("buttonOnboarded", s.buttonOnboarded);
     if (!problem.empty()) return std::nullopt;
     return data;
+}
+
+}  // namespace game
+
+namespace game {
+
+ISaveStore::Verdict GameData::Check(const std::string& text) {
+    std::string problem;
+    bool newer = false;
+    FromJson(text, problem, &newer);
+    return ISaveStore::Verdict(problem, newer);
 }
 
 }  // namespace game

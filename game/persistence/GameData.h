@@ -2,21 +2,26 @@
 // The save record: four plain records under a root, stored under one key as JSON
 // text that a person can read:
 //
-//     {"formatVersion":1,
+//     {"formatVersion":2,
 //      "inventorySaveData":{"woodCount":0,"stoneCount":0,"ironCount":0,"coinCount":0,"gemCount":5},
-//      "propertySaveData":{"propertyLevels":[[-1,0],[0,0],...,[14,0]]},
+//      "propertySaveData":{"propertyLevels":[[-1,0],[0,0],...,[14,0]],
+//                          "deliveredCounts":[[2,[[0,9],[1,0]]]]},
 //      "waveSaveData":{"waveCount":0},
 //      "playerStatsSaveData":{"pickaxeLevel":0,"axeLevel":0,"stackLevel":0,
 //                             "onboardingComplete":false,"buttonOnboarded":false}}
 //
-// The property levels are [index, level] pairs so that their order survives. A
-// text is only taken whole: every field present with its type, every count within
-// 32 bits, every property index within PropertySaveData's range and at most once,
-// and a format version this program knows. Fields it does not know are ignored.
+// The property levels are [index, level] pairs so that their order survives; the
+// delivered counts are [index, [[resource, count], ...]], one pair per requirement
+// of that property's current level. A text is only taken whole: every field
+// present with its type, every count within 32 bits, every property index at
+// most once, and a format version this program knows. Fields it does not know
+// are ignored. Version 1 had no delivered counts: its records load with nothing
+// delivered.
 
 #include <optional>
 #include <string>
 
+#include "game/core/SaveStore.h"
 #include "game/persistence/InventorySaveData.h"
 #include "game/persistence/PlayerStatsSaveData.h"
 #include "game/persistence/PropertySaveData.h"
@@ -27,7 +32,9 @@ namespace game {
 class GameData {
 public:
     // Raised when the record changes shape; a newer one is refused, not guessed at.
-    static constexpr int kFormatVersion = 1;
+    static constexpr int kFormatVersion = 2;
+    // The oldest version this program reads.
+    static constexpr int kOldestFormatVersion = 1;
 
     InventorySaveData inventorySaveData;
     PropertySaveData propertySaveData;
@@ -46,8 +53,12 @@ public:
 
     std::string ToJson() const;
     // The record in `text`, or nothing with `problem` naming the first fault
-    // ("inventorySaveData.woodCount is not a 32-bit integer").
-    static std::optional<GameData> FromJson(const std::string& text, std::string& problem);
+    // ("inventorySaveData.woodCount is not a 32-bit integer"). `newer`, when
+    // given, tells whether the text is a record of a later format version: not a
+    // fault of the text, only one this program cannot read.
+    static std::optional<GameData> FromJson(const std::string& text, std::string& problem, bool* newer = nullptr);
+    // FromJson's findings, as the save store's checked load takes them.
+    static ISaveStore::Verdict Check(const std::string& text);
 
     bool operator==(const GameData&) const = default;
 };

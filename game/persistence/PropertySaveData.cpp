@@ -13,6 +13,12 @@ const int32_t* PropertySaveData::LevelOf(int32_t index) const {
     return nullptr;
 }
 
+const PropertySaveData::Delivered* PropertySaveData::DeliveredTo(int32_t index) const {
+    for (const auto& [key, delivered] : deliveredCounts)
+        if (key == index) return &delivered;
+    return nullptr;
+}
+
 void PropertySaveData::Set(int32_t index, int32_t level) {
     for (auto& [key, stored] : propertyLevels)
         if (key == index) {

@@ -1,16 +1,19 @@
 #include "game/persistence/Save.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/Text.h"
 #include "game/core/SceneNames.h"
 #include "game/core/Services.h"
 #include "game/core/Tool.h"
 #include "game/defence/EnemySpawner.h"
 #include "game/defence/Tower.h"
+#include "game/economy/Builder.h"
 #include "game/economy/Property.h"
 #include "game/flow/GameManager.h"
 #include "game/onboarding/OnboardingManager.h"
@@ -32,6 +35,34 @@ T* OnTagged(const eng::World& world, const std::string& tag) {
 }
 
 EnemySpawner* SpawnerOnArea(const eng::World& world) { return OnTagged<EnemySpawner>(world, tags::kEnemyArea); }
+
+Builder* BuilderOf(const std::vector<Builder*>& builders, const Property& property) {
+    for (Builder* b : builders)
+        if (b->property.get() == &property) return b;
+    return nullptr;
+}
+
+const char* ResourceName(ResourceType type) {
+    switch (type) {
+        case ResourceType::Wood:
+            return "wood";
+        case ResourceType::Stone:
+            return "stone";
+        case ResourceType::Iron:
+            return "iron";
+        case ResourceType::Coin:
+            return "coins";
+        case ResourceType::Gem:
+            return "gems";
+    }
+    return "?";
+}
+
+// Replaces the entry of `index`, so that each index is stored once.
+void SetDelivered(PropertySaveData& data, int32_t index, PropertySaveData::Delivered delivered) {
+    std::erase_if(data.deliveredCounts, [index](const auto& entry) { return entry.first == index; });
+    data.deliveredCounts.emplace_back(index, std::move(delivered));
+}
 
 }  // namespace
 
@@ -67,11 +98,7 @@ void Save::OnApplicationQuit() {
 
 void Save::LoadFile() {
     eng::Log::Info("Data loaded");
-    const std::optional<std::string> stored = GetServices().saveStore->LoadChecked(kKey, [](const std::string& text) {
-        std::string problem;
-        GameData::FromJson(text, problem);
-        return problem;
-    });
+    const std::optional<std::string> stored = GetServices().saveStore->LoadChecked(kKey, GameData::Check);
     std::string problem;
     GameData data = GameData::Default();
     if (stored) data = *GameData::FromJson(*stored, problem);
@@ -89,24 +116,76 @@ void Save::LoadFile() {
     }
     ApplyInventoryData(data.inventorySaveData);
     applying_ = false;
+    UpdateNotice();
 }
 
 void Save::ApplyPropertyData(const PropertySaveData& data) {
-    for (const auto& [index, level] : data.propertyLevels) {
-        Property* match = nullptr;
+    foreignLevels_.clear();
+    foreignDelivered_.clear();
+    const std::vector<Property*> village = world().FindObjectsOfType<Property>(true);
+    auto listed = [&](int32_t index) -> Property* {
         for (const eng::Ref<Property>& p : properties)
-            if (Property* property = p.get(); property && property->index == index) {
-                match = property;
-                break;
-            }
-        if (!match) {
-            eng::Log::Warning("Save: the record holds property index " + std::to_string(index) + " (level " +
-                              std::to_string(level) + "), which " + gameObject().path() +
-                              " lists no property for; it is skipped");
+            if (Property* property = p.get(); property && property->index == index) return property;
+        return nullptr;
+    };
+    // Not in this village at all: a later one's, kept for it.
+    auto foreign = [&](int32_t index) {
+        return std::none_of(village.begin(), village.end(), [index](const Property* p) { return p->index == index; });
+    };
+    auto skipped = [&](int32_t index, const std::string& what, bool kept) {
+        eng::Log::Warning("Save: the record holds property index " + std::to_string(index) + " (" + what + "), which " +
+                          gameObject().path() + " lists no property for; it is skipped" +
+                          (kept ? " and kept in the record" : ""));
+    };
+    for (const auto& [index, level] : data.propertyLevels) {
+        if (Property* match = listed(index)) {
+            match->SetLevel(level);
             continue;
         }
-        match->SetLevel(level);
+        const bool kept = foreign(index);
+        if (kept) foreignLevels_.emplace_back(index, level);
+        skipped(index, "level " + std::to_string(level), kept);
     }
+    // After every level: the counts belong to the level each property stands at.
+    for (const auto& [index, delivered] : data.deliveredCounts) {
+        if (Property* match = listed(index)) {
+            ApplyDelivered(*match, delivered);
+            continue;
+        }
+        const bool kept = foreign(index);
+        if (kept) foreignDelivered_.emplace_back(index, delivered);
+        skipped(index, "delivered counts", kept);
+    }
+}
+
+void Save::ApplyDelivered(Property& property, const PropertySaveData::Delivered& delivered) {
+    Builder* builder = BuilderOf(world().FindObjectsOfType<Builder>(true), property);
+    std::vector<BuilderData>* datas = builder ? builder->BuilderDatas() : nullptr;
+    auto refuse = [&](const std::string& why) {
+        eng::Log::Warning("Save: the delivered counts stored for " + property.gameObject().path() + " at level " +
+                          std::to_string(property.Level()) + " " + why + "; nothing delivered is restored");
+    };
+    if (!datas) return refuse(builder ? "are for a level it has no requirements for" : "have no builder to go to");
+    if (datas->size() != delivered.size())
+        return refuse("list " + std::to_string(delivered.size()) + " requirements, and the level has " +
+                      std::to_string(datas->size()));
+    bool allMet = true;
+    for (size_t i = 0; i < datas->size(); ++i) {
+        const BuilderData& need = (*datas)[i];
+        const auto& [type, count] = delivered[i];
+        if (type != need.Type)
+            return refuse("give " + std::string(ResourceName(type)) + " for requirement " + std::to_string(i + 1) +
+                          ", which is " + ResourceName(need.Type));
+        if (count > need.requiredCount)
+            return refuse("give " + std::to_string(count) + " " + ResourceName(type) + " for requirement " +
+                          std::to_string(i + 1) + ", which needs " + std::to_string(need.requiredCount));
+        allMet = allMet && count == need.requiredCount;
+    }
+    // A level is finished when its last unit arrives, so a record never holds one
+    // complete; restoring it would leave a level that nothing can finish.
+    if (allMet) return refuse("meet every requirement of the level");
+    for (size_t i = 0; i < datas->size(); ++i)
+        (*datas)[i].importedCount = delivered[i].second;
 }
 
 void Save::ApplyPlayerStatsData(const PlayerStatsSaveData& data) {
@@ -155,6 +234,29 @@ void Save::SaveFile() {
     const GameData data = CreateGameData();
     // The store warns when it cannot write; the game goes on either way.
     if (GetServices().saveStore->Save(kKey, data.ToJson())) eng::Log::Info("Data saved");
+    UpdateNotice();
+}
+
+void Save::UpdateNotice() {
+    eng::GameObject* panel = notice.get();
+    if (!panel || panel->activeSelf()) return;
+    const ISaveStore& store = *GetServices().saveStore;
+    std::string why;
+    switch (store.refusal()) {
+        case SaveRefusal::None:
+            return;
+        case SaveRefusal::InUse:
+            why = "another copy of the game is running on the same save. Close this one and play in the other.";
+            break;
+        case SaveRefusal::NewerRecord:
+            why = "your save is from a newer version of the game. It is kept as it is: play it in that version.";
+            break;
+        case SaveRefusal::Unreadable:
+            why = "the save cannot be read just now (" + store.refusalDetail() + "). It is kept as it is.";
+            break;
+    }
+    if (eng::Text* label = noticeText.get()) label->text = "Progress is not being saved: " + why;
+    panel->SetActive(true);
 }
 
 InventorySaveData Save::CreateInventorySaveData() {
@@ -165,9 +267,25 @@ InventorySaveData Save::CreateInventorySaveData() {
 
 PropertySaveData Save::CreatePropertySaveData() {
     PropertySaveData data;
+    const std::vector<Builder*> builders = world().FindObjectsOfType<Builder>(true);
     // Inactive properties (hidden by the tutorial) keep level 0.
-    for (const Property* p : world().FindObjectsOfType<Property>())
+    for (const Property* p : world().FindObjectsOfType<Property>()) {
         data.Set(p->index, p->Level());
+        Builder* builder = BuilderOf(builders, *p);
+        const std::vector<BuilderData>* datas = builder ? builder->BuilderDatas() : nullptr;
+        if (!datas) continue;
+        PropertySaveData::Delivered delivered;
+        bool any = false;
+        for (const BuilderData& d : *datas) {
+            delivered.emplace_back(d.Type, d.importedCount);
+            any = any || d.importedCount > 0;
+        }
+        if (any) SetDelivered(data, p->index, std::move(delivered));
+    }
+    for (const auto& [index, level] : foreignLevels_)
+        data.Set(index, level);
+    for (const auto& [index, delivered] : foreignDelivered_)
+        SetDelivered(data, index, delivered);
     return data;
 }
 
@@ -209,13 +327,21 @@ void Save::ResetData() {
         tool->SetLevel(0);
     for (Property* p : world().FindObjectsOfType<Property>(true))
         p->SetLevel(0);
+    // What was delivered belongs to the village being wiped, as do the entries of
+    // properties this village does not have.
+    for (Builder* b : world().FindObjectsOfType<Builder>(true))
+        for (LevelDataHolder& holder : b->levelDataHolder)
+            for (BuilderData& d : holder.Datas)
+                d.importedCount = 0;
+    foreignLevels_.clear();
+    foreignDelivered_.clear();
     if (auto* movement = OnTagged<PlayerMovement>(world(), tags::kPlayer)) movement->onboardingComplete = false;
     SaveFile();
     eng::Log::Info("Data reset complete.");
 }
 
 void Save::Describe(eng::ClassBuilder<Save>& c) {
-    ENG_FIELDS(c, properties);
+    ENG_FIELDS(c, properties, notice, noticeText);
     ENG_METHODS(c, SaveFile, LoadFile, ResetData);
 }
 

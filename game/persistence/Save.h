@@ -8,10 +8,18 @@
 //
 // A stored record that is unusable is moved aside by the store and the backup is
 // tried; only when both fail does the new game's record load. A record naming a
-// property the scene does not list is applied without it, with a warning.
+// property the village does not have is applied without it, with a warning, and
+// that entry is written back unchanged by every save until a reset: a later
+// village's property keeps its level.
+//
+// Delivered counts: what has been delivered towards each property's next level is
+// part of the record and is put back into its builder at load, as long as the
+// level's requirements still match what was stored (else a warning, and nothing).
 //
 // A save that cannot be written warns (once per kind of failure) and the game
-// goes on; the file on disk stays as it was.
+// goes on; the file on disk stays as it was. When the store saves nothing at all
+// (another copy runs on the folder, the record is from a newer version, the file
+// cannot be read now), `notice` tells the player so on the screen, and why.
 
 #include <cstdint>
 #include <vector>
@@ -23,7 +31,8 @@
 
 namespace eng {
 class World;
-}
+class Text;
+}  // namespace eng
 
 namespace game {
 
@@ -43,6 +52,9 @@ public:
 
     // One per property index, set in the scene.
     std::vector<eng::Ref<Property>> properties;
+    // Shown, with `noticeText` saying why, while progress is not being saved.
+    eng::Ref<eng::GameObject> notice;
+    eng::Ref<eng::Text> noticeText;
 
     void SaveFile();
     void LoadFile();
@@ -69,8 +81,14 @@ private:
     void ApplyPropertyData(const PropertySaveData& data);
     void ApplyWaveData(const WaveSaveData& data);
     void ApplyPlayerStatsData(const PlayerStatsSaveData& data);
+    void ApplyDelivered(Property& property, const PropertySaveData::Delivered& delivered);
+    // Shows the notice once the store refuses every save.
+    void UpdateNotice();
 
     eng::Ref<Inventory> inventory;
+    // Entries of the loaded record for properties this village does not have.
+    std::vector<std::pair<int32_t, int32_t>> foreignLevels_;
+    std::vector<std::pair<int32_t, PropertySaveData::Delivered>> foreignDelivered_;
     bool applying_ = false;  // setters called by the load must not save a half-applied record
 };
 

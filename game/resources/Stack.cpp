@@ -83,9 +83,12 @@ void Stack::SetLevel(int32_t value) {
     Tool::SetLevel(value);
     RearrangeStacks();
     const int32_t old = Capacity();
-    if (value >= 1 && value <= 4) {
-        maxVerticalStack = kLevelSizes[value - 1].vertical;
-        maxHorizontalStack = kLevelSizes[value - 1].horizontal;
+    // Past the last layout the capacity stays at the top one; a saved level from
+    // a build that sold more must still get it, or the carried pieces would not fit.
+    if (value >= 1) {
+        const Size& size = kLevelSizes[std::min(value, kTopLevel) - 1];
+        maxVerticalStack = size.vertical;
+        maxHorizontalStack = size.horizontal;
     }
     for (int32_t i = old; i < Capacity(); ++i)
         stackDatas.emplace_back();

@@ -52,8 +52,8 @@ public:
     static void Describe(eng::ClassBuilder<Stack>& c);
 
     // Slots per column and columns at level 0; levels 1 to 4 take theirs from
-    // kLevelSizes. The scene's level-0 capacity must not pass level 1's: capacity
-    // only grows.
+    // kLevelSizes, and every level past them the last entry's. The scene's level-0 capacity must not pass level 1's:
+    // capacity only grows.
     int32_t maxVerticalStack = 10;
     int32_t maxHorizontalStack = 2;
     float importDuration = 0.25f;  // each leg of a collecting flight, and a compaction move

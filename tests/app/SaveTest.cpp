@@ -17,10 +17,13 @@
 #include "app/common/HeadlessRun.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/Text.h"
+#include "game/core/FolderLock.h"
 #include "game/core/SaveStore.h"
 #include "game/core/TestSupport.h"
 #include "game/defence/EnemySpawner.h"
 #include "game/defence/WaveResultManager.h"
+#include "game/economy/Builder.h"
 #include "game/economy/Property.h"
 #include "game/flow/GameManager.h"
 #include "game/onboarding/OnboardingManager.h"
@@ -75,6 +78,20 @@ struct Village {
             if (p.get()->index == index) return *p.get();
         ADD_FAILURE() << "no property " << index;
         return *save().properties.front().get();
+    }
+    game::Builder& builder(int index) {
+        for (game::Builder* b : world().FindObjectsOfType<game::Builder>(true))
+            if (b->property.get() == &property(index)) return *b;
+        ADD_FAILURE() << "no builder for property " << index;
+        return *world().FindObjectsOfType<game::Builder>(true).front();
+    }
+    // The counts delivered to the current level of property `index`.
+    std::vector<int> Delivered(int index) {
+        std::vector<int> counts;
+        if (auto* datas = builder(index).BuilderDatas())
+            for (const auto& d : *datas)
+                counts.push_back(d.importedCount);
+        return counts;
     }
     int Carried() {
         int n = 0;
@@ -364,6 +381,168 @@ TEST(VillageSave, ARisenPropertyAndACollectedWaveRewardAreStoredAtOnce) {
     const GameData stored = Stored(data.path());
     EXPECT_EQ(stored.inventorySaveData.coinCount, 4);
     EXPECT_EQ(stored.inventorySaveData.gemCount, 5 + 2);
+}
+
+TEST(VillageSave, WhenNothingCanBeSavedTheScreenSaysWhyAndEveryFileStays) {
+    nlohmann::json later = nlohmann::json::parse(GameData::Default().ToJson());
+    later["formatVersion"] = GameData::kFormatVersion + 1;
+    const std::string newer = nlohmann::json{{"GameData", later.dump()}}.dump();
+    struct Case {
+        const char* name;
+        void (*layout)(const fs::path& data, const std::string& newer);
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a record from a newer version",
+         [](const fs::path& d, const std::string& text) { testing_support::WriteText(d / "save.json", text); },
+         "your save is from a newer version of the game"},
+        {"a save that cannot be read now",
+         [](const fs::path& d, const std::string&) { fs::create_directories(d / "save.json" / "x"); },
+         "the save cannot be read just now (cannot read "},
+        {"another copy running on the folder", [](const fs::path&, const std::string&) {},
+         "another copy of the game is running on the same save"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir data;
+        Store(data.path(), WithFirstProperty(2, 9, 3));
+        fs::rename(data.path() / "save.json", data.path() / "save.json.backup");
+        c.layout(data.path(), newer);
+        game::FolderLock other;
+        std::string error;
+        if (std::string(c.name).find("another") != std::string::npos) {
+            ASSERT_EQ(other.Acquire(game::DataFolder(data.path()), error), game::FolderLock::State::Held) << error;
+        }
+        const std::string backup = testing_support::ReadText(data.path() / "save.json.backup");
+        const std::string file =
+            fs::is_regular_file(data.path() / "save.json") ? testing_support::ReadText(data.path() / "save.json") : "";
+        eng::ScopedLogCapture quiet;
+        {
+            Village v(data.path());
+            ASSERT_TRUE(v.started) << v.error;
+            v.Frames(2);
+            eng::GameObject* notice = v.save().notice.get();
+            ASSERT_NE(notice, nullptr);
+            EXPECT_TRUE(notice->activeInHierarchy());
+            const std::string said = v.save().noticeText.get()->text;
+            EXPECT_EQ(said.rfind("Progress is not being saved: ", 0), 0u) << said;
+            EXPECT_NE(said.find(c.says), std::string::npos) << said;
+            v.inventory().SetCoinCount(500);
+            v.app.Quit();
+        }
+        EXPECT_EQ(testing_support::ReadText(data.path() / "save.json.backup"), backup);
+        if (!file.empty()) {
+            EXPECT_EQ(testing_support::ReadText(data.path() / "save.json"), file);
+        }
+        EXPECT_EQ(game::FileSaveStore(game::DataFolder(data.path())).CorruptFiles().size(), 0u);
+    }
+    // A game that saves shows no notice.
+    testing_support::TempDir data;
+    Village v(data.path());
+    ASSERT_TRUE(v.started) << v.error;
+    v.save().SaveFile();
+    EXPECT_FALSE(v.save().notice.get()->activeSelf());
+}
+
+TEST(VillageSave, APropertyOfALaterVillageIsKeptInTheRecordUntilAReset) {
+    testing_support::TempDir data;
+    GameData record = WithFirstProperty(1, 5, 1);
+    record.propertySaveData.Set(20, 3);
+    record.propertySaveData.deliveredCounts = {{20, {{game::ResourceType::Iron, 2}}}};
+    Store(data.path(), record);
+    eng::ScopedLogCapture log;
+    Village v(data.path());
+    ASSERT_TRUE(v.started) << v.error;
+    EXPECT_TRUE(log.sink.Contains("property index 20 (level 3)"));
+    EXPECT_TRUE(log.sink.Contains("kept in the record"));
+    EXPECT_EQ(v.property(0).Level(), 1) << "the rest loads";
+    v.save().SaveFile();
+    const GameData saved = Stored(data.path());
+    EXPECT_EQ(*saved.propertySaveData.LevelOf(20), 3);
+    ASSERT_NE(saved.propertySaveData.DeliveredTo(20), nullptr);
+    EXPECT_EQ(*saved.propertySaveData.DeliveredTo(20), record.propertySaveData.deliveredCounts[0].second);
+    v.save().ResetData();
+    EXPECT_EQ(Stored(data.path()).propertySaveData.LevelOf(20), nullptr);
+}
+
+TEST(VillageSave, ASavedStackLevelPastTheLastOnSaleGetsTheTopLayoutAndEveryPiece) {
+    testing_support::TempDir data;
+    GameData record = WithFirstProperty(1, 5, 1);
+    record.playerStatsSaveData.stackLevel = 5;
+    record.inventorySaveData.woodCount = 40;
+    Store(data.path(), record);
+    Village v(data.path());
+    ASSERT_TRUE(v.started) << v.error;
+    v.Frames(120);
+    EXPECT_EQ(v.stack().stackDatas.size(), 60u) << "the layout of level 4, the last on sale";
+    EXPECT_EQ(v.inventory().WoodCount(), 40);
+    EXPECT_EQ(v.Carried(), 40);
+}
+
+TEST(VillageSave, DeliveredPiecesAreKeptAcrossAQuitAndWipedByAReset) {
+    testing_support::TempDir data;
+    StartPastTheTutorial(data.path());
+    {
+        Village v(data.path());
+        ASSERT_TRUE(v.started) << v.error;
+        v.Frames(2);
+        // Property 1 at level 0 needs 14 wood and 10 stone; 9 wood have arrived.
+        (*v.builder(1).BuilderDatas())[0].importedCount = 9;
+        v.app.Quit();
+    }
+    const GameData record = Stored(data.path());
+    const auto* stored = record.propertySaveData.DeliveredTo(1);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(*stored,
+              (game::PropertySaveData::Delivered{{game::ResourceType::Wood, 9}, {game::ResourceType::Stone, 0}}));
+    Village again(data.path());
+    ASSERT_TRUE(again.started) << again.error;
+    EXPECT_EQ(again.Delivered(1), (std::vector<int>{9, 0}));
+    EXPECT_EQ((*again.builder(1).BuilderDatas())[0].GetRequiredCount(), 5) << "the panel shows what is missing";
+    again.Frames(2);
+    again.save().ResetData();
+    EXPECT_TRUE(Stored(data.path()).propertySaveData.deliveredCounts.empty());
+}
+
+TEST(VillageSave, DeliveredCountsThatNoLongerFitTheLevelAreNotRestored) {
+    using game::ResourceType;
+    using Delivered = game::PropertySaveData::Delivered;
+    struct Case {
+        const char* name;
+        Delivered delivered;
+        const char* warning;  // empty: restored
+    };
+    const Case cases[] = {
+        {"the level's two requirements", {{ResourceType::Wood, 9}, {ResourceType::Stone, 3}}, ""},
+        {"one requirement of two", {{ResourceType::Wood, 9}}, "list 1 requirements, and the level has 2"},
+        {"another resource",
+         {{ResourceType::Iron, 9}, {ResourceType::Stone, 3}},
+         "give iron for requirement 1, which is wood"},
+        {"more than is needed",
+         {{ResourceType::Wood, 15}, {ResourceType::Stone, 3}},
+         "give 15 wood for requirement 1, which needs 14"},
+        {"every requirement met",
+         {{ResourceType::Wood, 14}, {ResourceType::Stone, 10}},
+         "meet every requirement of the level"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir data;
+        GameData record = WithFirstProperty(1, 5, 1);
+        record.propertySaveData.deliveredCounts = {{1, c.delivered}};
+        Store(data.path(), record);
+        eng::ScopedLogCapture log;
+        Village v(data.path());
+        ASSERT_TRUE(v.started) << v.error;
+        const bool restored = std::string(c.warning).empty();
+        const std::vector<int> expected = restored ? std::vector<int>{9, 3} : std::vector<int>{0, 0};
+        EXPECT_EQ(v.Delivered(1), expected);
+        if (!restored) {
+            EXPECT_TRUE(log.sink.Contains("the delivered counts stored for Village/Property 1 at level 0 " +
+                                          std::string(c.warning) + "; nothing delivered is restored"));
+        }
+        EXPECT_EQ(v.property(0).Level(), 1) << "the rest loads";
+    }
 }
 
 }  // namespace

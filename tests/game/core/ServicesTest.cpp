@@ -502,7 +502,81 @@ TEST(SaveStore, ASecondStoreOnTheFolderWarnsOnceAndOnlyReads) {
     EXPECT_EQ(third.Load("GameData", ""), "third");
 }
 
+TEST(SaveStore, ALockFileThatCannotBeHadStillLetsTheOnlyCopySave) {
+    struct Case {
+        const char* name;
+        void (*layout)(const fs::path& lockFile);
+        bool warned;   // once, naming the lock file
+        bool guarded;  // a second store is still refused
+    };
+    const Case cases[] = {
+        // Opened for reading, a flock locks as well.
+        {"a folder in its place", [](const fs::path& f) { fs::create_directories(f); }, false, true},
+        {"a link to nowhere: no lock file can be made",
+         [](const fs::path& f) { fs::create_symlink("missing/folder/lock", f); }, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path lockFile = dir.path() / game::FolderLock::kFileName;
+        c.layout(lockFile);
+        game::FileSaveStore store{game::DataFolder(dir.path())};
+        eng::ScopedLogCapture log;
+        for (const char* value : {"1", "2", "3"})
+            EXPECT_TRUE(store.Save("GameData", value));
+        EXPECT_EQ(store.Load("GameData", ""), "3");
+        EXPECT_FALSE(store.readOnly());
+        EXPECT_EQ(WarningCount(log.sink), c.warned ? 1 : 0);
+        EXPECT_EQ(log.sink.Contains(lockFile.string()), c.warned);
+        game::FileSaveStore second{game::DataFolder(dir.path())};
+        EXPECT_EQ(second.Save("GameData", "second"), !c.guarded);
+    }
+}
+
+TEST(SaveStore, ABackupThatCannotBeKeptDoesNotStopTheSave) {
+    TempDir dir;
+    game::FileSaveStore store{game::DataFolder(dir.path())};
+    ASSERT_TRUE(store.Save("GameData", "1"));
+    fs::create_directories(store.BackupPath() / "in the way");  // renaming over it fails
+    eng::ScopedLogCapture log;
+    for (const char* value : {"2", "3", "4"})
+        EXPECT_TRUE(store.Save("GameData", value));
+    EXPECT_EQ(store.Load("GameData", ""), "4");
+    EXPECT_EQ(WarningCount(log.sink), 1);
+    EXPECT_TRUE(log.sink.Contains("\"GameData\" was saved, but the backup could not be kept: cannot replace " +
+                                  store.BackupPath().string()));
+    fs::remove_all(store.BackupPath());
+    ASSERT_TRUE(store.Save("GameData", "5"));
+    EXPECT_EQ(ReadText(store.BackupPath()), R"({"GameData":"4"})") << "kept again once it can be";
+}
+
 // ---------------------------------------------------------------- atomic writes
+
+TEST(AtomicWrite, AFileThatCannotBeFlushedFailsTheWriteAndKeepsNoDescriptor) {
+    TempDir dir;
+    game::FileCalls calls;
+    calls.fsync = [](int fd) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            errno = EIO;
+            return -1;
+        }
+        return ::fsync(fd);
+    };
+    auto openDescriptors = [] {
+        return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+    };
+    game::FileSaveStore store{game::DataFolder(dir.path()), calls};
+    eng::ScopedLogCapture log;
+    EXPECT_FALSE(store.Save("GameData", "0")) << "takes the lock: one descriptor for the store's life";
+    const auto before = openDescriptors();
+    for (int i = 1; i <= 50; ++i)
+        EXPECT_FALSE(store.Save("GameData", std::to_string(i)));
+    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_TRUE(log.sink.Contains("cannot flush"));
+    EXPECT_TRUE(log.sink.Contains("Input/output error"));
+    EXPECT_FALSE(fs::exists(dir.path() / "save.json"));
+}
 
 TEST(AtomicWrite, TwoWritersAtOnceBothSucceed) {
     TempDir dir;

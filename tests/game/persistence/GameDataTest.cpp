@@ -26,7 +26,8 @@ TEST(GameData, DefaultsAreANewGame) {
 }
 
 TEST(GameData, EveryFieldSurvivesItsTextAndTheOrderOfTheLevelsToo) {
-    game::PropertySaveData levels({{14, 2}, {-1, 1}, {3, std::numeric_limits<int32_t>::max()}});
+    game::PropertySaveData levels({{14, 2}, {-1, 1}, {3, std::numeric_limits<int32_t>::max()}},
+                                  {{3, {{game::ResourceType::Stone, 4}, {game::ResourceType::Coin, 0}}}, {-1, {}}});
     const GameData played(game::InventorySaveData(-2, 7, std::numeric_limits<int32_t>::min(), 1234, 9), levels,
                           game::WaveSaveData(12), game::PlayerStatsSaveData(3, 4, 2, true, true));
     std::string problem;
@@ -42,13 +43,15 @@ TEST(GameData, AStoredTextThatFailsAnyCheckIsRefusedWithItsFault) {
     struct Case {
         std::string text;
         std::string problem;
+        bool newer = false;  // not a fault of the text: only too new to read
     };
     const json gone = json::value_t::discarded;
+    const json delivered = json::array({json::array({2, json::array({json::array({0, 9}), json::array({1, 0})})})});
     const Case cases[] = {
         {"{\"formatVersion\":1,", "not JSON"},
         {"[1]", "not a JSON object"},
-        {Edited("/formatVersion", 2), "format version 2 is newer than this program's 1"},
-        {Edited("/formatVersion", 0), "format version 0 is not this program's 1"},
+        {Edited("/formatVersion", 3), "format version 3 is newer than this program's 2", true},
+        {Edited("/formatVersion", 0), "format version 0 is not this program's 2"},
         {Edited("/formatVersion", gone), "formatVersion is missing"},
         {Edited("/waveSaveData", gone), "waveSaveData is missing"},
         {Edited("/playerStatsSaveData", 3), "playerStatsSaveData is not an object"},
@@ -64,32 +67,58 @@ TEST(GameData, AStoredTextThatFailsAnyCheckIsRefusedWithItsFault) {
         {Edited("/propertySaveData/propertyLevels", json::object()), "propertySaveData.propertyLevels is not a list"},
         {Edited("/propertySaveData/propertyLevels/3", json::array({2})),
          "propertySaveData.propertyLevels[3] is not an [index, level] pair"},
-        {Edited("/propertySaveData/propertyLevels/0", json::array({15, 0})),
-         "propertySaveData.propertyLevels[0] has the property index 15, outside -1 to 14"},
-        {Edited("/propertySaveData/propertyLevels/0", json::array({-2, 0})),
-         "propertySaveData.propertyLevels[0] has the property index -2, outside -1 to 14"},
         {Edited("/propertySaveData/propertyLevels/1", json::array({-1, 0})),
          "propertySaveData.propertyLevels[1] repeats the property index -1"},
         {Edited("/propertySaveData/propertyLevels/2/1", 1e10),
          "propertySaveData.propertyLevels[2].level is not an integer"},
+        {Edited("/propertySaveData/deliveredCounts", gone), "propertySaveData.deliveredCounts is missing"},
+        {Edited("/propertySaveData/deliveredCounts", json::object()), "propertySaveData.deliveredCounts is not a list"},
+        {Edited("/propertySaveData/deliveredCounts", json::array({json::array({2, 9})})),
+         "propertySaveData.deliveredCounts[0] is not an [index, [[resource, count], ...]] pair"},
+        {Edited("/propertySaveData/deliveredCounts", json::array({json::array({2, json::array({9})})})),
+         "propertySaveData.deliveredCounts[0][0] is not a [resource, count] pair"},
+        {Edited("/propertySaveData/deliveredCounts", json::array({json::array({2, json::array({{5, 1}})})})),
+         "propertySaveData.deliveredCounts[0][0].resource 5 is not a resource"},
+        {Edited("/propertySaveData/deliveredCounts", json::array({json::array({2, json::array({{0, -1}})})})),
+         "propertySaveData.deliveredCounts[0][0].count is negative"},
+        {Edited("/propertySaveData/deliveredCounts", json::array({json::array({2, json::array({{0, 2147483648LL}})})})),
+         "propertySaveData.deliveredCounts[0][0].count is not a 32-bit integer"},
+        {Edited("/propertySaveData/deliveredCounts", json::array({delivered[0], delivered[0]})),
+         "propertySaveData.deliveredCounts[1] repeats the property index 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::string problem;
-        EXPECT_FALSE(GameData::FromJson(c.text, problem));
+        bool newer = !c.newer;
+        EXPECT_FALSE(GameData::FromJson(c.text, problem, &newer));
         EXPECT_EQ(problem.substr(0, c.problem.size()), c.problem) << problem;
+        EXPECT_EQ(newer, c.newer);
     }
 }
 
-TEST(GameData, UnknownFieldsAndMissingPropertyKeysAreNoFault) {
-    json record = json::parse(Edited("/propertySaveData/propertyLevels", json::array({{0, 2}})));
+TEST(GameData, AVersionOneRecordLoadsWithNothingDelivered) {
+    json record = json::parse(Edited("/formatVersion", 1));
+    record["propertySaveData"].erase("deliveredCounts");
+    record["propertySaveData"]["propertyLevels"][3][1] = 2;
+    std::string problem;
+    const auto data = GameData::FromJson(record.dump(), problem);
+    ASSERT_TRUE(data) << problem;
+    EXPECT_EQ(*data->propertySaveData.LevelOf(2), 2);
+    EXPECT_TRUE(data->propertySaveData.deliveredCounts.empty());
+}
+
+TEST(GameData, UnknownFieldsAndMissingOrForeignPropertyKeysAreNoFault) {
+    // Indices past -1 to 14 are a later village's properties, kept as they are.
+    json record = json::parse(Edited("/propertySaveData/propertyLevels", json::array({{0, 2}, {15, 1}, {-2, 3}})));
     record["note"] = "written by a later tool";
     record["waveSaveData"]["extra"] = 1;
     std::string problem;
     const auto data = GameData::FromJson(record.dump(), problem);
     ASSERT_TRUE(data) << problem;
-    EXPECT_EQ(data->propertySaveData.propertyLevels.size(), 1u);
+    EXPECT_EQ(data->propertySaveData.propertyLevels.size(), 3u);
     EXPECT_EQ(*data->propertySaveData.LevelOf(0), 2);
+    EXPECT_EQ(*data->propertySaveData.LevelOf(15), 1);
+    EXPECT_EQ(*data->propertySaveData.LevelOf(-2), 3);
     EXPECT_EQ(data->propertySaveData.LevelOf(1), nullptr);
 }
 

@@ -24,12 +24,6 @@ using testing_support::ReadText;
 using testing_support::TempDir;
 using testing_support::WriteText;
 
-std::string RecordProblem(const std::string& text) {
-    std::string problem;
-    game::GameData::FromJson(text, problem);
-    return problem;
-}
-
 std::string Record(int wood) {
     game::GameData data = game::GameData::Default();
     data.inventorySaveData.woodCount = wood;
@@ -38,7 +32,6 @@ std::string Record(int wood) {
 
 TEST(SaveFiles, ALoadTakesTheFileElseTheBackupAndMovesEveryBadFileAside) {
     const std::string good = SaveFileWith(Record(1)), older = SaveFileWith(Record(2));
-    const std::string newer = SaveFileWith(Edited("/formatVersion", 9));
     struct Case {
         const char* name;
         std::optional<std::string> file, backup;
@@ -57,12 +50,11 @@ TEST(SaveFiles, ALoadTakesTheFileElseTheBackupAndMovesEveryBadFileAside) {
          "inventorySaveData.woodCount is not an integer"},
         {"a count outside 32 bits", SaveFileWith(Edited("/inventorySaveData/gemCount", 4294967296LL)), older, 2, 1,
          "inventorySaveData.gemCount is not a 32-bit integer"},
-        {"a property index outside -1 to 14", SaveFileWith(Edited("/propertySaveData/propertyLevels/0", {20, 1})),
-         older, 2, 1, "property index 20, outside -1 to 14"},
+        {"a property index of a later village", SaveFileWith(Edited("/propertySaveData/propertyLevels/0", {20, 1})),
+         older, 0, 0, nullptr},
         {"a missing sub-record", SaveFileWith(Edited("/playerStatsSaveData", nlohmann::json::value_t::discarded)),
          older, 2, 1, "playerStatsSaveData is missing"},
-        {"a newer format", newer, older, 2, 1, "format version 9 is newer"},
-        {"both bad", newer, std::string("garbage"), std::nullopt, 2, "is corrupt ("},
+        {"both bad", SaveFileWith(Edited("/waveSaveData", 1)), std::string("garbage"), std::nullopt, 2, "is corrupt ("},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,7 +64,7 @@ TEST(SaveFiles, ALoadTakesTheFileElseTheBackupAndMovesEveryBadFileAside) {
         if (c.backup) WriteText(store.BackupPath(), *c.backup);
         eng::ScopedLogCapture log;
 
-        const std::optional<std::string> got = store.LoadChecked("GameData", RecordProblem);
+        const std::optional<std::string> got = store.LoadChecked("GameData", game::GameData::Check);
         ASSERT_EQ(got.has_value(), c.wood.has_value());
         if (got) {
             std::string problem;
@@ -91,6 +83,61 @@ TEST(SaveFiles, ALoadTakesTheFileElseTheBackupAndMovesEveryBadFileAside) {
         }
         if (c.setAside == 2) {
             EXPECT_EQ(ReadText(aside[1]), *c.backup);
+        }
+    }
+}
+
+// What this program cannot read, or cannot read now, may hold the player's
+// progress: no file is moved or replaced, and no save is made for the run.
+TEST(SaveFiles, ANewerRecordOrAFileUnreadableNowIsKeptAndNothingIsSavedOverIt) {
+    const std::string newer = SaveFileWith(Edited("/formatVersion", game::GameData::kFormatVersion + 1));
+    const std::string older = SaveFileWith(Record(10));
+    const std::string kFolder = "<a folder>";  // exists, cannot be read as a file
+    struct Case {
+        const char* name;
+        std::optional<std::string> file, backup;
+        game::SaveRefusal refusal;
+        int setAside;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"a newer record, an older backup", newer, older, game::SaveRefusal::NewerRecord, 0, "from a newer version"},
+        {"only a newer backup", std::nullopt, newer, game::SaveRefusal::NewerRecord, 0, "from a newer version"},
+        {"a file unreadable now, a good backup", kFolder, older, game::SaveRefusal::Unreadable, 0,
+         "not a regular file"},
+        {"a corrupt file, a backup unreadable now", std::string("{"), kFolder, game::SaveRefusal::Unreadable, 1,
+         "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        game::FileSaveStore store{game::DataFolder(dir.path())};
+        for (const auto& [path, contents] : {std::pair{store.FilePath(), c.file}, {store.BackupPath(), c.backup}}) {
+            if (contents == kFolder)
+                fs::create_directories(path / "x");
+            else if (contents)
+                WriteText(path, *contents);
+        }
+        eng::ScopedLogCapture log;
+        EXPECT_FALSE(store.LoadChecked("GameData", game::GameData::Check));
+        EXPECT_EQ(store.refusal(), c.refusal);
+        EXPECT_EQ(store.CorruptFiles().size(), static_cast<size_t>(c.setAside));
+        EXPECT_TRUE(log.sink.Contains(c.warning));
+        if (c.file == kFolder) {
+            // Readable again later in the run: still not saved over with the backup's progress.
+            fs::remove_all(store.FilePath());
+            WriteText(store.FilePath(), SaveFileWith(Record(900)));
+        }
+        const std::string file = fs::is_regular_file(store.FilePath()) ? ReadText(store.FilePath()) : "";
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FALSE(store.Save("GameData", Record(i)));
+        EXPECT_EQ(Warnings(log.sink), c.setAside + 1) << "one warning, at the load";
+        EXPECT_EQ(fs::is_regular_file(store.FilePath()) ? ReadText(store.FilePath()) : "", file);
+        if (c.backup && c.backup != kFolder) {
+            EXPECT_EQ(ReadText(store.BackupPath()), *c.backup);
+        }
+        if (c.setAside > 0) {
+            EXPECT_EQ(ReadText(store.CorruptFiles()[0]), *c.file);
         }
     }
 }
