@@ -47,6 +47,7 @@
 #include <ostream>
 #include <set>
 
+#include "app/common/QuitSignals.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -384,7 +385,8 @@ std::string Console::Execute(std::string_view line) {
 int Console::Run(std::istream& in, std::ostream& out) {
     int failed = 0;
     std::string line;
-    while (!finished_ && std::getline(in, line)) {
+    // A quit signal stops the script where it is; the caller's quit then saves.
+    while (!finished_ && !QuitSignals::Received() && std::getline(in, line)) {
         std::string answer = Execute(line);
         if (answer.empty()) continue;
         if (answer.rfind("{\"ok\":false", 0) == 0) ++failed;

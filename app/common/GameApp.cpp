@@ -17,7 +17,10 @@ void DeclareGameOptions(Options& o) {
     o.Text("--scene", "NAME", "the scene to start", "Main")
         .Whole("--seed", "N", 0, UINT64_MAX, "the seed of the world's random numbers", "1")
         .Text("--assets", "DIR", "the folder with scenes/ in it; by default assets/ beside the program or above it")
-        .Text("--data-dir", "DIR", "the save folder; scripted and timed runs use a new scratch folder without it")
+        .Text("--data-dir", "DIR",
+              "the save folder (save.json, settings.json); the player's own is $XDG_DATA_HOME/stackstead, or "
+              "~/.local/share/stackstead without XDG_DATA_HOME; scripted and timed runs use a new scratch folder "
+              "without it")
         .Flag("--keep-data", "keep the scratch folder at exit and print its path")
         .Text("--input", "SCRIPT", "touches at times: lines of 'SECONDS down X Y', 'SECONDS move X Y', 'SECONDS up'")
         .Choice("--log", "LEVEL", {"debug", "info", "warning", "error"}, "the least level of log line shown", "info");
@@ -63,6 +66,15 @@ bool GameApp::Start(const GameOptions& options, std::string& error) {
     game::SynthesiseGameClips(eng::AudioClipLibrary::Global());
     services_ = std::make_unique<game::Services>(options.dataDir, options.scratchData);
     game::InstallServices(services_.get());
+    // Where the progress goes, for a player looking for it: a scratch folder's
+    // name changes every run and says nothing, so only its kind is given.
+    const game::DataFolder& folder = services_->dataFolder;
+    if (folder.IsScratch())
+        eng::Log::Info("Save data: in a scratch folder for this run only");
+    else if (folder.Path().empty())
+        eng::Log::Info("Save data: nowhere (no data folder: set XDG_DATA_HOME or HOME, or give --data-dir)");
+    else
+        eng::Log::Info("Save data: " + folder.File(game::FileSaveStore::kFileName).string());
     world_ = std::make_unique<eng::World>(options.seed);
     game::SetCurrentWorld(world_.get());
     eng::InputSystem::Of(*world_).SetScreenSize(options.screenWidth, options.screenHeight);

@@ -18,6 +18,7 @@
 #include "app/common/Console.h"
 #include "app/common/GameApp.h"
 #include "app/common/Options.h"
+#include "app/common/QuitSignals.h"
 #include "app/common/ScratchFolder.h"
 #include "app/common/StateHash.h"
 #include "app/common/TouchScript.h"
@@ -35,7 +36,8 @@ Options HeadlessOptions() {
         std::string("Without --data-dir every run starts from no save in a scratch folder, removed at exit\n"
                     "unless --keep-data. A recording replays with the same --scene, --seed, --dt and --screen.\n"
                     "exit status: 0, 1 when the scene cannot start, 2 for bad options, 3 when a console\n"
-                    "command failed.\n\n") +
+                    "command failed, 128 + the signal's number after Ctrl+C or SIGTERM (which end the run as its\n"
+                    "end would, saving first).\n\n") +
             Console::Help());
     DeclareGameOptions(o);
     o.Whole("--frames", "N", 1, kMaxFrames, "frames to run; without it, --seconds decides")
@@ -166,7 +168,8 @@ int RunHeadless(const std::vector<std::string>& args, std::istream& in, std::ost
     double now = 0;
     size_t nextTouch = 0;
     int hashedSecond = 0;
-    for (int f = 0; f < total; ++f) {
+    // A quit signal ends the run early, through the same quit as its end.
+    for (int f = 0; f < total && !QuitSignals::Received(); ++f) {
         if (commands) {
             // The same touches as Apply, through the console so that they are recorded.
             const auto& steps = script.steps();

@@ -13,6 +13,7 @@
 #define STB_IMAGE_WRITE_STATIC
 #include <stb_image_write.h>
 
+#include "app/common/QuitSignals.h"
 #include "app/desktop/OpenAlBackend.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -216,8 +217,14 @@ void DesktopApp::Draw() {
     target_->End();
 }
 
-bool DesktopApp::PlayFrame(float dt) {
+void DesktopApp::PollEvents() {
     glfwPollEvents();
+    // A quit signal closes the window, and so takes the path a click on its close box takes.
+    if (QuitSignals::Received()) glfwSetWindowShouldClose(window_, GLFW_TRUE);
+}
+
+bool DesktopApp::PlayFrame(float dt) {
+    PollEvents();
     if (glfwWindowShouldClose(window_)) return false;
     UpdateScreenSize();
     game_.Frame(dt);
@@ -231,6 +238,7 @@ bool DesktopApp::PlayFrame(float dt) {
 }
 
 bool DesktopApp::PlayScriptLine() {
+    if (QuitSignals::Received()) glfwSetWindowShouldClose(window_, GLFW_TRUE);
     std::string line;
     if (!console_->finished() && std::getline(consoleIn_, line)) {
         std::string answer = console_->Execute(line);
@@ -298,7 +306,7 @@ void DesktopApp::TogglePause() {
 bool DesktopApp::Frame() {
     if (done_) return false;
     if (consolePlaying_) return PlayScriptLine();
-    glfwPollEvents();
+    PollEvents();
     if (glfwWindowShouldClose(window_)) {
         Finish();
         return false;

@@ -63,6 +63,8 @@ private:
     void SteerByKeys();
     void TogglePause();
     eng::Vec2 ScreenPoint(double x, double y) const;
+    // The window's events, and a quit signal as a close.
+    void PollEvents();
     void Draw();
     // One console-stepped frame, drawn and shown; false once the window is closing.
     bool PlayFrame(float dt);

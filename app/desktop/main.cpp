@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/common/Console.h"
+#include "app/common/QuitSignals.h"
 #include "app/common/ScratchFolder.h"
 #include "app/desktop/DesktopApp.h"
 #include "app/desktop/DesktopOptions.h"
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
     }
     eng::StderrLogSink sink(options.logLevel);
     eng::Log::SetSink(&sink);
+    // Before the game starts: from its first frame a Ctrl+C closes it as the window would.
+    stackstead::QuitSignals::Install();
     int code = 0;
     {
         stackstead::DesktopApp app;
@@ -53,6 +56,7 @@ int main(int argc, char** argv) {
             while (app.Frame()) {
             }
             code = app.exitCode();
+            if (int signal = stackstead::QuitSignals::Received()) code = stackstead::QuitSignals::ExitStatus(signal);
         }
     }
     eng::Log::SetSink(nullptr);

@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "app/common/HeadlessRun.h"
+#include "app/common/QuitSignals.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
-    return stackstead::RunHeadless(args, std::cin, std::cout);
+    stackstead::QuitSignals::Install();
+    const int status = stackstead::RunHeadless(args, std::cin, std::cout);
+    const int signal = stackstead::QuitSignals::Received();
+    return signal ? stackstead::QuitSignals::ExitStatus(signal) : status;
 }

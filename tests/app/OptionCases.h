@@ -34,12 +34,11 @@ inline const std::vector<OptionCase>& SharedOptionErrors() {
 
 // What both helps show: every shared option and the defaults.
 inline const std::vector<std::string>& SharedHelpLines() {
-    static const std::vector<std::string> lines = {"--scene NAME", "(default Main)",
-                                                   "--seed N",     "(default 1)",
-                                                   "--assets DIR", "--data-dir DIR",
-                                                   "--keep-data",  "--input SCRIPT",
-                                                   "--log LEVEL",  "debug, info, warning or error (default info)",
-                                                   "--frames N",   "--help, -h"};
+    static const std::vector<std::string> lines = {
+        "--scene NAME", "(default Main)", "--seed N", "(default 1)", "--assets DIR", "--data-dir DIR", "--keep-data",
+        "--input SCRIPT", "--log LEVEL", "debug, info, warning or error (default info)", "--frames N", "--help, -h",
+        // where the player's progress lives
+        "$XDG_DATA_HOME/stackstead", "~/.local/share/stackstead"};
     return lines;
 }
 

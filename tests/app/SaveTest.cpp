@@ -222,6 +222,17 @@ TEST(VillageSave, TheRecordOfAPlayedGameIsStableHidesNothingAndSurvivesAQuit) {
     }
 }
 
+TEST(VillageSave, TheStartSaysWhereTheProgressIsKept) {
+    testing_support::TempDir data;
+    eng::ScopedLogCapture log;
+    Village v(data.path());
+    ASSERT_TRUE(v.started) << v.error;
+    int said = 0;
+    for (const auto& line : log.sink.lines)
+        said += line.level == eng::LogLevel::Info && line.text == "Save data: " + (data.path() / "save.json").string();
+    EXPECT_EQ(said, 1);
+}
+
 TEST(VillageSave, FocusLossPauseAndQuitStoreTheRecordAndTheirReversesDoNot) {
     struct Case {
         const char* event;
