@@ -556,4 +556,39 @@ TEST(VillageSave, DeliveredCountsThatNoLongerFitTheLevelAreNotRestored) {
     }
 }
 
+TEST(VillageSave, ThePlaytestOfAComebackFinishesThePlotWithTheKeptDeliveriesAndEveryPiece) {
+    testing_support::TempDir data;
+    fs::create_directories(data.path());
+    fs::copy_file(STACKSTEAD_SOURCE_DIR "/assets/input/resume.save.json", data.path() / "save.json");
+    std::vector<std::string> args = {"stackstead-headless",
+                                     "--assets",
+                                     STACKSTEAD_SOURCE_DIR "/assets",
+                                     "--log",
+                                     "error",
+                                     "--data-dir",
+                                     data.path().string(),
+                                     "--console",
+                                     STACKSTEAD_SOURCE_DIR "/assets/input/resume.console"};
+    std::istringstream in;
+    std::ostringstream out;
+    {
+        eng::ScopedLogCapture quiet;
+        ASSERT_EQ(stackstead::RunHeadless(args, in, out), 0) << out.str();
+    }
+    std::vector<nlohmann::json> values;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        const auto a = nlohmann::json::parse(line);
+        ASSERT_TRUE(a.value("ok", false)) << line;
+        if (a.contains("value")) values.push_back(a["value"]);
+    }
+    ASSERT_EQ(values.size(), 5u) << out.str();
+    EXPECT_EQ(values[0], 40) << "every saved piece back on the stack";
+    EXPECT_EQ(values[1][0]["importedCount"], 5);
+    EXPECT_EQ(values[1][1]["importedCount"], 3);
+    EXPECT_EQ(values[2], 1) << "one wood and one stone finished the plot";
+    EXPECT_EQ(values[3], 39);
+    EXPECT_EQ(values[4], 0);
+}
+
 }  // namespace
