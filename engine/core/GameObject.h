@@ -62,6 +62,10 @@ public:
     std::string tag = "Untagged";
     int layer = 0;
     bool isStatic = false;
+    // Which object of which scene file this is, the same for that object at every
+    // load of the file; 0 for objects made otherwise. A load that replaces a scene
+    // matches the kept objects and the fresh ones by it (Subsystem::SceneBuilt).
+    uint64_t sceneOrigin = 0;
     Transform transform{*this};
 
     World& world() const { return *world_; }

@@ -20,6 +20,11 @@ public:
     // nothing keeps pointing at it.
     virtual void OnComponentDestroyed(Component& /*component*/) {}
     virtual void OnObjectDestroyed(GameObject& /*object*/) {}
+    // A scene load, in two steps: once the new scene `scene` is built, before the
+    // objects it replaces are destroyed and before any of its steps run; then once
+    // its creation and enable steps have run, before what they destroyed is deleted.
+    virtual void SceneBuilt(World& /*world*/, int /*scene*/) {}
+    virtual void SceneWoken(World& /*world*/, int /*scene*/) {}
 };
 
 }  // namespace eng

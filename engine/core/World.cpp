@@ -629,6 +629,8 @@ bool World::PerformLoad(const std::string& name, bool deferReplacedObjects, std:
         Log::Error("Scene '" + name + "' did not load: " + error);
         return false;
     }
+    for (size_t i = 0; i < subsystems_.size(); ++i)
+        subsystems_[i]->SceneBuilt(*this, sceneId);
     // Replace everything that came before and is not marked to survive.
     for (Transform* r : oldRoots) {
         GameObject& go = r->gameObject();
@@ -639,6 +641,8 @@ bool World::PerformLoad(const std::string& name, bool deferReplacedObjects, std:
     if (!deferReplacedObjects) FlushDestroyed();
     activeSceneName_ = name;
     EndBatch();
+    for (size_t i = 0; i < subsystems_.size(); ++i)
+        subsystems_[i]->SceneWoken(*this, sceneId);
     return true;
 }
 

@@ -262,6 +262,18 @@ struct SceneLoader::Build {
         return false;
     }
 
+    // A scene's objects are numbered in the order the build makes them, which the
+    // file alone decides, so that every load of it numbers each object alike.
+    SceneRegistryLink* link = nullptr;
+    uint32_t made = 0;
+    void Number(GameObject& go, bool tree) {
+        if (!link) return;
+        go.sceneOrigin = link->Origin(file, ++made);
+        if (tree)
+            for (Transform* c : go.transform.children())
+                Number(c->gameObject(), true);
+    }
+
     void AddPath(const std::string& path, GameObject* go) {
         auto [it, fresh] = paths.emplace(path, go);
         if (!fresh && it->second != go) ambiguous.insert(path);
@@ -388,9 +400,11 @@ struct SceneLoader::Build {
             }
             go->name = name;
             AddTreePaths(path, *go);
+            Number(*go, true);
         } else {
             go = world.CreateObject(name, parent);
             AddPath(path, go);
+            Number(*go, false);
         }
         if (templateRoot) go->SetActive(false);  // prototypes never wake
 
@@ -616,7 +630,7 @@ bool SceneLoader::BuildSceneFile(World& world, const std::string& file, std::str
 
 bool SceneLoader::BuildScene(World& world, const Json& doc, const std::string& file, std::string& error,
                              const std::string* text) {
-    SceneRegistryLink::Set(world, *registry_);
+    SceneRegistryLink& link = SceneRegistryLink::Set(world, *registry_);
     if (!doc.is_object()) {
         error = file + ": expected a scene object {\"objects\": [...]}";
         return false;
@@ -670,6 +684,7 @@ bool SceneLoader::BuildScene(World& world, const Json& doc, const std::string& f
         }
     }
     Build build(*this, world, file, "");
+    build.link = &link;
     if (doc.contains("objects")) {
         const Json& objects = doc["objects"];
         if (!objects.is_array()) {

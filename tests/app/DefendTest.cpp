@@ -30,6 +30,7 @@ struct Played {
 };
 
 void Play(const char* script, Played& out) {
+    game::Tower::firstTower = true;  // as in a program of its own
     testing_support::TempDir data;
     stackstead::GameApp app;
     eng::ScopedLogCapture quiet;
@@ -101,9 +102,12 @@ TEST(Defend, TheFirstTowerShootsTheFirstWaveDownAndTheRewardIsCollected) {
 TEST(Defend, WithNoTowerTheVillageFallsAndTheLoseScreenRestartsIt) {
     Played p;
     ASSERT_NO_FATAL_FAILURE(Play("lose.console", p));
-    // The cooldown set, the wave, the first arrival, then after the restart a fresh village.
-    EXPECT_EQ(p.values, (std::vector<eng::Json>{0, true, true, 0, false}));
-    EXPECT_EQ(p.objects, (std::vector<eng::Json>{false, true})) << "the lose screen, 3 s of real time on";
+    // The cooldown set, the wave, the first arrival, then after the restart a fresh
+    // village: its first tower, the wave it calls, shot down and counted, then the
+    // second level's wood and stone set in, 12 coins carried, 10 delivered, level 2.
+    EXPECT_EQ(p.values, (std::vector<eng::Json>{0, true, true, 0, false, 1, true, 0, 1, 15, 10, 12, 2, 2}));
+    // The lose screen not yet, then 3 s of real time on; the banner up, then gone.
+    EXPECT_EQ(p.objects, (std::vector<eng::Json>{false, true, true, false}));
     EXPECT_EQ(std::count(p.log.begin(), p.log.end(), "FAILED!"), 1);
 }
 
