@@ -264,11 +264,11 @@ struct SceneLoader::Build {
 
     // A scene's objects are numbered in the order the build makes them, which the
     // file alone decides, so that every load of it numbers each object alike.
-    SceneRegistryLink* link = nullptr;
+    uint64_t fileOrigin = 0;  // 0 for a template's build
     uint32_t made = 0;
     void Number(GameObject& go, bool tree) {
-        if (!link) return;
-        go.sceneOrigin = link->Origin(file, ++made);
+        if (!fileOrigin) return;
+        go.sceneOrigin = fileOrigin + ++made;
         if (tree)
             for (Transform* c : go.transform.children())
                 Number(c->gameObject(), true);
@@ -684,7 +684,7 @@ bool SceneLoader::BuildScene(World& world, const Json& doc, const std::string& f
         }
     }
     Build build(*this, world, file, "");
-    build.link = &link;
+    build.fileOrigin = link.FileOrigin(file);
     if (doc.contains("objects")) {
         const Json& objects = doc["objects"];
         if (!objects.is_array()) {

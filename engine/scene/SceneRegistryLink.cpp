@@ -84,9 +84,9 @@ SceneRegistryLink& SceneRegistryLink::Set(World& world, const ComponentRegistry&
     return link;
 }
 
-uint64_t SceneRegistryLink::Origin(const std::string& file, uint32_t ordinal) {
+uint64_t SceneRegistryLink::FileOrigin(const std::string& file) {
     auto [it, fresh] = files_.emplace(file, static_cast<uint32_t>(files_.size() + 1));
-    return static_cast<uint64_t>(it->second) << 32 | ordinal;
+    return static_cast<uint64_t>(it->second) << 32;
 }
 
 void SceneRegistryLink::SceneBuilt(World& world, int scene) {

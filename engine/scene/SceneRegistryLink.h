@@ -36,8 +36,9 @@ public:
     static const ComponentRegistry& Of(const World& world);
     static SceneRegistryLink& Set(World& world, const ComponentRegistry& registry);
 
-    // The origin of the `ordinal`-th object (from 1) that a build of `file` makes.
-    uint64_t Origin(const std::string& file, uint32_t ordinal);
+    // The origin of the `ordinal`-th object (from 1) that a build of `file` makes
+    // is FileOrigin(file) + ordinal.
+    uint64_t FileOrigin(const std::string& file);
 
     void SceneBuilt(World& world, int scene) override;
     void SceneWoken(World& world, int scene) override;
