@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/ModelLibrary.h"
+#include "engine/ui/UiRoster.h"
 #include "game/RegisterGame.h"
 #include "game/core/CurrentWorld.h"
 #include "game/flow/GameClips.h"
@@ -78,6 +79,7 @@ bool GameApp::Start(const GameOptions& options, std::string& error) {
     world_ = std::make_unique<eng::World>(options.seed);
     game::SetCurrentWorld(world_.get());
     eng::InputSystem::Of(*world_).SetScreenSize(options.screenWidth, options.screenHeight);
+    eng::UiRoster::Of(*world_).SetPixelsPerPoint(options.pixelsPerPoint);
 
     // Before the scenes name the models, so that a missing or bad one stops the start.
     eng::ModelLibrary::Global().SetFolder(options.assets / "models");

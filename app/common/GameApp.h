@@ -24,6 +24,7 @@ struct GameOptions {
     bool scratchData = false;       // dataDir was made for this run and goes with it
     uint64_t seed = 1;
     int screenWidth = 1080, screenHeight = 1920;
+    float pixelsPerPoint = 1;  // screen pixels per device-independent pixel (eng::UiRoster)
 };
 
 // The most frames one run takes: far past any playtest, and far from the int range.

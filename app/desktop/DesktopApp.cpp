@@ -136,12 +136,13 @@ bool DesktopApp::Start(const DesktopOptions& options, const char* argv0, std::st
         return false;
     }
     gameStarted_ = true;
+    // Given in the window's coordinates; the interface lays out in framebuffer pixels.
+    int ww = 0, wh = 0;
+    glfwGetWindowSize(window_, &ww, &wh);
+    float sx = ww > 0 ? static_cast<float>(fbWidth_) / static_cast<float>(ww) : 1;
+    float sy = wh > 0 ? static_cast<float>(fbHeight_) / static_cast<float>(wh) : 1;
+    SetPixelsPerPoint(options.pixelsPerPoint > 0 ? options.pixelsPerPoint * sx : sx);
     if (options.safeAreaGiven) {
-        // Given in the window's coordinates; the interface lays out in framebuffer pixels.
-        int ww = 0, wh = 0;
-        glfwGetWindowSize(window_, &ww, &wh);
-        float sx = ww > 0 ? static_cast<float>(fbWidth_) / static_cast<float>(ww) : 1;
-        float sy = wh > 0 ? static_cast<float>(fbHeight_) / static_cast<float>(wh) : 1;
         const eng::ScreenInsets& a = options.safeArea;
         SetSafeArea({a.top * sy, a.right * sx, a.bottom * sy, a.left * sx});
     }
@@ -208,6 +209,8 @@ void DesktopApp::UpdateScreenSize() {
 }
 
 void DesktopApp::SetSafeArea(eng::ScreenInsets pixels) { eng::UiRoster::Of(game_.world()).SetSafeArea(pixels); }
+
+void DesktopApp::SetPixelsPerPoint(float pixels) { eng::UiRoster::Of(game_.world()).SetPixelsPerPoint(pixels); }
 
 void DesktopApp::Draw() {
     if (fbWidth_ <= 0 || fbHeight_ <= 0) return;

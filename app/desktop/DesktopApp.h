@@ -56,6 +56,8 @@ public:
     // The screen's hidden edges in framebuffer pixels (a browser's notch insets);
     // --safe-area sets them at the start.
     void SetSafeArea(eng::ScreenInsets pixels);
+    // Framebuffer pixels per point: the canvases' least unit size is measured in them.
+    void SetPixelsPerPoint(float pixels);
 
 private:
     static DesktopApp& Of(GLFWwindow* window);

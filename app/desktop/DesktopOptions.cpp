@@ -43,7 +43,10 @@ Options DesktopTable() {
                 "with --console: draw every stepped frame, or only the screenshots (faster)", "every")
         .Text("--safe-area", "T,R,B,L",
               "pixels at the top, right, bottom and left edges kept clear of buttons and text, as around a "
-              "phone's notch");
+              "phone's notch")
+        .Real("--pixels-per-point", "P", 0.5, 8,
+              "window pixels per point, as a phone's device pixel ratio: the interface keeps its least sizes "
+              "in points (default: the framebuffer's pixels per window coordinate)");
     return o;
 }
 
@@ -115,6 +118,7 @@ bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& d
         }
         d.safeAreaGiven = true;
     }
+    if (o.Given("--pixels-per-point")) d.pixelsPerPoint = static_cast<float>(o.RealOf("--pixels-per-point"));
     if (!d.screenshot.empty() && d.frames < 0 && d.console.empty()) d.frames = 60;
     if (d.keepData && !d.game.dataDir.empty()) {
         error = "--keep-data keeps a scratch folder; a folder given with --data-dir is always kept";

@@ -27,6 +27,7 @@ struct DesktopOptions {
     // phone's notch and rounded corners would; none unless given.
     eng::ScreenInsets safeArea;
     bool safeAreaGiven = false;
+    float pixelsPerPoint = 0;  // window pixels per point; 0: the framebuffer's per window coordinate
     eng::LogLevel logLevel = eng::LogLevel::Info;
     bool keepData = false;  // keep the scratch data folder of a scripted run
     bool help = false;

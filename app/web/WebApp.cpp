@@ -96,6 +96,7 @@ void WebApp::FitCanvas() {
     double scale = 1;
     CanvasPixels(w, h, scale);
     fingers_.SetScale(static_cast<float>(scale), static_cast<float>(h));
+    app_.SetPixelsPerPoint(static_cast<float>(scale));
     if (w == width_ && h == height_) return;
     width_ = w;
     height_ = h;

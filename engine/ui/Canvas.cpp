@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -18,7 +19,9 @@ float Canvas::ScaleFactorFor(Vec2 screen) const {
         return constantScaleFactor;
     float logW = std::log2(screen.x / referenceResolution.x);
     float logH = std::log2(screen.y / referenceResolution.y);
-    return std::exp2(Lerp(logW, logH, Clamp01(matchWidthOrHeight)));
+    float scale = std::exp2(Lerp(logW, logH, Clamp01(matchWidthOrHeight)));
+    float least = minPointsPerUnit > 0 ? minPointsPerUnit * UiRoster::Of(world()).pixelsPerPoint() : 0;
+    return std::max(scale, least);
 }
 
 Vec2 Canvas::SizeFor(Vec2 screen) const { return SizeFor(screen, ScaleFactorFor(screen)); }
@@ -83,7 +86,8 @@ void Canvas::UpdateLayout(Vec2 screen) { UiRoster::Of(world()).LayOut(*this, scr
 void Canvas::UpdateLayout() { UpdateLayout(InputSystem::Of(world()).screenSize()); }
 
 void Canvas::Describe(ClassBuilder<Canvas>& c) {
-    ENG_FIELDS(c, renderMode, uiScaleMode, referenceResolution, matchWidthOrHeight, constantScaleFactor, sortingOrder);
+    ENG_FIELDS(c, renderMode, uiScaleMode, referenceResolution, matchWidthOrHeight, constantScaleFactor, sortingOrder,
+               minPointsPerUnit);
 }
 
 }  // namespace eng

@@ -41,6 +41,10 @@ public:
     // screen twice as wide and half as high keeps the scale at 0.5.
     float matchWidthOrHeight = 0;
     float constantScaleFactor = 1;
+    // With ScaleWithScreenSize: the least size of one canvas unit in points
+    // (UiRoster::pixelsPerPoint), whatever the screen, so that text and buttons keep
+    // a size a finger and an eye can use on a small, dense screen. 0: no least.
+    float minPointsPerUnit = 0;
     // Among root canvases, higher orders draw (and take touches) on top.
     int sortingOrder = 0;
 

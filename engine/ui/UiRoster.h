@@ -44,6 +44,11 @@ public:
     // interface out of (RectTransform). The platform sets them; none by default.
     void SetSafeArea(ScreenInsets insets) { safeArea_ = insets; }
     const ScreenInsets& safeArea() const { return safeArea_; }
+    // Screen pixels per point, the platform's device-independent pixel (a CSS
+    // pixel in a browser): what a canvas's least unit size is measured in. 1 by
+    // default; a value that is not a positive number counts as 1.
+    void SetPixelsPerPoint(float pixels) { pixelsPerPoint_ = pixels > 0 && pixels < 1e4f ? pixels : 1; }
+    float pixelsPerPoint() const { return pixelsPerPoint_; }
 
     // The event system on an active object that comes first in hierarchy order.
     EventSystem* currentEventSystem() const;
@@ -109,6 +114,7 @@ private:
 
     World* world_;
     ScreenInsets safeArea_;
+    float pixelsPerPoint_ = 1;
     std::vector<Canvas*> canvases_;
     std::vector<EventSystem*> eventSystems_;
     std::vector<Root> roots_;

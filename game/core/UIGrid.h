@@ -10,6 +10,8 @@
 //
 // A subclass overriding one Set overload brings the other back with `using UIGrid::Set;`.
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -31,6 +33,12 @@ public:
     // The resting scale; (0, 0, 0) takes the panel's scale at creation.
     eng::Vec3 defaultScale{};
     eng::Tween uiDisableTween;
+    // A panel the player works with (a shop's): kept wholly inside the screen's
+    // safe area, beside its anchor where there is room; where that would cover one
+    // of `avoid`, docked to the bottom of a portrait screen or the right side of a
+    // landscape one instead.
+    bool keepOnScreen = false;
+    std::vector<eng::Ref<eng::RectTransform>> avoid;
 
     static constexpr float kPopInSeconds = 0.4f;
     static constexpr float kPopInOvershoot = 1.2f;
@@ -60,6 +68,8 @@ protected:
     // Puts the panel at a screen point (pixels).
     void PlaceOnScreen(eng::Vec3 screenPoint);
     eng::Vec3 AnchorOnScreen() const;
+    // Moves the panel into the safe area, out of the way of `avoid` (keepOnScreen).
+    void KeepOnScreen();
 
 private:
     eng::Ref<eng::RectTransform> rect_;

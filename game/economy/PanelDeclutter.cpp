@@ -89,6 +89,15 @@ void PanelDeclutter::LateUpdate() {
         if (b && b->PlayerInside()) deliveringAt = b.get();
     const eng::Rect body = deliveringAt ? CharacterRect(screen) : eng::Rect{};
 
+    // A speech bubble or the flag's panel says something the construction panels
+    // under it would only crowd: they give way to it.
+    const size_t guardedOnScreen = guarded.size();
+    for (const Panel& panel : panels_)
+        if (!panel.builder && panel.grid && panel.grid->gameObject().activeInHierarchy() && panel.group &&
+            panel.group->alpha > 0)
+            if (auto* rect = panel.grid->gameObject().GetComponent<eng::RectTransform>())
+                guarded.push_back(rect->GetScreenRect(screen));
+
     for (Panel& panel : panels_) {
         UIGrid* grid = panel.grid.get();
         eng::CanvasGroup* group = panel.group.get();
@@ -110,8 +119,9 @@ void PanelDeclutter::LateUpdate() {
         } else if (deliveringAt && !own && Overlap(r, body)) {
             target = 0;
         }
-        for (const eng::Rect& g : guarded)
-            if (Overlap(r, g)) target = 0;
+        const size_t guards = builder ? guarded.size() : guardedOnScreen;
+        for (size_t i = 0; i < guards; ++i)
+            if (Overlap(r, guarded[i])) target = 0;
         Fade(*group, target);
     }
 }

@@ -6,7 +6,8 @@
 //     pause button, an open shop panel, the wave's banner, timer and results)
 //     fades out;
 //   - a construction panel fades out when its zone is farther than `nearDistance`
-//     from the character, unless the character stands in that zone;
+//     from the character, unless the character stands in that zone, and where it
+//     meets a speech bubble or the flag's panel that shows;
 //   - while the character stands in a builder zone (delivering), that zone's panel
 //     is lifted clear above the character's head and every other panel over the
 //     character fades out;

@@ -85,6 +85,31 @@ TEST(Canvas, ScaleFactorFollowsWidthHeightOrALogBlend) {
     EXPECT_FLOAT_EQ(c->ScaleFactorFor({100, 100}), 3);
 }
 
+// A least unit size in points holds on a small, dense screen and gives way to the
+// scaler wherever that is larger already.
+TEST(Canvas, ScaleFactorKeepsALeastUnitSizeInPoints) {
+    struct Case {
+        Vec2 screen;
+        float pixelsPerPoint, least, want;
+    } cases[] = {
+        {{720, 1280}, 2, 0.4f, 0.8f},         // a 360 x 640 point phone: raised
+        {{720, 1280}, 2, 0, 0.6666667f},      // no least
+        {{720, 1280}, 1, 0.4f, 0.6666667f},   // the same pixels as a large screen: the scaler's
+        {{1920, 1080}, 1, 0.4f, 1},           // landscape, one pixel a point
+        {{1170, 2532}, 3, 0.4f, 1.2f},        // 390 x 844 points
+        {{720, 1280}, -5, 0.4f, 0.6666667f},  // a nonsense ratio counts as 1
+    };
+    World world;
+    auto* c = world.CreateObject("Canvas")->AddComponent<Canvas>();
+    c->matchWidthOrHeight = 0.5f;
+    for (const Case& k : cases) {
+        UiRoster::Of(world).SetPixelsPerPoint(k.pixelsPerPoint);
+        c->minPointsPerUnit = k.least;
+        EXPECT_NEAR(c->ScaleFactorFor(k.screen), k.want, 1e-5f)
+            << k.screen.x << "x" << k.screen.y << " at " << k.pixelsPerPoint << ", least " << k.least;
+    }
+}
+
 TEST(RectTransform, ScreenRectsResolveAnchorsPivotsParentsAndScale) {
     UiFixture ui(540, 960);  // scale factor 0.5 against 1080 x 1920
     RectTransform* centred = ui.Element("Centred", nullptr, {100, 0}, {200, 100});
