@@ -2,20 +2,26 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
 #include "game/defence/EnemySpawner.h"
 #include "game/flow/GameManager.h"
 #include "game/player/Joystick.h"
 #include "game/player/PlayerMovement.h"
-#include "engine/scene/ComponentRegistry.h"
 
 namespace game {
 
 void CameraFollow::Awake() {
     Singleton::Awake();
-    // The reloaded scene's copy would mark that scene's tour markers too, one more
-    // pair kept for good at every restart.
-    if (!IsRegistered()) return;
+    if (!IsRegistered()) {
+        // The reloaded scene brings the tour markers and the wave post again; the
+        // registered camera keeps the first ones, so these go with this copy (what
+        // names them is handed the kept ones when the load ends).
+        if (camPos1) world().Destroy(camPos1.get());
+        if (camPos2) world().Destroy(camPos2.get());
+        if (waveCamera) world().Destroy(&waveCamera->gameObject());
+        return;
+    }
     if (!target)
         if (eng::GameObject* player = world().FindWithTag("Player")) target = player;
     if (camPos1) world().MarkSurvivor(*camPos1);
@@ -124,9 +130,9 @@ void CameraFollow::ToggleWelcomeUI(bool on) {
 }
 
 void CameraFollow::Describe(eng::ClassBuilder<CameraFollow>& c) {
-    ENG_FIELDS(c, speed, offset, waveOffset, target, cam, waveParticles, velocity, inWaveMode, playerMovement, waveCamera,
-               enemySpawner, teleportLocation, goEnemyComingUI, camFinalPos, waveFollowSpeed, trackingWave, camPos1,
-               camPos2, onboarding, welcomeUI, initialRot);
+    ENG_FIELDS(c, speed, offset, waveOffset, target, cam, waveParticles, velocity, inWaveMode, playerMovement,
+               waveCamera, enemySpawner, teleportLocation, goEnemyComingUI, camFinalPos, waveFollowSpeed, trackingWave,
+               camPos1, camPos2, onboarding, welcomeUI, initialRot);
     ENG_METHODS(c, ChangeMode, Onboard, CamShake, ToggleWelcomeUI);
 }
 

@@ -173,12 +173,11 @@ TEST(Restart, FiveRestartsLeaveTheFirstStartsObjectsAndTheSurvivorsOnce) {
     ASSERT_EQ(first.count("Defence/Wave Camera: Camera"), 1u);
     ASSERT_EQ(first.count("Intro Camera Start:"), 1u);
 
-    // The follow camera keeps its tour markers and the wave camera's post; the
-    // reloaded scene brings its own copies of them besides. The singletons' objects
-    // stay the first ones, and their fresh copies go.
+    // The singletons' objects stay the first ones, and their fresh copies go; so do
+    // the copies of the follow camera's tour markers and wave post, whose first
+    // ones the camera keeps (the post at the top, where the load rescued it).
     Tree expected = first;
-    ++expected["Intro Camera Start:"];
-    ++expected["Intro Camera Middle:"];
+    expected.erase("Defence/Wave Camera: Camera");
     ++expected["Wave Camera: Camera"];
 
     auto* manager = game::GameManager::GetInstance();

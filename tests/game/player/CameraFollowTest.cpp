@@ -151,7 +151,7 @@ TEST(Portal, SendsThePlayerToTheOtherPortalAndTheCameraWithIt) {
     EXPECT_LT(Distance(s.camera->transform().position(), eng::Vec3{40, 0, 4} + s.camera->offset), 0.3f);
 }
 
-TEST(CameraFollow, ReloadsKeepOneSetOfMarkersBesidesTheScenesOwn) {
+TEST(CameraFollow, ReloadsKeepTheFirstMarkersAndDropTheReloadedCopies) {
     eng::World world;
     game::ScopedCurrentWorld current(world);
     world.RegisterScene("Main", [](eng::World& w, std::string&) {
@@ -172,11 +172,8 @@ TEST(CameraFollow, ReloadsKeepOneSetOfMarkersBesidesTheScenesOwn) {
         ++paths[go.path()];
         return true;
     });
-    // The first scene's markers, kept by the first camera, and the last scene's.
-    EXPECT_EQ(paths, (std::map<std::string, int>{{"Cam 1", 2},
-                                                 {"Cam 2", 2},
-                                                 {"Defence", 1},
-                                                 {"Defence/Wave Camera", 1},
-                                                 {"Main Camera", 1},
-                                                 {"Wave Camera", 1}}));
+    // The first scene's markers and post, kept by the first camera (the post
+    // rescued to the top); the copies each reload brings go with its camera.
+    EXPECT_EQ(paths, (std::map<std::string, int>{
+                         {"Cam 1", 1}, {"Cam 2", 1}, {"Defence", 1}, {"Main Camera", 1}, {"Wave Camera", 1}}));
 }
