@@ -298,12 +298,7 @@ void DesktopApp::SteerByKeys() {
 }
 
 void DesktopApp::TogglePause() {
-    game::GameManager* gm = game::GameManager::GetInstance();
-    if (!gm || !gm->levelStarted()) return;
-    if (gm->isGamePaused)
-        gm->Resume();
-    else
-        gm->Pause();
+    if (game::GameManager* gm = game::GameManager::GetInstance()) gm->TogglePause();
 }
 
 bool DesktopApp::Frame() {

@@ -20,6 +20,12 @@ CanvasController* CanvasManager::FindByType(CanvasType type) const {
     return nullptr;
 }
 
+CanvasController* CanvasManager::Visible() const {
+    for (const auto& c : canvasControllerList)
+        if (c && c->gameObject().activeSelf()) return c.get();
+    return nullptr;
+}
+
 void CanvasManager::SwitchCanvas(CanvasType type) {
     if (type == CanvasType::PreviousCanvas) {
         SwitchToPreviousCanvas(previousCanvasType);
@@ -28,11 +34,7 @@ void CanvasManager::SwitchCanvas(CanvasType type) {
     if (!isFirstLaunch) {
         // The screen visible now becomes the previous one. With none visible the
         // record stays as it was.
-        for (const auto& c : canvasControllerList)
-            if (c && c->gameObject().activeSelf()) {
-                previousCanvasType = c->canvasType;
-                break;
-            }
+        if (const CanvasController* shown = Visible()) previousCanvasType = shown->canvasType;
     }
     if (CanvasController* last = lastActiveCanvas.get()) last->gameObject().SetActive(false);
     if (CanvasController* found = FindByType(type)) {

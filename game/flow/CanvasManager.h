@@ -21,6 +21,8 @@ public:
     void SwitchCanvas(CanvasType type);
     // The screen that the last switch showed (it may have been hidden since).
     CanvasController* lastActive() const { return lastActiveCanvas.get(); }
+    // The first screen of the list that is shown now, or nullptr.
+    CanvasController* Visible() const;
 
     eng::Ref<CanvasController> lastActiveCanvas;
     bool isFirstLaunch = true;

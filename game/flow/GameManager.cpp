@@ -128,6 +128,16 @@ void GameManager::Resume() {
     isGamePaused = false;
 }
 
+void GameManager::TogglePause() {
+    const CanvasManager* cm = canvasManager.get();
+    const CanvasController* shown = cm ? cm->Visible() : nullptr;
+    if (!shown) return;
+    if (shown->canvasType == CanvasType::GameUI)
+        Pause();
+    else if (shown->canvasType == CanvasType::PauseMenu)
+        Resume();
+}
+
 float GameManager::TimeScale() const { return timeHeld_ ? scaleBeforePause_ : world().time.timeScale; }
 
 void GameManager::SetTimeScale(float scale) {
@@ -184,8 +194,8 @@ void GameManager::ToggleHapticOnOff() {
 void GameManager::Describe(eng::ClassBuilder<GameManager>& c) {
     ENG_FIELDS(c, level, isGamePaused, allLevelsFinished, attemptNum, buttonOnboarded, onboardActive, hapticOn,
                buttonRestart, hapticOnMain, hapticOffMain, hapticOnPause, hapticOffPause);
-    ENG_METHODS(c, StartLevel, EndLevel, Pause, PauseWithoutCanvasChange, Resume, RestartLevel, LoadLevelByIndex,
-                ToggleHapticOnOff);
+    ENG_METHODS(c, StartLevel, EndLevel, Pause, PauseWithoutCanvasChange, Resume, TogglePause, RestartLevel,
+                LoadLevelByIndex, ToggleHapticOnOff);
 }
 
 }  // namespace game

@@ -35,6 +35,10 @@ public:
     void Pause();
     void PauseWithoutCanvasChange();
     void Resume();
+    // The pause key: pauses while the game screen shows and resumes while the pause
+    // menu shows; on any other screen it does nothing. It goes by the screen, not
+    // by isGamePaused, which a restart from the pause menu leaves set.
+    void TogglePause();
     void RestartLevel();
     void LoadLevelByIndex(int index);
     void ToggleHapticOnOff();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "FlowFixture.h"
 #include "engine/core/Log.h"
 #include "game/flow/GameManager.h"
@@ -129,6 +132,57 @@ TEST(GameManager, PauseResumeAndRestart) {
     // The first touch in the reloaded scene starts the level again.
     shell.Touch();
     EXPECT_EQ(shell.gm().attemptNum, 2);
+}
+
+// The key goes by the screen shown. A restart from the pause menu leaves the pause
+// flag set, so the game screen of the reloaded village is not paused although the
+// flag says so: the key must pause it, not resume it.
+TEST(GameManager, ThePauseKeyDoesWhatTheScreenShows) {
+    const struct {
+        const char* what;
+        std::function<void(Shell&)> before;
+        const char* shown;  // after the key
+        bool paused;
+    } cases[] = {
+        {"main menu", [](Shell&) {}, "MainMenu", false},
+        {"game screen", [](Shell& s) { s.Touch(); }, "PauseMenu", true},
+        {"pause menu",
+         [](Shell& s) {
+             s.Touch();
+             s.gm().Pause();
+         },
+         "GameUI", false},
+        {"game screen after a restart from the pause menu",
+         [](Shell& s) {
+             s.Touch();
+             s.gm().Pause();
+             s.gm().RestartLevel();
+             s.Step(3);
+             s.Touch();
+         },
+         "PauseMenu", true},
+        {"lose screen",
+         [](Shell& s) {
+             s.Touch();
+             s.gm().EndLevel(false);
+             s.Step(60);
+         },
+         "LoseScreen", false},
+    };
+    for (const auto& c : cases) {
+        Shell shell;
+        shell.Step();
+        c.before(shell);
+        const bool flagBefore = shell.gm().isGamePaused;
+        shell.gm().TogglePause();
+        EXPECT_EQ(shell.Shown(), c.shown) << c.what;
+        EXPECT_EQ(shell.world.time.timeScale, c.paused ? 0 : 1) << c.what;
+        if (c.paused || std::string(c.shown) == "GameUI") {
+            EXPECT_EQ(shell.gm().isGamePaused, c.paused) << c.what;
+        } else {
+            EXPECT_EQ(shell.gm().isGamePaused, flagBefore) << c.what << ": nothing changes";
+        }
+    }
 }
 
 TEST(GameManager, LoadByIndexPastTheLastSceneFinishes) {
