@@ -6,6 +6,7 @@
 #include "game/flow/CanvasController.h"
 #include "game/flow/CanvasManager.h"
 #include "game/flow/CanvasSwitcher.h"
+#include "game/flow/ConfirmDialog.h"
 #include "game/flow/CanvasType.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
@@ -30,6 +31,7 @@ void RegisterFlowComponents(eng::ComponentRegistry& reg) {
     reg.Class<CanvasManager>("CanvasManager");
     reg.Class<ButtonController>("ButtonController");
     reg.Class<CanvasSwitcher>("CanvasSwitcher");
+    reg.Class<ConfirmDialog>("ConfirmDialog");
     reg.Class<LevelLoader>("LevelLoader");
     reg.Class<SplashScreenController>("SplashScreenController");
     reg.Class<NewLevelStart>("NewLevelStart");

@@ -178,6 +178,7 @@ TEST(Console, MethodsTimeAndApplicationEvents) {
     EXPECT_EQ(s.Ok("haptics")["impulses"], Json::array({"Success", "LightImpact"}));
     EXPECT_EQ(s.Ok("haptics")["impulses"], Json::array());
     s.Ok("tap Screens/PauseMenu/RestartButton");
+    s.Ok("tap \"Screens/PauseMenu/Restart Confirm/Card/Start Over\"");
     Json events = s.Ok("events")["events"];
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events[0]["event"], "LevelRestart");

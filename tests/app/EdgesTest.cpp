@@ -285,6 +285,9 @@ TEST(Edges, NoPlaceThePlayerIsPutStartsItInsideACollider) {
     eng::GameObject* restart = v.world().Find("Screens/PauseMenu/RestartButton");
     ASSERT_NE(restart, nullptr);
     v.Tap(restart->GetComponent<eng::RectTransform>()->screenPosition());
+    eng::GameObject* agree = v.world().Find("Screens/PauseMenu/Restart Confirm/Card/Start Over");
+    ASSERT_NE(agree, nullptr) << "Restart asks first";
+    v.Tap(agree->GetComponent<eng::RectTransform>()->screenPosition());
     v.Frames(3);
     ASSERT_TRUE(v.log.sink.Contains("Restarting"));
     EXPECT_LT(v.Sink(), kTouching) << "after the restart";

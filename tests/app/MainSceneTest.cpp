@@ -123,6 +123,8 @@ TEST(MainScene, PauseResumeAndRestartByTheirButtons) {
 
     v.Tap(v.Where("Screens/GameUI/PauseButton"));
     v.Tap(v.Where("Screens/PauseMenu/RestartButton"));
+    EXPECT_FALSE(v.log.sink.Contains("Restarting")) << "Restart asks first";
+    v.Tap(v.Where("Screens/PauseMenu/Restart Confirm/Card/Start Over"));
     EXPECT_TRUE(v.log.sink.Contains("Restarting"));
     v.Frames(3);
     EXPECT_EQ(v.Shown(), "MainMenu");
