@@ -5,6 +5,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/SceneNames.h"
+#include "game/player/Joystick.h"
 
 namespace game {
 
@@ -47,10 +48,25 @@ void Checker::OnTriggerEnter(eng::Collider& other) {
     if (node.layer != collectableLayer_) return;
     IResource* r = node.GetComponent<IResource>();
     resource = r ? eng::Ref<IResource>(r, dynamic_cast<eng::Object*>(r)) : eng::Ref<IResource>();
+    resourceNode_ = &node;
 }
 
 void Checker::OnTriggerStay(eng::Collider& other) {
-    canAttack = other.gameObject().layer == collectableLayer_;
+    // A node anywhere in the volume means chopping, whatever else stands in it and
+    // in whichever order the step reports them: the forest's own zone volumes and
+    // the character's controller overlap the reach volume wherever a tree does.
+    const double step = time().fixedTimeExact;
+    if (step != stayStep_) {
+        stayStep_ = step;
+        nodeInStep_ = false;
+    }
+    eng::GameObject& go = other.gameObject();
+    if (go.layer == collectableLayer_) {
+        // Faced: the node whose tool is shown if it is in reach, else any that is.
+        if (!nodeInStep_ || &go == resourceNode_.get()) facing_ = &go;
+        nodeInStep_ = true;
+    }
+    canAttack = nodeInStep_;
     if (canAttack)
         if (const IResource* r = resource.get()) {
             const bool wood = r->GetResourceType() == ResourceType::Wood;
@@ -58,6 +74,20 @@ void Checker::OnTriggerStay(eng::Collider& other) {
         }
     WriteChopping(canAttack);
     WriteWeight(canAttack);
+}
+
+void Checker::Update() {
+    // Released beside a node, the character turns to face it: the swing lands in
+    // front, so a node reached from the side, or left beside it by a slide along
+    // its trunk, is hit too. While steering it faces where the player steers.
+    if (!canAttack || Joystick::IsMoving()) return;
+    eng::GameObject* node = facing_.get();
+    if (!node) return;
+    eng::Transform& me = transform();
+    eng::Vec3 to = node->transform.position() - me.position();
+    to.y = 0;
+    if (to.SqrLength() < 1e-6f) return;
+    me.SetRotation(eng::Quat::RotateTowards(me.rotation(), eng::Quat::LookRotation(to), kTurnSpeed * time().deltaTime));
 }
 
 void Checker::OnTriggerExit(eng::Collider& other) {
@@ -68,11 +98,11 @@ void Checker::OnTriggerExit(eng::Collider& other) {
 }
 
 void Checker::EnableAttack() {
-    if (Weapon* w = ToolForResource()) w->CanAttack = true;
+    if (Weapon* w = ToolForResource()) w->OpenWindow();
 }
 
 void Checker::DisableAttack() {
-    if (Weapon* w = ToolForResource()) w->CanAttack = false;
+    if (Weapon* w = ToolForResource()) w->CloseWindow();
 }
 
 void Checker::SetTrail(bool on) {

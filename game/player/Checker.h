@@ -6,9 +6,10 @@
 // open and close the hit window of that tool and switch the blade trail, so the
 // swing rate sets the hit rate.
 //
-// Each physics step every collider in the volume sets canAttack from its own
-// layer, so with a node and another collider inside, the one reported last wins:
-// which colliders meet the volume at all is a matter of the scene's layout.
+// canAttack holds while any node is reported in the volume in the physics step,
+// whatever else stands in it; a step that reports only other colliders clears it.
+// While a node is in reach and the joystick is released, the character (this
+// object) turns to face it, so that the swing lands on it from any side.
 
 #include <string>
 
@@ -26,6 +27,7 @@ public:
     static void Describe(eng::ClassBuilder<Checker>& c);
     static constexpr int kChopLayer = 1;
     static inline const std::string kChopping = "Chopping";
+    static constexpr float kTurnSpeed = 720;  // degrees a second
 
     eng::Ref<Weapon> axe;
     eng::Ref<Weapon> pickaxe;
@@ -46,6 +48,7 @@ public:
     void OnTriggerEnter(eng::Collider& other) override;
     void OnTriggerStay(eng::Collider& other) override;
     void OnTriggerExit(eng::Collider& other) override;
+    void Update() override;
 
 private:
     // The tool for the type of `resource`; nullptr without one.
@@ -60,6 +63,12 @@ private:
     int collectableLayer_ = -1;
     int choppingWritten_ = -1;  // -1: not written since enabled
     int weightWritten_ = -1;
+    // The physics step whose overlap reports are being read, and whether one of
+    // them was a node.
+    double stayStep_ = -1;
+    bool nodeInStep_ = false;
+    eng::Ref<eng::GameObject> resourceNode_;  // the object of `resource`
+    eng::Ref<eng::GameObject> facing_;        // the node turned to
 };
 
 }  // namespace game

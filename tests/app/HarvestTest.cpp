@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -38,19 +39,24 @@ std::vector<nlohmann::json> RunConsole(const std::string& script, const std::str
 
 }  // namespace
 
-TEST(Harvest, ThePlaytestFellsATreeThatGrowsBackAndSwingsThePickaxeAtARock) {
+TEST(Harvest, ThePlaytestFellsATreeFromAgainstItsTrunkThatGrowsBackAndSwingsThePickaxeAtARock) {
     testing_support::TempDir data;
     const auto answers = RunConsole(STACKSTEAD_SOURCE_DIR "/assets/input/harvest.console", data.path().string());
-    std::vector<nlohmann::json> tree, values, found;
+    std::vector<nlohmann::json> tree, player, values, found;
     for (const auto& a : answers) {
         ASSERT_TRUE(a.is_object() && a.value("ok", false)) << a.dump();
         if (a.value("path", "") == "Village/Forest/Tree 2/Body") tree.push_back(a["position"]);
+        if (a.value("path", "") == "Player") player.push_back(a["position"]);
         if (a.contains("value")) values.push_back(a["value"]);
         if (a.contains("objects")) found.push_back(a["objects"].empty() ? nlohmann::json() : a["objects"][0]);
     }
     ASSERT_EQ(tree.size(), 2u);
     EXPECT_EQ(tree[0], nlohmann::json::parse("[0.0, -30.0, 0.0]"));   // fallen after six swings
     EXPECT_EQ(tree[1], nlohmann::json::parse("[-26.0, 0.0, 24.0]"));  // back at its anchor
+    // Felled from against its trunk: the character's and the trunk's radii apart.
+    ASSERT_EQ(player.size(), 1u);
+    const float dx = player[0][0].get<float>() + 26, dz = player[0][2].get<float>() - 24;
+    EXPECT_LT(std::sqrt(dx * dx + dz * dz), 0.95f);
 
     ASSERT_EQ(values.size(), 10u);
     EXPECT_EQ(values[0], true);  // the tree in reach

@@ -10,6 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
 #include "game/player/Checker.h"
+#include "game/player/Joystick.h"
 #include "game/player/Weapon.h"
 #include "game/resources/ResourceFixture.h"
 #include "game/resources/Rock.h"
@@ -242,4 +243,57 @@ TEST(Checker, StopAttackSetsEverythingAtOnce) {
     EXPECT_FALSE(h.Shown(h.axe) || h.Shown(h.pickaxe));
     EXPECT_FALSE(h.axe->CanAttack || h.pickaxe->CanAttack);
     EXPECT_EQ(h.animator->GetLayerWeight(1), 0);
+}
+
+// Wherever the node stands in front, each swing hits it once: far enough that the
+// blade enters it inside the window, close enough that the blade is in it before
+// the window opens (pressed against a trunk), or so close that it never leaves.
+TEST(Weapon, EverySwingHitsTheNodeInFrontHoweverCloseItStands) {
+    for (float z : {1.6f, 1.1f, 0.9f}) {
+        Shell f(100, Scene(Node("Node", "TreeC", z)));
+        ASSERT_TRUE(f.ok()) << f.error;
+        Hero h(f);
+        f.Run(4.0f);
+        const int hits = 100 - h.Health("Node");
+        EXPECT_GE(hits, 3) << "node at " << z;
+        EXPECT_LE(hits, 4) << "node at " << z;
+        EXPECT_EQ(h.SoftImpacts(), hits) << "node at " << z;
+    }
+}
+
+// A zone volume overlapping the reach volume (the forest's covers every tree) is
+// reported beside the node, before or after it: the chop goes on either way.
+TEST(Checker, AnotherVolumeInReachDoesNotStopTheChop) {
+    const std::string zone = R"(,
+  {"name": "Zone", "components": [{"class": "BoxCollider", "isTrigger": true, "size": [20, 4, 20]}]})";
+    for (bool zoneFirst : {true, false}) {
+        const std::string node = Node("Node", "TreeC", 1.6f);
+        Shell f(100, Scene(zoneFirst ? zone + node : node + zone));
+        ASSERT_TRUE(f.ok()) << f.error;
+        Hero h(f);
+        f.Run(4.0f);
+        EXPECT_TRUE(h.checker->canAttack) << zoneFirst;
+        EXPECT_GE(100 - h.Health("Node"), 3) << zoneFirst;
+    }
+}
+
+// Released with a node beside it, the hero turns to it and the swings land; while
+// the joystick steers, the hero keeps facing where it is steered.
+TEST(Checker, ReleasedBesideANodeTheHeroTurnsToItAndHitsIt) {
+    Shell f(100, Scene(Node("Node", "Stone", 0.9f)));
+    ASSERT_TRUE(f.ok()) << f.error;
+    Hero h(f);
+    eng::GameObject* node = f.world.Find("Node");
+    node->transform.SetPosition({1.3f, 0, 0.9f});  // in reach, out of the blade's way
+    eng::Transform& hero = h.checker->transform();
+    game::Joystick::input = {0.5f, 0};
+    f.Run(2.0f);
+    game::Joystick::input = {};
+    EXPECT_EQ(hero.rotation(), eng::Quat::Identity());
+    EXPECT_EQ(h.Health("Node"), 100);
+
+    f.Run(4.0f);
+    eng::Vec3 to = node->transform.position() - hero.position();
+    EXPECT_LT(eng::Quat::Angle(hero.rotation(), eng::Quat::LookRotation({to.x, 0, to.z})), 1.0f);
+    EXPECT_GE(100 - h.Health("Node"), 3);
 }
