@@ -5,6 +5,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
 #include "game/defence/EnemySpawner.h"
+#include "game/defence/PathFollow.h"
 #include "game/flow/GameManager.h"
 #include "game/player/Joystick.h"
 #include "game/player/PlayerMovement.h"
@@ -49,15 +50,40 @@ void CameraFollow::Update() {
     if (onboarding || !target) return;
     eng::Transform& me = transform();
     if (inWaveMode) {
+        if (!trackingWave) trackingFrom_ = false;
         if (!trackingWave || !enemySpawner || enemySpawner->enemies.empty()) return;
         eng::GameObject* first = enemySpawner->enemies[0].get();
         if (!first) return;
+        const eng::Vec3 walking = WalkingPoint(*first);
+        // Measured again as tracking begins: the wave view sees the spawn point at
+        // its lower edge, so the offset from there would keep the first enemy just
+        // out of sight; from here on it keeps the place in the view it has now.
+        if (!trackingFrom_) {
+            waveOffset = me.position() - walking;
+            trackingFrom_ = true;
+        }
         float k = eng::Clamp01(waveFollowSpeed);
-        me.SetPosition(eng::Vec3::Lerp(me.position(), first->transform.position() + waveOffset, k));
+        me.SetPosition(eng::Vec3::Lerp(me.position(), walking + waveOffset, k));
         return;
     }
+    trackingFrom_ = false;
     me.SetPosition(
         eng::SmoothDamp(me.position(), target->transform.position() + offset, velocity, speed, -1, time().deltaTime));
+}
+
+eng::Vec3 CameraFollow::WalkingPoint(eng::GameObject& root) {
+    if (trackedRoot_.get() != &root) {
+        trackedRoot_ = &root;
+        PathFollow* walker = root.GetComponentInChildren<PathFollow>(true);
+        trackedBody_ = walker ? walker->mainBody : eng::Ref<eng::GameObject>();
+    }
+    eng::Vec3 at = root.transform.position();
+    if (eng::GameObject* body = trackedBody_.get()) {
+        const eng::Vec3 walked = body->transform.position();
+        at.x = walked.x;
+        at.z = walked.z;
+    }
+    return at;
 }
 
 void CameraFollow::ChangeMode(bool toWaveMode) {

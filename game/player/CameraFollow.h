@@ -21,6 +21,7 @@ public:
 
     float speed = 0.3f;  // smoothing time of the follow, seconds
     eng::Vec3 offset{};
+    // From the first enemy while tracking; measured when tracking begins.
     eng::Vec3 waveOffset{};
     eng::Ref<eng::GameObject> target;  // its transform is followed
     eng::Ref<eng::Camera> cam;
@@ -51,9 +52,18 @@ protected:
     void Update() override;
 
 private:
+    // Where a listed enemy is: the spawner lists roots, which stay at the spawn
+    // point while the body walks the path, so this is the body's ground position
+    // at the root's height (the wave offset was measured from the spawn point on
+    // the ground; the body rides above the path).
+    eng::Vec3 WalkingPoint(eng::GameObject& root);
     void MoveCam();
     void TeleportPlayer();
     void SetOnboardActive(bool active);
+
+    // The enemy tracked last and its walking body, looked up once per enemy.
+    eng::Ref<eng::GameObject> trackedRoot_, trackedBody_;
+    bool trackingFrom_ = false;  // waveOffset measured for this tracking
 };
 
 }  // namespace game

@@ -178,3 +178,26 @@ TEST(PathFollow, AtTheEntranceItWalksToAFreePointThenAttacks) {
     late.Run(1);
     EXPECT_EQ(late.body->transform.position(), stop);
 }
+
+// Once tracking, the wave camera drifts after the first enemy's walking body (its
+// root stays where it was spawned), keeping the place in the view the body had
+// when tracking began and the height of the wave view.
+TEST(PathFollow, TheTrackingWaveCameraFollowsTheBodyThatWalks) {
+    Walk w;
+    eng::GameObject* cam = w.world.CreateObject("Camera");
+    auto* follow = cam->AddComponent<game::CameraFollow>();
+    follow->target = cam;  // anything: the follow runs only with a target
+    follow->enemySpawner = w.spawner;
+    follow->inWaveMode = true;
+    w.Run(1);
+    const eng::Vec3 post{0, 20, -4};
+    cam->transform.SetPosition(post);
+    eng::Vec3 start = w.body->transform.position();
+    follow->trackingWave = true;
+    w.Run(3);
+    w.walker->speed = 0;  // stands, so that the drift catches up
+    w.Run(6);
+    eng::Vec3 walked = w.body->transform.position() - start;
+    EXPECT_GT(walked.z, 5);
+    EXPECT_LT((cam->transform.position() - (post + walked)).Length(), 0.05f);
+}
