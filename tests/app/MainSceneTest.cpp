@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "PastTutorial.h"
 #include "app/common/GameApp.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/path/Path.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/TestSupport.h"
 #include "game/flow/CanvasManager.h"
@@ -171,4 +176,32 @@ TEST(MainScene, TheIntroTourHoldsTheFirstTouchBack) {
     EXPECT_TRUE(v.world().Find("Screens/MainMenu/Welcome"));
     v.Tap({540, 700});
     EXPECT_EQ(v.Shown(), "GameUI");
+}
+
+// Enemies walk the enemy path: every point of it, with an enemy's width on either
+// side, lies on one of the village's road pieces (flat boxes named "Road ...").
+TEST(MainScene, TheEnemyPathRunsOnTheRoad) {
+    Village v;
+    ASSERT_TRUE(v.started);
+    eng::GameObject* route = v.world().FindWithTag("EnemyRoute");
+    ASSERT_NE(route, nullptr);
+    auto* path = route->GetComponent<eng::Path>();
+    ASSERT_NE(path, nullptr);
+    std::vector<const eng::Transform*> road;
+    for (eng::MeshRenderer* r : v.world().FindObjectsOfType<eng::MeshRenderer>())
+        if (r->gameObject().name.starts_with("Road") && r->shape == eng::PrimitiveShape::Box)
+            road.push_back(&r->transform());
+    ASSERT_FALSE(road.empty());
+    constexpr float kHalfWidth = 0.6f;  // the enemies' hit capsules
+    auto onRoad = [&](eng::Vec3 p) {
+        for (const eng::Transform* t : road) {
+            eng::Vec3 local = t->InverseTransformPoint(p);  // the unit box's own space
+            if (std::abs(local.x) <= 0.5f - kHalfWidth / t->lossyScale().x && std::abs(local.z) <= 0.5f) return true;
+        }
+        return false;
+    };
+    for (float d = 0; d <= path->Length(); d += 0.25f) {
+        eng::Vec3 p = path->PointAt(d);
+        ASSERT_TRUE(onRoad(p)) << "the path leaves the road at " << d << " along it, at (" << p.x << ", " << p.z << ")";
+    }
 }
