@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/Instantiate.h"
+#include "game/core/GameMath.h"
 #include "game/core/SceneNames.h"
 #include "game/core/Services.h"
 #include "game/defence/Flag.h"
@@ -100,8 +101,8 @@ void EnemySpawner::RemoveFromEnemies(eng::GameObject& root) {
     auto it = std::find_if(enemies.begin(), enemies.end(), [&](const auto& e) { return e.get() == &root; });
     if (it == enemies.end()) return;
     enemies.erase(it);
-    SetCurrentEnemyCount(currentEnemyCount - 1);
-    ++currentKillCount;
+    SetCurrentEnemyCount(SaturatingSubtract(currentEnemyCount, 1));
+    currentKillCount = SaturatingAdd(currentKillCount, 1);
     ClearNulls();
 }
 
@@ -212,7 +213,7 @@ eng::Routine EnemySpawner::PlayWave(int index, bool listed) {
     Show(winPs, false);
     GetServices().haptics.LightImpact();
     lootCollected = false;
-    SetWaveCount(currentWaveCount + 1, index);
+    SetWaveCount(SaturatingAdd(currentWaveCount, 1), index);
     if (CameraFollow* cf = cameraFollow.get()) cf->ChangeMode(false);
 }
 
@@ -251,7 +252,7 @@ eng::Routine EnemySpawner::ProcessWave(WaveData waveData) {
     // The whole wave is counted before its first enemy exists, so that early deaths
     // cannot end it.
     for (const EnemyData& group : waveData.enemies)
-        currentEnemyCount += std::max(group.count, 0);
+        currentEnemyCount = SaturatingAdd(currentEnemyCount, std::max(group.count, 0));
     if (currentEnemyCount <= 0) {
         // Only a list built in code gets here (a file with such a wave is refused):
         // end the wave rather than wait for deaths that cannot come.

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
+#include "game/core/GameMath.h"
 #include "game/core/SceneNames.h"
 #include "game/defence/EnemySpawner.h"
 #include "game/defence/IAttackArea.h"
@@ -56,7 +57,7 @@ void PathFollow::PlaceBody(float height) {
 
 void PathFollow::Damage(int amount) {
     if (isDead) return;
-    health -= amount;
+    health = SaturatingSubtract(health, amount);
     if (eng::GameObject* body = mainBody.get())
         eng::Tween::ShakeScale(body->transform, 0.15f, {0.15f, 0.15f, 0.15f}, 5, 90, true);
     // One death per enemy: later lethal hits must not start it again.

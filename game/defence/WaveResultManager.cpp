@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/core/GameMath.h"
 #include "game/core/PoolIndex.h"
 #include "game/core/SceneNames.h"
 #include "game/defence/EnemySpawner.h"
@@ -145,9 +146,9 @@ void WaveResultManager::AddOne(ResourceType type) {
     Inventory* inv = inventory.get();
     if (!inv) return;
     if (type == ResourceType::Coin)
-        inv->SetCoinCount(inv->CoinCount() + 1);
+        inv->SetCoinCount(SaturatingAdd(inv->CoinCount(), 1));
     else
-        inv->SetGemCount(inv->GemCount() + 1);
+        inv->SetGemCount(SaturatingAdd(inv->GemCount(), 1));
 }
 
 eng::Routine WaveResultManager::Burst(ResourceType type) {

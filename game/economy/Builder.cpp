@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Instantiate.h"
+#include "game/core/GameMath.h"
 #include "game/core/SceneNames.h"
 #include "game/economy/BuilderUIGrid.h"
 #include "game/economy/Property.h"
@@ -176,7 +177,7 @@ void Builder::FinishConstruction() {
     lastEnteredCollider = {};
     Property* p = property.get();
     if (!p) return;
-    p->SetLevel(p->Level() + 1);
+    p->SetLevel(SaturatingAdd(p->Level(), 1));
     const std::vector<BuilderData>* datas = BuilderDatas();
     if (datas) buildChecker.assign(datas->size(), false);
     BuilderUIGrid* panel = Panel();

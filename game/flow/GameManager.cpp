@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/Attribution.h"
+#include "game/core/GameMath.h"
 #include "game/core/SceneNames.h"
 #include "game/core/Services.h"
 #include "game/flow/AudioManager.h"
@@ -78,7 +79,7 @@ void GameManager::StartLevel() {
     services.publisherAnalytics->LevelStart(1, 0);
     services.analytics->ProgressionEvent(ProgressionStatus::Start, "LevelStarted");
     if (CanvasManager* cm = canvasManager.get()) cm->SwitchCanvas(CanvasType::GameUI);
-    ++attemptNum;
+    attemptNum = SaturatingAdd(attemptNum, 1);
     Show(buttonRestart, false);
 }
 

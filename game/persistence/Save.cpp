@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -216,9 +217,22 @@ void Save::ApplyInventoryData(const InventorySaveData& data) {
     Inventory* inv = inventory.get();
     if (!inv) return;
     const eng::Vec3 at = inv->transform().position();
-    inv->UpdateResourceCount(ResourceType::Wood, at, data.woodCount);
-    inv->UpdateResourceCount(ResourceType::Stone, at, data.stoneCount);
-    inv->UpdateResourceCount(ResourceType::Iron, at, data.ironCount);
+    // A carried unit counts only while its piece is on the stack, so a count past
+    // the room left comes back as what fits; the rest is named once, not lost unseen.
+    std::string dropped;
+    for (const auto& [type, count, name] : {std::tuple{ResourceType::Wood, data.woodCount, "wood"},
+                                            std::tuple{ResourceType::Stone, data.stoneCount, "stone"},
+                                            std::tuple{ResourceType::Iron, data.ironCount, "iron"}}) {
+        const int32_t before = inv->FreeSlots();
+        inv->UpdateResourceCount(type, at, count);
+        const int32_t landed = before - inv->FreeSlots();
+        if (count > landed)
+            dropped += (dropped.empty() ? "" : ", ") + std::to_string(count - landed) + " " + name + " of " +
+                       std::to_string(count);
+    }
+    if (!dropped.empty())
+        eng::Log::Warning("Save: the carried stack has no room for " + dropped +
+                          " in the record; only what fits is carried, and the rest is dropped");
     inv->UpdateResourceCount(ResourceType::Coin, at, data.coinCount);
     inv->UpdateResourceCount(ResourceType::Gem, at, data.gemCount);
 }

@@ -1,10 +1,13 @@
 #include "game/resources/Inventory.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/CurrentWorld.h"
+#include "game/core/GameMath.h"
 #include "game/core/PoolIndex.h"
 #include "game/core/SceneNames.h"
 
@@ -79,6 +82,22 @@ bool Inventory::IsFull() const {
     return true;
 }
 
+ICarriedStack* Inventory::CarriedStack() {
+    // The save restores the counts before the first activation, which fills `stack`.
+    if (!stack)
+        if (auto* s = gameObject().GetComponent<ICarriedStack>()) stack = {s, dynamic_cast<eng::Object*>(s)};
+    return stack.get();
+}
+
+int32_t Inventory::FreeSlots() {
+    const ICarriedStack* s = CarriedStack();
+    if (!s) return 0;
+    int32_t free = 0;
+    for (const StackData& slot : s->StackDatas())
+        if (slot.IsFree()) ++free;
+    return free;
+}
+
 void Inventory::UpdateResourceCount(ResourceType resource, eng::Vec3 position, int32_t amount) {
     if (amount <= 0) return;
     if (!pool) pool = ObjectPooler::GetInstance();
@@ -87,22 +106,29 @@ void Inventory::UpdateResourceCount(ResourceType resource, eng::Vec3 position, i
         UpdateResourceCount(resource, amount);
         return;
     }
+    const bool carried = CarriedStack() != nullptr;
     if (IsFull()) {
         SpawnInventoryFullUI();
         return;
     }
-    ProcessCollectedResourceUIs(amount, position);
+    // Only as many units as there are free slots can land; the stack would drop the
+    // rest one event at a time, and a hit of a high-level axe (or a restored count
+    // of two billion) must cost the slots, not the units.
+    // Without a stack of its own the inventory cannot tell the room, and whoever
+    // listens decides.
+    const int32_t landing = carried ? std::min(amount, FreeSlots()) : amount;
+    ProcessCollectedResourceUIs(landing, position);
     const StackArrival arrived = [self = eng::Ref<Inventory>(this), resource](eng::GameObject& piece,
                                                                               eng::Transform& parent) {
         if (Inventory* inventory = self.get()) inventory->UpdateResourceCount(resource, piece, parent, 1);
     };
     const eng::TemplateRef& piece = GetResourceTemplate(resource);
-    for (int32_t i = 0; i < amount; ++i)
+    for (int32_t i = 0; i < landing; ++i)
         OnStack.Raise(resource, piece, position, arrived);
 }
 
 void Inventory::UpdateResourceCount(ResourceType resource, int32_t amount) {
-    if (int32_t* count = CountOf(resource)) SetCount(resource, *count + amount);
+    if (int32_t* count = CountOf(resource)) SetCount(resource, SaturatingAdd(*count, amount));
 }
 
 void Inventory::UpdateResourceCount(ResourceType resource, eng::GameObject& piece, eng::Transform& parent,
@@ -167,6 +193,10 @@ void Inventory::ProcessCollectedResourceUIs(int32_t amount, eng::Vec3 position) 
         SpawnCollectedResourceUI(position);
         return;
     }
+    // The pool hands its copies round: past its size a marker only moves one that
+    // is already out, so a large amount shows no more than the pool holds.
+    if (ObjectPooler* p = pool.get())
+        amount = std::min(amount, static_cast<int32_t>(p->LiveCount(pool_index::kCollectedMarker)));
     for (int32_t i = 0; i < amount; ++i)
         SpawnCollectedResourceUI(GetRandomPointInSphere(position, 1));
 }

@@ -8,8 +8,9 @@
 //
 // Counts have no bounds and may go negative (a piece delivered while still flying
 // was never counted); a label then shows "0" while the count keeps its value.
-// Fullness is tested once per harvesting call, not per unit: a call with more units
-// than free slots raises every event and the stack drops what has no room.
+// Fullness is tested once per harvesting call, not per unit, and a call raises one
+// event per unit that has a free slot: the units past the free slots are dropped
+// (neither shown nor counted) without costing a step each.
 
 #include <cstdint>
 #include <string>
@@ -84,6 +85,8 @@ public:
     // No slot of the stack is empty (pieces still flying to theirs included).
     // Without a stack nothing can be full.
     bool IsFull() const;
+    // Slots a new piece can take now (empty and holding no piece); 0 without a stack.
+    int32_t FreeSlots();
 
     // The harvesting entry (nodes, the save's restore): amounts of 0 or less do nothing.
     void UpdateResourceCount(ResourceType resource, eng::Vec3 position, int32_t amount);
@@ -115,6 +118,7 @@ public:
 private:
     eng::Routine CanShowCollectedUI();
     int32_t* CountOf(ResourceType resource);
+    ICarriedStack* CarriedStack();
     eng::Text* LabelOf(ResourceType resource) const;
     void SetCount(ResourceType resource, int32_t value);
     // Puts `go` under the canvas at the screen point of `worldPosition` and starts

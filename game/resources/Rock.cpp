@@ -2,6 +2,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
+#include "game/core/GameMath.h"
 #include "game/resources/Inventory.h"
 
 namespace game {
@@ -12,7 +13,7 @@ void Rock::Awake() {
 }
 
 void Rock::Damage(int amount) {
-    health -= 1;
+    health = SaturatingSubtract(health, 1);
     if (eng::ParticleSystem* ps = psRock.get()) ps->Play();
     if (eng::GameObject* mesh = meshT.get())
         eng::Tween::ShakeScale(mesh->transform, kShakeSeconds, {kShakeStrength, kShakeStrength, kShakeStrength}, 10, 90,
@@ -28,7 +29,7 @@ void Rock::Shrink() {
     if (health % 2 != 0) return;
     eng::GameObject* mesh = meshT.get();
     if (!mesh) return;
-    eng::Tween::Scale(mesh->transform, static_cast<float>(health + 2) / 10.0f, kShrinkSeconds)
+    eng::Tween::Scale(mesh->transform, (static_cast<float>(health) + 2) / 10.0f, kShrinkSeconds)
         .OnComplete([this] { TryToKill(); })
         .LinkTo(*this);
 }

@@ -2,12 +2,13 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
+#include "game/core/GameMath.h"
 #include "game/resources/Inventory.h"
 
 namespace game {
 
 void TreeC::Damage(int amount) {
-    health -= 1;
+    health = SaturatingSubtract(health, 1);
     if (eng::GameObject* shaken = mainTransform.get())
         eng::Tween::ShakeScale(shaken->transform, kShakeSeconds, {kShakeStrength, kShakeStrength, kShakeStrength}, 10,
                                90, true);

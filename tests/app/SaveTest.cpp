@@ -162,6 +162,37 @@ TEST(VillageSave, SavedWoodComesBackAsPiecesFlyingOntoTheStack) {
     EXPECT_EQ(v.Carried(), 6);
 }
 
+// A carried unit counts only while its piece is on the stack: a record holding
+// more than the stack has room for comes back as what fits, at the cost of the
+// free slots (not two billion steps), and one warning names what was dropped.
+TEST(VillageSave, CarriedCountsPastTheRoomComeBackAsWhatFitsWithOneWarning) {
+    testing_support::TempDir data;
+    GameData record = GameData::Default();
+    record.inventorySaveData.woodCount = INT32_MAX;
+    record.inventorySaveData.stoneCount = 100;
+    record.inventorySaveData.ironCount = 4;
+    Store(data.path(), record);
+    eng::ScopedLogCapture log;
+    Village v(data.path());
+    ASSERT_TRUE(v.started) << v.error;
+    const int room = static_cast<int>(v.stack().stackDatas.size());
+    ASSERT_LT(room, 100);
+    v.Frames(120);
+    EXPECT_EQ(v.inventory().WoodCount(), room);
+    EXPECT_EQ(v.inventory().StoneCount(), 0);
+    EXPECT_EQ(v.inventory().IronCount(), 0);
+    EXPECT_EQ(v.Carried(), room);
+    std::vector<std::string> warned;
+    for (const auto& line : log.sink.lines)
+        if (line.level == eng::LogLevel::Warning && line.text.find("no room") != std::string::npos)
+            warned.push_back(line.text);
+    ASSERT_EQ(warned.size(), 1u);
+    const std::string dropped = std::to_string(INT32_MAX - room) + " wood of " + std::to_string(INT32_MAX);
+    EXPECT_NE(warned[0].find(dropped), std::string::npos) << warned[0];
+    EXPECT_NE(warned[0].find("100 stone of 100"), std::string::npos) << warned[0];
+    EXPECT_NE(warned[0].find("4 iron of 4"), std::string::npos) << warned[0];
+}
+
 TEST(VillageSave, TheRecordOfAPlayedGameIsStableHidesNothingAndSurvivesAQuit) {
     testing_support::TempDir data;
     GameData played;

@@ -188,6 +188,22 @@ TEST(EnemySpawner, TheWaveCountSetsTheNextCooldown) {
     EXPECT_EQ(f.spawner->currentCooldown, 0);
 }
 
+// The count is saved: one past the top of an int would wrap, be clamped to 0 and
+// start the game again from its first cooldown of 5000 s.
+TEST(EnemySpawner, AWaveWonAtTheLargestCountKeepsItAndPlaysOn) {
+    std::string list;
+    for (int i = 0; i < 5; ++i)
+        list += (i ? "," : "") + Wave(1, 0);
+    Field f("[" + list + "]", 2);
+    f.spawner->SetCurrentWaveCount(INT32_MAX);
+    ASSERT_TRUE(f.RunUntil([&] { return f.spawner->enemies.size() == 1; }));
+    f.KillAll();
+    ASSERT_TRUE(f.RunUntil([&] { return f.spawner->enemies.size() == 1; }, 30))
+        << "the next wave comes, count " << f.spawner->currentWaveCount;
+    EXPECT_EQ(f.spawner->currentWaveCount, INT32_MAX);
+    EXPECT_EQ(game::GameManager::GetInstance()->level, INT32_MAX);
+}
+
 TEST(EnemySpawner, AnEndlessWaveSetsTheCooldownOfTheWaveDrawn) {
     std::string list;
     for (int i = 0; i < 6; ++i)

@@ -111,6 +111,17 @@ TEST(PathFollow, DiesOnItsLastHealthWithAnEmojiAndDissolvesAway) {
     EXPECT_FALSE(root);
 }
 
+// A hit on an enemy whose health a scene set at the bottom of an int still kills
+// it: a wrapped difference would leave it two billion health to walk on with.
+TEST(PathFollow, AHitAtTheBottomOfTheHealthRangeKills) {
+    Walk w;
+    w.walker->health = INT32_MIN + 1;
+    w.walker->Damage(3);
+    EXPECT_EQ(w.walker->health, INT32_MIN);
+    EXPECT_TRUE(w.walker->isDead);
+    EXPECT_EQ(w.spawner->currentKillCount, 1);
+}
+
 // The ogre's death takes 1.27 s; lethal hits meanwhile must not start it again.
 TEST(PathFollow, AnOgreDiesOnceHoweverOftenItIsHit) {
     Walk w("Brute");

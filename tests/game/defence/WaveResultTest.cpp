@@ -132,6 +132,23 @@ TEST(WaveResult, CollectingFliesOneIconPerUnitAndPaysEachOnLanding) {
     }
 }
 
+// A reward paid onto counts near the top of an int stops there instead of wrapping
+// to a negative count that the next save would keep.
+TEST(WaveResult, ARewardOnCountsAtTheTopStaysThere) {
+    ResultField f(true);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    f.Find("Canvas/Result")->SetActive(true);
+    f.Run(0.02f);
+    f.inventory->SetCoinCount(INT32_MAX - 2);
+    f.inventory->SetGemCount(INT32_MAX);
+    f.result->ShowUI(1, 5, 3);
+    f.Run(1.3f);
+    f.result->Collect();
+    f.Run(2.5f);
+    EXPECT_EQ(f.inventory->CoinCount(), INT32_MAX);
+    EXPECT_EQ(f.inventory->GemCount(), INT32_MAX);
+}
+
 TEST(WaveResult, AWonWaveShowsItsKillsAndRewardsAndCollectingStartsTheNextCooldown) {
     ResultField f(true, "[" + defencetest::Wave(2, 30) + ", " + defencetest::Wave(1, 40) + ", " + defencetest::Wave(1) +
                             ", " + defencetest::Wave(1) + ", " + defencetest::Wave(1) + "]");

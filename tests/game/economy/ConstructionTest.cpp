@@ -101,6 +101,16 @@ TEST(Builder, ADeliveryCompletesALevelAndCarriesIntoTheNext) {
     EXPECT_EQ(v.LoosePieces(), 0) << "every piece that arrived is gone from the ground";
 }
 
+// A property a record left at the top of an int: finishing a level there must not
+// wrap its level to the bottom (the next save would store it).
+TEST(Builder, FinishingAtTheLargestLevelKeepsIt) {
+    Village v(kTwoLevels);
+    ASSERT_TRUE(v.ok()) << v.error;
+    v.property->level = INT32_MAX;
+    v.builder->FinishConstruction();
+    EXPECT_EQ(v.property->Level(), INT32_MAX);
+}
+
 TEST(Builder, TheLastLevelRemovesThePanelAndGivesBackWhatStillArrives) {
     Village v(kTwoLevels);
     ASSERT_TRUE(v.ok()) << v.error;

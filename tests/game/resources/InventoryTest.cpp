@@ -98,15 +98,28 @@ TEST(Inventory, AFullStackShowsOnePopUpPerHitAndChangesNothing) {
     EXPECT_EQ(f.world.Find("Canvas/Full"), nullptr);
 }
 
-TEST(Inventory, FullnessIsTestedOncePerCall) {
-    Shell f(2);
-    ASSERT_TRUE(f.ok()) << f.error;
-    f.inventory->UpdateResourceCount(ResourceType::Iron, {}, 5);
-    // Every unit is raised; the stack keeps what has room.
-    EXPECT_EQ(f.stack->requests.size(), 2u);
-    EXPECT_EQ(f.stack->dropped, 3);
-    EXPECT_EQ(f.stack->requests[0].piece, "Ingot");
-    EXPECT_EQ(f.world.Find("Canvas/Full"), nullptr);
+// Fullness is tested once per call, and only the units with a free slot are raised:
+// the rest could only be dropped, and a hit of two billion units (a high-level
+// axe, a restored count) must cost the free slots, not the units. Markers follow
+// the units that land, and never outnumber the pool's four.
+TEST(Inventory, AHitRaisesOnlyTheUnitsThatHaveRoom) {
+    struct Case {
+        int freeSlots;
+        int32_t amount;
+        size_t raised, markers;
+    } cases[] = {{2, 5, 2, 2}, {3, INT32_MAX, 3, 3}, {40, INT32_MAX, 40, 4}, {1, 1, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        Shell f(c.freeSlots);
+        ASSERT_TRUE(f.ok()) << f.error;
+        f.Run(1.0f);
+        f.inventory->UpdateResourceCount(ResourceType::Iron, {}, c.amount);
+        EXPECT_EQ(f.stack->requests.size(), c.raised);
+        EXPECT_EQ(f.stack->dropped, 0);
+        EXPECT_EQ(f.stack->requests[0].piece, "Ingot");
+        EXPECT_EQ(f.MarkersOut().size(), c.markers);
+        EXPECT_EQ(f.world.Find("Canvas/Full"), nullptr);
+    }
 }
 
 TEST(Inventory, CoinsCountAtOnceAndShowMarkersOnlyAfterTheFirstSecond) {
@@ -162,6 +175,35 @@ TEST(Inventory, LabelsShowZeroForNegativeCountsWhichKeepTheirValue) {
     EXPECT_EQ(f.Label("Stone"), "0");
     f.inventory->UpdateResourceCount(ResourceType::Stone, 3);
     EXPECT_EQ(f.Label("Stone"), "1");
+}
+
+// Counts are saved and shown: a sale or reward on top of the largest count, or a
+// delivery below the smallest, stops at the end of the range instead of wrapping.
+TEST(Inventory, CountsStopAtTheEndsOfTheirRange) {
+    struct Case {
+        ResourceType type;
+        int32_t start, amount, expected;
+        bool harvest;  // through the harvesting entry (coins and gems count at once)
+    } cases[] = {
+        {ResourceType::Coin, INT32_MAX, 7, INT32_MAX, false},
+        {ResourceType::Coin, INT32_MAX - 3, INT32_MAX, INT32_MAX, true},
+        {ResourceType::Gem, INT32_MAX - 1, 1, INT32_MAX, false},
+        {ResourceType::Wood, INT32_MIN, -1, INT32_MIN, false},
+        {ResourceType::Stone, INT32_MIN + 1, INT32_MIN, INT32_MIN, false},
+        {ResourceType::Iron, -5, INT32_MAX, INT32_MAX - 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        Shell f;
+        ASSERT_TRUE(f.ok()) << f.error;
+        f.inventory->UpdateResourceCount(c.type, c.start - f.inventory->GetResourceAmount(c.type));
+        ASSERT_EQ(f.inventory->GetResourceAmount(c.type), c.start);
+        if (c.harvest)
+            f.inventory->UpdateResourceCount(c.type, eng::Vec3{}, c.amount);
+        else
+            f.inventory->UpdateResourceCount(c.type, c.amount);
+        EXPECT_EQ(f.inventory->GetResourceAmount(c.type), c.expected);
+    }
 }
 
 TEST(Inventory, TemplatesAndIconsByType) {

@@ -111,6 +111,30 @@ TEST(Rock, ShrinksInStepsFallsAndComesBackWithItsFirstScale) {
     EXPECT_EQ(f.stack->requests[6].piece, "Ingot");
 }
 
+// Health from a scene at the ends of an int: a hit at the smallest stays there (a
+// wrap would stand the node up with two billion health), and the shrink of a
+// rock at the largest is a large scale, not the negative one of a wrapped sum.
+TEST(ResourceNodes, HealthAtTheEndsOfItsRangeNeverWraps) {
+    Shell f(100, std::string(kTree) + kRocks);
+    ASSERT_TRUE(f.ok()) << f.error;
+    auto* tree = f.world.Find("Anchor/Tree")->GetComponent<game::TreeC>();
+    auto* rock = f.world.Find("Rock")->GetComponent<game::Rock>();
+    auto* vein = f.world.Find("Vein")->GetComponent<game::Rock>();
+    tree->health = INT32_MIN;
+    rock->health = INT32_MIN;
+    vein->health = INT32_MAX;
+    tree->Damage(1);
+    rock->Damage(1);
+    vein->Damage(1);
+    EXPECT_EQ(tree->health, INT32_MIN);
+    EXPECT_EQ(rock->health, INT32_MIN);
+    EXPECT_EQ(vein->health, INT32_MAX - 1);
+    f.Run(0.62f);
+    EXPECT_GT(f.world.Find("Vein/Mesh")->transform.localScale().x, 1e8f);
+    EXPECT_EQ(f.world.Find("Vein")->transform.position(), eng::Vec3(4, 0.5f, -2)) << "still standing";
+    EXPECT_EQ(tree->transform().position().y, -30) << "a tree at the bottom falls";
+}
+
 TEST(RockSpawner, ACrowdedAreaGetsFewerRocksAndALaterRunTriesOnlyWhatIsMissing) {
     // The area's left half is taken by a wall on the default layer; the mask holds it.
     Shell f(10, R"(,
