@@ -9,6 +9,7 @@ namespace {
 constexpr double kPiD = 3.14159265358979311600e+00;
 constexpr double kHalfPiHi = 1.57079632679489655800e+00;
 constexpr double kHalfPiLo = 6.12323399573676603587e-17;
+constexpr double kMeaninglessAngle = 16777216.0;  // 2^24 radians
 constexpr double kLn2 = 6.93147180559945286227e-01;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
@@ -33,8 +34,12 @@ double CosPoly(double r) {
 }
 
 // The quarter turn q (0..3) and the rest in [-pi/4, pi/4]. Exact enough for the
-// float arguments the game passes (far below 2^20 radians).
+// float arguments the game passes (far below 2^20 radians). From 2^24 radians on
+// a float is coarser than a radian and its angle means nothing; it is first
+// brought below a whole turn with fmod (exact, so the same on every C library),
+// which keeps k small: a rotation of 3e38 degrees once overflowed the 64-bit k.
 double Reduce(double x, int& q) {
+    if (std::fabs(x) >= kMeaninglessAngle) x = std::fmod(x, 2 * kPiD);
     const double k = std::floor(x / kHalfPiHi + 0.5);
     q = static_cast<int>(static_cast<long long>(k) & 3);
     return (x - k * kHalfPiHi) - k * kHalfPiLo;

@@ -1,6 +1,7 @@
 #include "engine/render/Model.h"
 
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/JsonText.h"
@@ -48,6 +49,11 @@ bool Numbers(const json& j, float* out, size_t count, bool shortOk, std::string&
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number() || !std::isfinite(j[i].get<double>())) {
             error = "[" + std::to_string(i) + "]: expected a finite number, got " + TypeOf(j[i]);
+            return false;
+        }
+        // A double past the float range would become infinite (a size of inf).
+        if (std::fabs(j[i].get<double>()) > std::numeric_limits<float>::max()) {
+            error = "[" + std::to_string(i) + "]: expected a number that fits a float, got " + j[i].dump();
             return false;
         }
         out[i] = j[i].get<float>();

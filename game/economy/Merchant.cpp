@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/core/GameMath.h"
 #include "game/core/UIGrid.h"
 #include "game/economy/SpeechUIGrid.h"
 #include "game/resources/Stack.h"
@@ -26,8 +27,10 @@ void Merchant::UpdatePrices() {
     woodPrice = random.Range(minPrice, maxPrice);
     stonePrice = random.Range(minPrice, maxPrice);
     ironPrice = random.Range(minPrice, maxPrice);
+    // In double and held to the count's range: a rate of 3 and a price near the
+    // top of an int would be past it.
     const auto value = [&random](float min, float max, int32_t price) {
-        return static_cast<int32_t>(std::floor(random.Range(min, max) * static_cast<float>(price)));
+        return FloorToInt32(static_cast<double>(random.Range(min, max) * static_cast<float>(price)));
     };
     woodGold = value(woodGoldMin, woodGoldMax, woodPrice);
     stoneGold = value(stoneGoldMin, stoneGoldMax, stonePrice);

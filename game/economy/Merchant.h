@@ -6,6 +6,7 @@
 // same prices; while the player stands in the zone they are frozen, so the panel
 // never changes under the finger.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/core/Object.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/Describe.h"
 #include "game/core/ResourceType.h"
 #include "game/core/UIZone.h"
+#include "game/economy/GoldRate.h"
 
 namespace game {
 
@@ -26,12 +28,12 @@ public:
     int32_t woodPrice = 5;  // units one sale takes
     int32_t stonePrice = 5;
     int32_t ironPrice = 5;
-    float woodGoldMin = 0.9f;  // the coin rate per unit is drawn in [min, max]
-    float woodGoldMax = 1.25f;
-    float stoneGoldMin = 1.7f;
-    float stoneGoldMax = 2.4f;
-    float ironGoldMin = 2.7f;
-    float ironGoldMax = 3.5f;
+    GoldRate woodGoldMin = 0.9f;  // the coin rate per unit is drawn in [min, max]
+    GoldRate woodGoldMax = 1.25f;
+    GoldRate stoneGoldMin = 1.7f;
+    GoldRate stoneGoldMax = 2.4f;
+    GoldRate ironGoldMin = 2.7f;
+    GoldRate ironGoldMax = 3.5f;
     int32_t woodGold = 1;  // coin icon launches of one sale (see SaleValue)
     int32_t stoneGold = 2;
     int32_t ironGold = 3;
@@ -56,7 +58,10 @@ public:
     // Coin icons one launch sends: two for iron, one for wood and stone.
     static int32_t IconsPerLaunch(ResourceType type) { return type == ResourceType::Iron ? 2 : 1; }
     // The coins one sale of `type` pays, one per icon: what the panel shows.
-    int32_t SaleValue(ResourceType type) const { return GetResourceValue(type) * IconsPerLaunch(type); }
+    int32_t SaleValue(ResourceType type) const {
+        return static_cast<int32_t>(
+            std::clamp<int64_t>(int64_t{GetResourceValue(type)} * IconsPerLaunch(type), INT32_MIN, INT32_MAX));
+    }
 
 private:
     eng::Routine PriceRoutine();

@@ -97,6 +97,22 @@ TEST(PortableMath, EdgeValuesAsTheCLibraryGivesThem) {
     }
 }
 
+// A scene or model may rotate by any float: past the angles that mean something
+// the answers are still a sine and a cosine (finite, on the unit circle), never a
+// 64-bit overflow while reducing, and a rotation of the largest floats in degrees
+// is still a unit quaternion.
+TEST(PortableMath, HugeAnglesStayOnTheUnitCircle) {
+    const float top = std::numeric_limits<float>::max();
+    for (float x : {16777216.0f, 1e10f, 8e20f * eng::kDeg2Rad, 3e38f, top, -top, -5.2e30f}) {
+        const float s = eng::Sin(x), c = eng::Cos(x);
+        ASSERT_TRUE(std::isfinite(s) && std::isfinite(c)) << x;
+        EXPECT_LE(std::fabs(s), 1.0f) << x;
+        EXPECT_NEAR(s * s + c * c, 1.0f, 1e-5f) << x;
+    }
+    const eng::Quat q = eng::Quat::Euler(3e38f, -3e38f, top);
+    EXPECT_NEAR(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1.0f, 1e-4f);
+}
+
 // The rotation that set desktop and browser apart: 93 degrees about y from a
 // scene file. Its quaternion is the correctly rounded sine and cosine of 46.5
 // degrees, whatever the C library.

@@ -187,3 +187,28 @@ TEST(Merchant, AFreshGameTopsAnEmptyWoodCountUpToOneSale) {
 }
 
 }  // namespace
+
+// A coin rate is paid one icon per coin: a rate no count can hold is refused by the
+// file, naming the object and the field; a drawn sale value past the count's range
+// (a price near the top of an int) stops at its top instead of overflowing.
+TEST(Merchant, CoinRatesPastACountAreRefusedAndLargeSalesStopAtTheTop) {
+    for (const char* rate : {R"("woodGoldMax": 1e30)", R"("ironGoldMin": -3e9)"}) {
+        testing_support::SceneFixture f;
+        const std::string text =
+            std::string(R"({"objects": [{"name": "Stall", "components": [{"class": "Merchant", )") + rate + "}]}]}";
+        EXPECT_FALSE(f.LoadText(text)) << rate;
+        EXPECT_NE(f.error.find("Stall"), std::string::npos) << f.error;
+        EXPECT_NE(f.error.find(std::string(rate).substr(1, 11)), std::string::npos) << f.error;
+        EXPECT_NE(f.error.find("coin rate"), std::string::npos) << f.error;
+    }
+    testing_support::SceneFixture f;
+    ASSERT_TRUE(f.LoadText(R"({"objects": [{"name": "Stall", "components": [{"class": "Merchant",
+        "minPrice": 2147483647, "maxPrice": 2147483647, "woodGoldMax": 2e9, "woodGoldMin": 2e9}]}]})"))
+        << f.error;
+    auto* m = f.world.Find("Stall")->GetComponent<game::Merchant>();
+    m->UpdatePrices();
+    EXPECT_EQ(m->ironPrice, INT32_MAX);
+    EXPECT_EQ(m->woodGold, INT32_MAX);
+    EXPECT_EQ(m->ironGold, INT32_MAX);
+    EXPECT_EQ(m->SaleValue(ResourceType::Iron), INT32_MAX);
+}
