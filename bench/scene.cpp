@@ -140,6 +140,35 @@ void BM_LoadSceneRoots(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSceneRoots)->Arg(16000)->Arg(32000)->Unit(benchmark::kMillisecond)->Complexity();
 
+// A pool filled the way the object pool fills one: `n` copies of a template, each
+// made under the same parent. Each copy should cost the same however many are
+// there already; compare the 10000 and 20000 figures (twice, not four times).
+void BM_FillOnePool(benchmark::State& state) {
+    eng::ComponentRegistry reg;
+    Register(reg);
+    eng::SceneLoader loader("", reg);
+    std::string error;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<eng::World>();
+        world->BeginBatch();
+        loader.BuildScene(*world, eng::Json::parse(kEnemy), "bench.json", error);
+        world->EndBatch();
+        eng::TemplateRef enemy = loader.GetTemplate("Enemy", error);
+        if (!enemy) state.SkipWithError(error.c_str());
+        eng::GameObject* pool = world->CreateObject("Pool");
+        state.ResumeTiming();
+        for (int64_t i = 0; i < state.range(0); ++i)
+            eng::Instantiate(*world, enemy, eng::Vec3(), eng::Quat(), &pool->transform);
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FillOnePool)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -447,16 +447,27 @@ void World::EndBatch() {
         Transform* p = go->transform.parent();
         if (!p || !p->gameObject().awakePending_) batchRoots.push_back(go);
     }
-    // Sibling indices are read once per parent's list: looking each one up in the
-    // comparator made a batch of n roots cost n² log n.
-    std::unordered_map<const Transform*, size_t> siblingIndex;
-    std::unordered_set<const Transform*> listsRead;
+    // Only roots that share a parent need their sibling order, and it is read from
+    // the back of the parent's list, where new objects are: filling a pool of n
+    // under one parent costs each copy its own place, not the n copies before it
+    // (reading the whole list made that n²; looking each index up in the
+    // comparator made a batch of n roots n² log n).
+    std::unordered_map<const Transform*, size_t> sharing;
+    std::unordered_set<const Transform*> rootSet;
     for (GameObject* go : batchRoots) {
-        const Transform* p = go->transform.parent();
-        if (!listsRead.insert(p).second) continue;
+        ++sharing[go->transform.parent()];
+        rootSet.insert(&go->transform);
+    }
+    std::unordered_map<const Transform*, size_t> siblingIndex;
+    for (const auto& [p, count] : sharing) {
+        if (count < 2) continue;
         const auto& list = p ? p->children() : roots_;
-        for (size_t i = 0; i < list.size(); ++i)
-            siblingIndex[list[i]] = i;
+        size_t found = 0;
+        for (size_t i = list.size(); i-- > 0 && found < count;)
+            if (rootSet.contains(list[i])) {
+                siblingIndex[list[i]] = i;
+                ++found;
+            }
     }
     std::sort(batchRoots.begin(), batchRoots.end(), [&](GameObject* a, GameObject* b) {
         // Keep roots in sibling order where they share a parent; else creation order.
