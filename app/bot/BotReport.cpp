@@ -7,6 +7,8 @@
 #include <ostream>
 #include <tuple>
 
+#include "app/common/OutputFile.h"
+
 namespace stackstead::bot {
 
 namespace {
@@ -41,6 +43,7 @@ bool NumberOrder(const std::string& a, const std::string& b) {
 }  // namespace
 
 bool BotReport::OpenTimeline(const std::string& path, std::string& error) {
+    timelinePath_ = path;
     timeline_.open(path, std::ios::out | std::ios::trunc);
     if (!timeline_) {
         error = "cannot write the timeline " + path;
@@ -157,12 +160,13 @@ bool BotReport::WriteSummary(const std::string& path, const std::string& outcome
     for (const Defeat& d : milestones_.defeats)
         defeats.push_back({{"at", d.at}, {"wave", d.wave}, {"towerStanding", d.towerStanding}});
     j["defeats"] = defeats;
-    std::ofstream f(path, std::ios::out | std::ios::trunc);
-    if (!(f << j.dump(2) << "\n")) {
-        error = "cannot write the summary " + path;
-        return false;
-    }
-    return true;
+    return WriteWholeFile(path, j.dump(2) + "\n", "the summary", error);
+}
+
+bool BotReport::CloseTimeline(std::string& error) {
+    if (!timeline_.is_open() || CloseChecked(timeline_)) return true;
+    error = "cannot write the timeline " + timelinePath_;
+    return false;
 }
 
 }  // namespace stackstead::bot

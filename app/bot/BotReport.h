@@ -31,6 +31,8 @@ class BotReport {
 public:
     // Rows go to `path` from now on; false with `error` when it cannot be written.
     bool OpenTimeline(const std::string& path, std::string& error);
+    // Closes the timeline; false with `error` when any row did not reach the file.
+    bool CloseTimeline(std::string& error);
     // Every look the bot takes: events are read off the change since the last.
     void Observe(const WorldView& view, double now);
     // An event of the bot's own ("sold 5 wood for 6").
@@ -49,6 +51,7 @@ private:
     void Header(const WorldView& view);
 
     std::ofstream timeline_;
+    std::string timelinePath_;
     bool headed_ = false;
     std::vector<std::string> plotNames_;
     std::vector<std::string> pending_;

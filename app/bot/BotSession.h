@@ -34,6 +34,7 @@ public:
     Outcome Run(std::ostream& progressOut);
 
     const BotReport& report() const { return report_; }
+    BotReport& report() { return report_; }
     // The words for the outcome: what was reached, or where it is stuck.
     const std::string& message() const { return message_; }
     double simulatedSeconds() const { return simulated_; }

@@ -26,7 +26,8 @@ stackstead::Options BotOptions() {
         "Without --data-dir the run starts from no save in a scratch folder, removed at exit unless\n"
         "--keep-data. The game's log shows warnings and errors unless --log is given.\n"
         "exit status: 0 when the waves asked for were won, 1 when the scene cannot start, 2 for bad\n"
-        "options, 3 when the time ran out first, 4 at a dead end (nothing rose for --dead-end seconds).\n");
+        "options or a --timeline or --summary that could not be written to the end, 3 when the time ran\n"
+        "out first, 4 at a dead end (nothing rose for --dead-end seconds).\n");
     stackstead::DeclareGameOptions(o);
     o.Real("--dt", "SECONDS", 0.001, 0.1, "the frame delta (default 1/60)")
         .Real("--minutes", "M", 0.01, 1000, "simulated minutes at most", "60")
@@ -100,13 +101,16 @@ int main(int argc, char** argv) {
             break;
     }
     session.report().PrintSummary(std::cout, session.message(), session.simulatedSeconds(), session.wallSeconds());
-    if (o.Given("--summary")) {
-        std::string error;
-        if (!session.report().WriteSummary(o.TextOf("--summary"), session.message(), session.simulatedSeconds(),
-                                           session.wallSeconds(), error)) {
-            std::cerr << error << "\n";
-            return 2;
-        }
+    std::string error;
+    if (!session.report().CloseTimeline(error)) {
+        std::cerr << error << "\n";
+        return 2;
+    }
+    if (o.Given("--summary") &&
+        !session.report().WriteSummary(o.TextOf("--summary"), session.message(), session.simulatedSeconds(),
+                                       session.wallSeconds(), error)) {
+        std::cerr << error << "\n";
+        return 2;
     }
     if (outcome == bot::Outcome::DeadEnd) return 4;
     if (outcome == bot::Outcome::TimeUp) return 3;

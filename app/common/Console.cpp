@@ -38,15 +38,19 @@
 
 #include "app/common/Console.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <istream>
 #include <iterator>
+#include <limits>
 #include <ostream>
 #include <set>
 
+#include "app/common/DecimalNumber.h"
 #include "app/common/QuitSignals.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -67,8 +71,30 @@ struct Failure {
 
 [[noreturn]] void Fail(std::string message) { throw Failure{std::move(message)}; }
 
-std::string Quote(std::string_view s) {
+std::string QuoteWhole(std::string_view s) {
     return eng::Json(std::string(s)).dump(-1, ' ', false, eng::Json::error_handler_t::replace);
+}
+
+// Input echoed in an error, quoted. A long word is cut to its start and its length:
+// a 200,000-character class name must not come back as a 200 KB answer.
+constexpr size_t kEchoLength = 80;
+std::string Quote(std::string_view s) {
+    if (s.size() <= kEchoLength) return QuoteWhole(s);
+    return QuoteWhole(s.substr(0, kEchoLength)) + "... (" + std::to_string(s.size()) + " characters)";
+}
+
+// The whole error, whatever echoed it (a field's reader, a JSON parser): a bound
+// on every answer.
+constexpr size_t kErrorLength = 1000;
+std::string Bounded(std::string message) {
+    if (message.size() <= kErrorLength) return message;
+    const size_t whole = message.size();
+    message.resize(kErrorLength);
+    // Not inside a UTF-8 sequence: back up to the start of a character.
+    while (!message.empty() && (static_cast<unsigned char>(message.back()) & 0xC0) == 0x80)
+        message.pop_back();
+    if (!message.empty() && static_cast<unsigned char>(message.back()) >= 0xC0) message.pop_back();
+    return message + "... (" + std::to_string(whole) + " characters)";
 }
 
 // A word as a recording writes it: bare when it reads back as itself, else quoted,
@@ -77,7 +103,7 @@ std::string Word(std::string_view s) {
     bool bare = !s.empty() && s[0] != '"' && s[0] != '#';
     for (char c : s)
         bare = bare && static_cast<unsigned char>(c) > ' ' && c != 0x7f && c != '"';
-    return bare ? std::string(s) : Quote(s);
+    return bare ? std::string(s) : QuoteWhole(s);
 }
 
 // The most frames one `step` takes, in either form.
@@ -87,11 +113,10 @@ eng::Json Number(float v) { return eng::Json(eng::scene_detail::ShortFloat(v)); 
 eng::Json Vector(eng::Vec3 v) { return eng::Json::array({Number(v.x), Number(v.y), Number(v.z)}); }
 
 float ParseFloat(const std::string& word, const char* what) {
-    char* end = nullptr;
-    float v = std::strtof(word.c_str(), &end);
-    if (word.empty() || *end != '\0' || !std::isfinite(v))
+    double v = 0;
+    if (!ParseDecimal(word, v) || std::fabs(v) > std::numeric_limits<float>::max())
         Fail(std::string(what) + " must be a number, got " + Quote(word));
-    return v;
+    return static_cast<float>(v);
 }
 
 eng::Json ObjectEntry(const eng::GameObject& go) {
@@ -345,6 +370,13 @@ void Console::Record(const std::string& line) {
 }
 
 bool Console::OpenScript(const std::string& path, std::ifstream& in, std::string& error) {
+    // A folder opens as a stream with no lines: the script would run nothing, and
+    // the window would then wait for a close that no one means to make.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        error = "cannot read the console script " + path + ": it is a folder";
+        return false;
+    }
     in.open(path);
     if (in) return true;
     error = "cannot read the console script " + path;
@@ -374,10 +406,10 @@ std::string Console::Execute(std::string_view line) {
         for (auto& [key, value] : result.items())
             answer[key] = value;
     } catch (const Failure& f) {
-        answer = eng::Json{{"ok", false}, {"error", f.message}};
+        answer = eng::Json{{"ok", false}, {"error", Bounded(f.message)}};
     } catch (const std::exception& e) {
         // A game rule that throws must not end the session.
-        answer = eng::Json{{"ok", false}, {"error", std::string("the command failed: ") + e.what()}};
+        answer = eng::Json{{"ok", false}, {"error", Bounded(std::string("the command failed: ") + e.what())}};
     }
     return answer.dump(-1, ' ', false, eng::Json::error_handler_t::replace);
 }
@@ -493,8 +525,8 @@ eng::Json Console::Step(Args& args) {
         char* end = nullptr;
         if (amount.back() == 's') {
             std::string number = amount.substr(0, amount.size() - 1);
-            double seconds = std::strtod(number.c_str(), &end);
-            if (number.empty() || *end != '\0' || !std::isfinite(seconds) || seconds < 0)
+            double seconds = 0;
+            if (!ParseDecimal(number, seconds) || seconds < 0)
                 Fail("step wants a number of frames or seconds (2.5s), got " + Quote(amount));
             // Rounded in double and checked before the cast, which past the int range is undefined.
             double count = std::round(seconds / static_cast<double>(frameDelta_));
@@ -502,7 +534,8 @@ eng::Json Console::Step(Args& args) {
             frames = static_cast<int>(count);
         } else {
             long n = std::strtol(amount.c_str(), &end, 10);
-            if (*end != '\0' || n < 0) Fail("step wants a number of frames or seconds (2.5s), got " + Quote(amount));
+            if (end != amount.c_str() + amount.size() || !std::isdigit(static_cast<unsigned char>(amount[0])) || n < 0)
+                Fail("step wants a number of frames or seconds (2.5s), got " + Quote(amount));
             if (n > kMaxStepFrames) Fail(TooManyFrames(amount));
             frames = static_cast<int>(n);
         }

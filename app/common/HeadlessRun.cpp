@@ -18,6 +18,7 @@
 #include "app/common/Console.h"
 #include "app/common/GameApp.h"
 #include "app/common/Options.h"
+#include "app/common/OutputFile.h"
 #include "app/common/QuitSignals.h"
 #include "app/common/ScratchFolder.h"
 #include "app/common/StateHash.h"
@@ -35,9 +36,9 @@ Options HeadlessOptions() {
         "with --console it answers commands instead, one JSON line each on standard output.",
         std::string("Without --data-dir every run starts from no save in a scratch folder, removed at exit\n"
                     "unless --keep-data. A recording replays with the same --scene, --seed, --dt and --screen.\n"
-                    "exit status: 0, 1 when the scene cannot start, 2 for bad options, 3 when a console\n"
-                    "command failed, 128 + the signal's number after Ctrl+C or SIGTERM (which end the run as its\n"
-                    "end would, saving first).\n\n") +
+                    "exit status: 0, 1 when the scene cannot start, 2 for bad options or an output (--record,\n"
+                    "--hashes) that could not be written to the end, 3 when a console command failed, 128 + the\n"
+                    "signal's number after Ctrl+C or SIGTERM (which end the run as its end would, saving first).\n\n") +
             Console::Help());
     DeclareGameOptions(o);
     o.Whole("--frames", "N", 1, kMaxFrames, "frames to run; without it, --seconds decides")
@@ -160,9 +161,14 @@ int RunHeadless(const std::vector<std::string>& args, std::istream& in, std::ost
     }
     if (console) {
         int failed = commands->Run(consoleFile.empty() ? in : consoleIn, out);
+        commands->FlushRecording();
         commands.reset();
         app.Quit();
         eng::Log::SetSink(previousSink);
+        if (!CloseChecked(recordOut)) {
+            err << "cannot write the recording " << record << "\n";
+            return 2;
+        }
         return failed > 0 ? 3 : 0;
     }
     double now = 0;
@@ -203,17 +209,18 @@ int RunHeadless(const std::vector<std::string>& args, std::istream& in, std::ost
             }
         }
     }
-    if (hashesOut.is_open()) {
-        hashesOut.flush();
-        if (!hashesOut) {
-            err << "cannot write the hashes " << hashes << "\n";
+    if (commands) commands->FlushRecording();
+    // Every byte of each output reached its file, the close included (a full disk
+    // shows only there).
+    for (auto [stream, what, path] :
+         {std::tuple{&hashesOut, "the hashes", &hashes}, std::tuple{&recordOut, "the recording", &record}})
+        if (!CloseChecked(*stream)) {
+            err << "cannot write " << what << " " << *path << "\n";
             commands.reset();
             app.Quit();
             eng::Log::SetSink(previousSink);
             return 2;
         }
-    }
-    if (commands) commands->FlushRecording();
     eng::World& world = app.world();
     std::string where;
     if (eng::GameObject* player = world.FindWithTag("Player")) {

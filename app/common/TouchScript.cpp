@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/common/DecimalNumber.h"
+
 namespace stackstead {
 
 namespace {
@@ -15,6 +17,25 @@ std::string Pixels(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
     return buf;
+}
+
+// A word of the script as an error shows it: control bytes (a NUL inside a word)
+// as \xNN, and a long word cut.
+std::string Printable(const std::string& word) {
+    constexpr size_t kLongest = 80;
+    std::string shown;
+    for (size_t i = 0; i < word.size() && i < kLongest; ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        if (c < 0x20 || c == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            shown += hex;
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    if (word.size() > kLongest) shown += "... (" + std::to_string(word.size()) + " characters)";
+    return shown;
 }
 
 }  // namespace
@@ -39,10 +60,8 @@ bool TouchScript::Parse(const std::string& text, const std::string& fileName, en
         std::string first;
         if (!(words >> first)) continue;
         TouchStep step;
-        char* end = nullptr;
-        step.time = std::strtod(first.c_str(), &end);
-        if (*end != '\0' || !std::isfinite(step.time) || step.time < 0)
-            return fail("expected a time in seconds (finite, not negative), got '" + first + "'");
+        if (!ParseDecimal(first, step.time) || step.time < 0)
+            return fail("expected a time in seconds (finite, not negative), got '" + Printable(first) + "'");
         if (step.time < last) return fail("times must not go backwards");
         last = step.time;
         std::string verb;
@@ -52,9 +71,10 @@ bool TouchScript::Parse(const std::string& text, const std::string& fileName, en
             std::string x, y;
             if (!(words >> x >> y)) return fail("'" + verb + "' needs a screen point: x y");
             for (auto [word, at] : {std::pair{&x, &step.point.x}, std::pair{&y, &step.point.y}}) {
-                *at = std::strtof(word->c_str(), &end);
-                if (*end != '\0' || !std::isfinite(*at))
-                    return fail("expected a number of pixels, got '" + *word + "'");
+                double v = 0;
+                if (!ParseDecimal(*word, v) || std::fabs(v) > 1e9)
+                    return fail("expected a number of pixels, got '" + Printable(*word) + "'");
+                *at = static_cast<float>(v);
             }
             if (step.point.x < 0 || step.point.y < 0 || step.point.x > screen.x || step.point.y > screen.y)
                 return fail("(" + x + ", " + y + ") is off the " + Pixels(screen.x) + "x" + Pixels(screen.y) +
@@ -68,10 +88,10 @@ bool TouchScript::Parse(const std::string& text, const std::string& fileName, en
             if (!down) return fail("'up' while no finger is down");
             down = false;
         } else {
-            return fail("expected down, move or up, got '" + verb + "'");
+            return fail("expected down, move or up, got '" + Printable(verb) + "'");
         }
         std::string extra;
-        if (words >> extra) return fail("unexpected '" + extra + "'");
+        if (words >> extra) return fail("unexpected '" + Printable(extra) + "'");
         steps_.push_back(step);
     }
     return true;

@@ -13,6 +13,7 @@
 #define STB_IMAGE_WRITE_STATIC
 #include <stb_image_write.h>
 
+#include "app/common/OutputFile.h"
 #include "app/common/QuitSignals.h"
 #include "app/desktop/OpenAlBackend.h"
 #include "engine/audio/AudioSystem.h"
@@ -371,10 +372,18 @@ bool DesktopApp::WriteScreenshot(const std::string& path, std::string& error) {
         std::copy_n(pixels.data() + static_cast<size_t>(h - 1 - y) * row, row, flipped.data() + y * row);
     for (size_t i = 3; i < flipped.size(); i += 4)
         flipped[i] = 255;
-    if (!stbi_write_png(path.c_str(), w, h, 4, flipped.data(), static_cast<int>(row))) {
-        error = "cannot write the screenshot " + path;
+    // Encoded in memory and written with every byte checked, the close included:
+    // stbi_write_png ignores what fwrite and fclose say, so a full disk made a
+    // truncated picture that reported success.
+    std::string png;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, w, h, 4, flipped.data(), static_cast<int>(row))) {
+        error = "cannot encode the screenshot " + path;
         return false;
     }
+    if (!WriteWholeFile(path, png, "the screenshot", error)) return false;
     // What the picture cost to draw, as a phone's budget counts it.
     eng::Log::Info("Wrote " + path + " (" + std::to_string(w) + "x" + std::to_string(h) + "; " +
                    std::to_string(scene_->drawCalls() + scene_->shadowDrawCalls() + ui_->drawCalls()) +

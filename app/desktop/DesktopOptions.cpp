@@ -23,9 +23,9 @@ Options DesktopTable() {
                     "then the window goes on until it is closed (`exit` ends the program; with --screenshot the\n"
                     "picture is taken when the script ends). Mouse and keys wait until the script is over; the\n"
                     "run is silent. --safe-area insets are in the window's screen coordinates.\n"
-                    "exit status: 0, 1 when the window or the scene cannot start, 2 for bad options, 3 when a\n"
-                    "console command failed, 128 + the signal's number after Ctrl+C or SIGTERM (which save first,\n"
-                    "as closing the window does).\n\n") +
+                    "exit status: 0, 1 when the window or the scene cannot start or the screenshot cannot be\n"
+                    "written to the end, 2 for bad options, 3 when a console command failed, 128 + the signal's\n"
+                    "number after Ctrl+C or SIGTERM (which save first, as closing the window does).\n\n") +
             Console::Help());
     DeclareGameOptions(o);
     o.Size("--size", 16, 16384, "the window's size in screen coordinates",

@@ -1,6 +1,10 @@
 #include "engine/scene/JsonText.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace eng {
 
@@ -33,6 +37,38 @@ size_t TooDeepAt(std::string_view text, int maxDepth) {
         } else if (ch == ']' || ch == '}') {
             depth = std::max(0, depth - 1);
         }
+    }
+    return std::string_view::npos;
+}
+
+// Where the first number past the double range starts, outside strings, or npos.
+// The parser reports such a number ("number overflow parsing '1e309'") with no
+// place in the text; a person fixing the file needs the line.
+size_t HugeNumberAt(std::string_view text) {
+    bool inString = false, escaped = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (ch == '\\')
+                escaped = true;
+            else if (ch == '"')
+                inString = false;
+            continue;
+        }
+        if (ch == '"') {
+            inString = true;
+            continue;
+        }
+        if (ch != '-' && (ch < '0' || ch > '9')) continue;
+        size_t end = i;
+        while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '-' ||
+                                     text[end] == '+' || text[end] == '.' || text[end] == 'e' || text[end] == 'E'))
+            ++end;
+        const std::string number(text.substr(i, end - i));
+        if (std::isinf(std::strtod(number.c_str(), nullptr))) return i;
+        i = end - 1;
     }
     return std::string_view::npos;
 }
@@ -83,6 +119,8 @@ bool ParseJsonText(std::string_view text, J& out, std::string& error, int maxDep
     } catch (const typename J::exception& e) {
         // Such as a number too large for a double ("number overflow parsing '1e309'").
         error = "invalid JSON: " + WithoutPrefix(e.what());
+        if (const size_t at = HugeNumberAt(text); at != std::string_view::npos)
+            error = "line " + std::to_string(LineOfOffset(text, at)) + ": " + error;
     } catch (const std::exception& e) {
         error = std::string("invalid JSON: ") + e.what();
     }

@@ -163,3 +163,29 @@ TEST(Bot, TimelineColumnsStandInThePlotsNumberOrder) {
     EXPECT_NE(row.find(",4,11,10,10,11,"), std::string::npos) << row;
     std::remove(path.c_str());
 }
+
+// The timeline and the summary count as written only when every byte reached the
+// file: on a full disk (here /dev/full, which takes the open and fails each write)
+// both once reported success and left nothing.
+TEST(Bot, ATimelineOrSummaryThatCannotBeWrittenToTheEndIsAnError) {
+    BotReport report;
+    std::string error;
+    ASSERT_TRUE(report.OpenTimeline("/dev/full", error)) << error;
+    report.Row(Village(), 0);
+    EXPECT_FALSE(report.CloseTimeline(error));
+    EXPECT_EQ(error, "cannot write the timeline /dev/full");
+    error.clear();
+    EXPECT_FALSE(report.WriteSummary("/dev/full", "won 1 waves", 90, 1, error));
+    EXPECT_NE(error.find("cannot write the summary /dev/full"), std::string::npos) << error;
+
+    // A good pair still writes.
+    testing_support::TempDir dir;
+    const std::string timeline = (dir.path() / "t.csv").string(), summary = (dir.path() / "s.json").string();
+    BotReport good;
+    ASSERT_TRUE(good.OpenTimeline(timeline, error)) << error;
+    good.Row(Village(), 0);
+    EXPECT_TRUE(good.CloseTimeline(error)) << error;
+    EXPECT_TRUE(good.WriteSummary(summary, "won 1 waves", 90, 1, error)) << error;
+    EXPECT_NE(testing_support::ReadText(summary).find("\"outcome\": \"won 1 waves\""), std::string::npos);
+    EXPECT_NE(testing_support::ReadText(timeline).find("second,"), std::string::npos);
+}

@@ -262,6 +262,11 @@ TEST(Console, ErrorsAreAnswersThatNameWhatIsMissing) {
         {"step 71582788.3s", "step takes at most 100000000 frames at a time, got \"71582788.3s\""},
         {"step 100000001", "step takes at most 100000000 frames at a time, got \"100000001\""},
         {"set Player PlayerMovement.speed 1e400", "the value: invalid JSON: number overflow parsing '1e400'"},
+        // Numbers are decimal: strtof read "0x10" as 16.
+        {"touch down 0x10 10", "x must be a number, got \"0x10\""},
+        {"touch down 10 inf", "y must be a number, got \"inf\""},
+        {"step 0x10s", "step wants a number of frames or seconds (2.5s), got \"0x10s\""},
+        {"step +3", "step wants a number of frames or seconds (2.5s), got \"+3\""},
         // Pictures need the window program's renderer.
         {"screenshot a.png", "screenshot needs a window: run the script in the window program (stackstead --console)"},
         {"screenshot", "the picture's path is missing"},
@@ -277,6 +282,13 @@ TEST(Console, ErrorsAreAnswersThatNameWhatIsMissing) {
               "the value: nested more than 256 levels deep");
     EXPECT_EQ(s.Ask("call GameManager GameManager.Pause " + nested(257))["error"],
               "the argument: nested more than 256 levels deep");
+    // Echoed input is cut: a 200,000-character class name once came back whole.
+    const std::string huge(200000, 'A');
+    const std::string echoed = s.Ask("get Player " + huge + ".speed").dump();
+    EXPECT_LT(echoed.size(), 400u) << echoed.substr(0, 400);
+    EXPECT_NE(echoed.find("(200000 characters)"), std::string::npos) << echoed.substr(0, 400);
+    EXPECT_LT(s.Ask("jump" + huge).dump().size(), 400u);
+    EXPECT_LT(s.Ask("set Player PlayerMovement.speed \"" + huge + "\"").dump().size(), 1200u);
     // The session goes on, untouched by the failures.
     EXPECT_EQ(s.Ok("time")["frame"], 0);
     EXPECT_EQ(s.Ok("get Player PlayerMovement.speed")["value"], 6.0);
@@ -485,6 +497,11 @@ TEST(Headless, StatusesForFailedCommandsAndBadOptions) {
         {"--console", script, "--record", script},  // would overwrite its own input
         {"--console", "--input", script},
         {"--console", (p.folder.path() / "missing.txt").string()},
+        {"--console", p.folder.path().string()},  // a folder once ran nothing and ended well
+        // Outputs are checked to the end: on a full disk they once ended well, empty.
+        {"--console", script, "--record", "/dev/full"},
+        {"--frames", "3", "--record", "/dev/full"},
+        {"--frames", "70", "--hashes", "/dev/full"},
         {"--log", "loud"},
         {"--record"},
     };

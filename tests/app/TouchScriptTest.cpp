@@ -49,6 +49,40 @@ TEST(TouchScript, BadLinesNameTheFileAndTheLine) {
     }
 }
 
+// Numbers are decimal and whole words: strtod alone read hexadecimal ("0x10" as
+// 16 s) and stopped at a NUL inside a word, so "5\0junk" was read as 5. An error
+// shows such a byte as \xNN and cuts a long word.
+TEST(TouchScript, NumbersAreDecimalWholeWords) {
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> cases[] = {
+        {"0 down 5 5\0junk"s, "walk.txt: line 1: expected a number of pixels, got '5\\x00junk'"},
+        {"0\0 down 5 5"s, "walk.txt: line 1: expected a time in seconds (finite, not negative), got '0\\x00'"},
+        {"0 down 5 5\n1 up\0"s, "walk.txt: line 2: expected down, move or up, got 'up\\x00'"},
+        {"0x10 down 5 5", "walk.txt: line 1: expected a time in seconds (finite, not negative), got '0x10'"},
+        {"0 down 0x10 5", "walk.txt: line 1: expected a number of pixels, got '0x10'"},
+        {"0 down 0x1p3 5", "walk.txt: line 1: expected a number of pixels, got '0x1p3'"},
+        {"infinity down 5 5", "walk.txt: line 1: expected a time in seconds (finite, not negative), got 'infinity'"},
+        {". down 5 5", "walk.txt: line 1: expected a time in seconds (finite, not negative), got '.'"},
+        {"1e down 5 5", "walk.txt: line 1: expected a time in seconds (finite, not negative), got '1e'"},
+        {"1e400 down 5 5", "walk.txt: line 1: expected a time in seconds (finite, not negative), got '1e400'"},
+        {"0 down 5 " + std::string(5000, '7'),
+         "walk.txt: line 1: expected a number of pixels, got '" + std::string(80, '7') + "... (5000 characters)'"},
+    };
+    for (const auto& [text, message] : cases) {
+        stackstead::TouchScript script;
+        std::string error;
+        EXPECT_FALSE(script.Parse(text, "walk.txt", kPhone, error)) << text;
+        EXPECT_EQ(error, message);
+    }
+    stackstead::TouchScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("+1.5e-1 down .5 5.\n2E1 up", "walk.txt", kPhone, error)) << error;
+    ASSERT_EQ(script.steps().size(), 2u);
+    EXPECT_EQ(script.steps()[0].time, 0.15);
+    EXPECT_EQ(script.steps()[0].point, (eng::Vec2{0.5f, 5}));
+    EXPECT_EQ(script.steps()[1].time, 20);
+}
+
 TEST(TouchScript, StepsAtTheEdgesAndTheSameTimeAreKept) {
     stackstead::TouchScript script;
     std::string error;

@@ -179,11 +179,13 @@ struct ConsoleRun {
 ConsoleRun PlayConsole(const std::filesystem::path& dir, const std::string& script, const std::string& options) {
     std::filesystem::path file = dir / "play.console", out = dir / "answers.txt", log = dir / "play.log";
     std::ofstream(file) << script;
-    std::string command = std::string("xvfb-run -a -s '-screen 0 1280x1024x24' '") + STACKSTEAD_DESKTOP_PROGRAM +
-                          "' --size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --console '" +
-                          file.string() + "' --data-dir '" + (dir / "data").string() + "' --assets '" +
-                          STACKSTEAD_SOURCE_DIR + "/assets' " + options + " >'" + out.string() + "' 2>'" +
-                          log.string() + "'";
+    // An authority file of its own: xvfb-run's temporary folder can fail to go away
+    // after a program that ends within a few frames, which it reports as status 5.
+    std::string command = std::string("xvfb-run -a -f '") + (dir / "xauthority").string() +
+                          "' -s '-screen 0 1280x1024x24' '" + STACKSTEAD_DESKTOP_PROGRAM + "' --size " +
+                          std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --console '" + file.string() +
+                          "' --data-dir '" + (dir / "data").string() + "' --assets '" + STACKSTEAD_SOURCE_DIR +
+                          "/assets' " + options + " >'" + out.string() + "' 2>'" + log.string() + "'";
     ConsoleRun run;
     int rc = std::system(command.c_str());
     run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -266,17 +268,41 @@ TEST_F(Screenshot, TheSafeAreaKeepsTheButtonsClearOfTheNotch) {
 }
 
 TEST_F(Screenshot, AConsoleScriptThatCannotBeReadIsRefusedAsTheHeadlessProgramRefusesIt) {
-    std::string missing = (dir.path() / "missing.console").string();
-    std::string command = std::string("'") + STACKSTEAD_DESKTOP_PROGRAM + "' --console '" + missing + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buf[256];
-    while (size_t n = fread(buf, 1, sizeof buf, pipe))
-        output.append(buf, n);
-    int rc = pclose(pipe);
-    EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 2);
-    EXPECT_EQ(output, "cannot read the console script " + missing + "\n");
+    // A folder opened as a script with no lines: the window then waited for ever.
+    const std::string missing = (dir.path() / "missing.console").string(), folder = dir.path().string();
+    const std::pair<std::string, std::string> cases[] = {
+        {missing, "cannot read the console script " + missing + "\n"},
+        {folder, "cannot read the console script " + folder + ": it is a folder\n"},
+    };
+    for (const auto& [script, message] : cases) {
+        std::string command = std::string("'") + STACKSTEAD_DESKTOP_PROGRAM + "' --console '" + script + "' 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        char buf[256];
+        while (size_t n = fread(buf, 1, sizeof buf, pipe))
+            output.append(buf, n);
+        int rc = pclose(pipe);
+        EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 2) << script;
+        EXPECT_EQ(output, message);
+    }
+}
+
+// A picture counts as taken only when all of it reached the file: on a full disk
+// (/dev/full takes the open and fails every write) the program and the console
+// command both once said it was written.
+TEST_F(Screenshot, APictureThatCannotBeWrittenToTheEndIsAnError) {
+    const std::string command =
+        std::string("xvfb-run -a -f '") + (dir.path() / "xauthority").string() + "' -s '-screen 0 1280x1024x24' '" +
+        STACKSTEAD_DESKTOP_PROGRAM + "' --size 64x64 --frames 2 --screenshot /dev/full --data-dir '" +
+        (dir.path() / "data").string() + "' --assets '" + STACKSTEAD_SOURCE_DIR + "/assets' >/dev/null 2>&1";
+    const int rc = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 1);
+
+    ConsoleRun run = PlayConsole(dir.path(), "step 2\nscreenshot /dev/full\nexit\n", "--draw pictures");
+    EXPECT_EQ(run.status, 3) << run.log;
+    EXPECT_NE(run.answers.find("{\"ok\":false,\"error\":\"cannot write the screenshot /dev/full"), std::string::npos)
+        << run.answers;
 }
 
 TEST_F(Screenshot, AFailingStartIsReportedNotAPicture) {

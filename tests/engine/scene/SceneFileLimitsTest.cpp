@@ -47,7 +47,7 @@ TEST(SceneFileLimits, RefusedInputNamesTheFileAndLineAndLeavesTheOldScene) {
     };
     const Case cases[] = {
         {"a number past the double range", R"({"objects": [{"name": "A", "position": [1e309, 0, 0]}]})",
-         "bad.json: invalid JSON: number overflow parsing '1e309'"},
+         "bad.json: line 1: invalid JSON: number overflow parsing '1e309'"},
         {"a template value nested too deep for the JSON cap",
          R"({"templates": {"T": {"name": )" + std::string(300, '[') + std::string(300, ']') + "}}}",
          "bad.json: line 1: nested more than " + std::to_string(kMaxJsonDepth) + " levels deep"},
