@@ -311,7 +311,7 @@ void SceneRenderer::DrawBatch(ShapeBatch& b, const std::vector<Instance>& instan
 }
 
 void SceneRenderer::Collect(ShapeBatch& b, const eng::Transform& transform, eng::Color c, const eng::Material* m,
-                            bool castShadows) {
+                            bool castShadows, float fade) {
     Item item;
     const eng::Mat4& world = transform.localToWorld();
     std::memcpy(item.instance.model, world.m, sizeof item.instance.model);
@@ -321,6 +321,10 @@ void SceneRenderer::Collect(ShapeBatch& b, const eng::Transform& transform, eng:
         if (m->HasProperty("_Cutoff_Height")) item.instance.cutoff = m->GetFloat("_Cutoff_Height");
     }
     if (c.a <= 0) return;
+    // A faded renderer still stands in the light as it would unfaded.
+    const bool caster = castShadows && c.a >= 1;
+    c.a *= std::clamp(fade, 0.0f, 1.0f);
+    if (c.a <= 0 && !caster) return;
     item.instance.color[0] = c.r;
     item.instance.color[1] = c.g;
     item.instance.color[2] = c.b;
@@ -330,7 +334,7 @@ void SceneRenderer::Collect(ShapeBatch& b, const eng::Transform& transform, eng:
                             world.MultiplyVector({0, 0, 1}).Length()});
     item.radius = b.radius * scale;
     item.seeThrough = c.a < 1;
-    item.caster = castShadows && c.a >= 1;
+    item.caster = caster;
     b.items.push_back(item);
 }
 
@@ -381,7 +385,7 @@ void SceneRenderer::Render(eng::World& world, int width, int height) {
         if (!r->isVisible()) continue;
         // The ground planes take shadows and cast none: a plane would only fill the map.
         Collect(batches_[static_cast<size_t>(r->shape)], r->transform(), r->color, r->drawnMaterial(),
-                castShadows && r->castShadows && r->shape != eng::PrimitiveShape::Plane);
+                castShadows && r->castShadows && r->shape != eng::PrimitiveShape::Plane, r->fade);
     }
     for (eng::ModelRenderer* r : world.FindObjectsOfType<eng::ModelRenderer>()) {
         // A model read without its folder (a world of a logic test) has no parts to draw.
@@ -391,7 +395,7 @@ void SceneRenderer::Render(eng::World& world, int width, int height) {
             b.model = r->model;
             Upload(b, eng::BuildModelMesh(*r->model));
         }
-        Collect(b, r->transform(), r->color, r->drawnMaterial(), castShadows && r->castShadows);
+        Collect(b, r->transform(), r->color, r->drawnMaterial(), castShadows && r->castShadows, r->fade);
     }
     // Only what can show in a view is sent to be drawn in it.
     auto cull = [this](const eng::Mat4& viewProjection, bool shadowPass) {

@@ -85,7 +85,7 @@ private:
     void Upload(ShapeBatch& batch, const eng::ModelMesh& mesh);
     void Release(ShapeBatch& batch);
     void Collect(ShapeBatch& batch, const eng::Transform& transform, eng::Color color, const eng::Material* material,
-                 bool castShadows);
+                 bool castShadows, float fade);
     void DrawBatch(ShapeBatch& batch, const std::vector<Instance>& instances, bool shadowPass);
     void BuildEffects(eng::World& world, eng::Vec3 cameraRight, eng::Vec3 cameraUp, eng::Vec3 cameraForward);
 

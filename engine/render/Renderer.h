@@ -27,6 +27,11 @@ public:
 
     bool isVisible() const { return isActiveAndEnabled(); }
 
+    // How much of it shows, 0 to 1, over its colour's own alpha: the game lowers it
+    // for what stands between the camera and the character. Below 1 the front end
+    // draws it see-through, and it keeps casting the shadow it casts at 1.
+    float fade = 1;
+
 private:
     std::shared_ptr<Material> sharedMaterial_;
     std::unique_ptr<Material> own_;

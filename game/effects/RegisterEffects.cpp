@@ -5,6 +5,8 @@
 #include "game/effects/CoinSpin.h"
 #include "game/effects/CustomScript.h"
 #include "game/effects/CutoffEffect.h"
+#include "game/effects/FadeWhenHiding.h"
+#include "game/effects/KeepInSight.h"
 #include "game/effects/RangeTweener.h"
 #include "game/effects/ScaleTweener.h"
 #include "game/effects/SquashPop.h"
@@ -22,6 +24,8 @@ void RegisterEffectsComponents(eng::ComponentRegistry& reg) {
     reg.Class<SquashPop>("SquashPop");
     reg.Class<StackBob>("StackBob");
     reg.Class<CoinSpin>("CoinSpin");
+    reg.Class<FadeWhenHiding>("FadeWhenHiding");
+    reg.Class<KeepInSight>("KeepInSight");
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/path/Path.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/TestSupport.h"
 #include "game/flow/CanvasManager.h"
@@ -204,4 +205,19 @@ TEST(MainScene, TheEnemyPathRunsOnTheRoad) {
         eng::Vec3 p = path->PointAt(d);
         ASSERT_TRUE(onRoad(p)) << "the path leaves the road at " << d << " along it, at (" << p.x << ", " << p.z << ")";
     }
+}
+
+// Chopping a tree from its far side, the character stands behind its crown as the
+// camera sees it: the crown fades while it does, and no other tree does.
+TEST(MainScene, ACrownBetweenTheCameraAndTheCharacterFades) {
+    Village v;
+    ASSERT_TRUE(v.started);
+    v.world().FindWithTag("Player")->transform.SetPosition({-25.1f, 0, 24});  // east of Tree 2, at its trunk
+    v.Frames(60);
+    auto fade = [&](const char* path) { return v.world().Find(path)->GetComponent<eng::ModelRenderer>()->fade; };
+    EXPECT_LT(fade("Village/Forest/Tree 2/Body/Crown"), 0.5f);
+    EXPECT_EQ(fade("Village/Forest/Tree 5/Body/Crown"), 1);
+    v.world().FindWithTag("Player")->transform.SetPosition({-20, 0, 16});  // out in the open
+    v.Frames(60);
+    EXPECT_EQ(fade("Village/Forest/Tree 2/Body/Crown"), 1);
 }

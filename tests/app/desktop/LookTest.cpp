@@ -75,6 +75,7 @@ TEST_F(Look, TheBoxShadesTheGroundOnTheFarSideFromTheSun) {
         int mapSize;
         bool lightShadows, boxCasts;
         bool shaded;
+        float fade = 1;
     };
     const Case cases[] = {
         {"shadows", 2048, true, true, true},
@@ -82,6 +83,7 @@ TEST_F(Look, TheBoxShadesTheGroundOnTheFarSideFromTheSun) {
         {"a light without shadows", 2048, false, true, false},
         {"a box that casts none", 2048, true, false, false},
         {"a renderer without a map", 0, true, true, false},
+        {"a box faded out of the character's way", 2048, true, true, true, 0.3f},
     };
     // Seen from the sun, this ground point is behind the box's top; the other is open.
     const Vec3 behind{0.9f, 0, 0.55f}, open{-1.5f, 0, -1};
@@ -93,6 +95,7 @@ TEST_F(Look, TheBoxShadesTheGroundOnTheFarSideFromTheSun) {
         Yard yard;
         yard.sun->shadows = c.lightShadows;
         yard.box->castShadows = c.boxCasts;
+        yard.box->fade = c.fade;
         renderer.Render(yard.world, kSize, kSize);
         int shade = Brightness(screen.Pixel(yard.At(behind))), lit = Brightness(screen.Pixel(yard.At(open)));
         if (c.shaded)
@@ -105,9 +108,13 @@ TEST_F(Look, TheBoxShadesTheGroundOnTheFarSideFromTheSun) {
         bool casting = c.mapSize > 0 && c.lightShadows && c.boxCasts;
         EXPECT_EQ(renderer.shadowDrawCalls(), casting ? 1 : 0);
         EXPECT_EQ(renderer.shadowTriangles(), casting ? 12 : 0);
-        // The box's own sunlit top is not shaded by itself.
+        // The box's own sunlit top is not shaded by itself; faded, the ground shows
+        // through it.
         auto top = screen.Pixel(yard.At({-0.2f, 1, -0.2f}));
-        EXPECT_GT(top[0], 200) << int(top[0]);
+        if (c.fade == 1)
+            EXPECT_GT(top[0], 200) << int(top[0]);
+        else
+            EXPECT_GT(top[1], 40) << int(top[1]);
     }
 }
 

@@ -1,0 +1,79 @@
+// The character kept in sight: a camera looking down at a character, and boxes
+// marked to fade standing on the line between them or beside it.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ModelRenderer.h"
+#include "game/core/CurrentWorld.h"
+#include "game/effects/FadeWhenHiding.h"
+#include "game/effects/KeepInSight.h"
+
+namespace {
+
+struct Sight {
+    eng::World world;
+    game::ScopedCurrentWorld current{world};
+    eng::GameObject* hero = nullptr;
+    std::shared_ptr<eng::Model> crown = std::make_shared<eng::Model>();
+
+    Sight() {
+        eng::ModelPart part;
+        part.shape = eng::ModelShape::Cone;
+        part.size = {2, 1, 2};
+        crown->parts.push_back(part);
+        eng::GameObject* camera = world.CreateObject("Camera");
+        camera->tag = "MainCamera";
+        camera->transform.SetPosition({0, 10, -10});
+        camera->AddComponent<eng::Camera>();
+        hero = world.CreateObject("Hero");
+        hero->AddComponent<game::KeepInSight>();
+    }
+    // A crown whose box (2 x 1 x 2) is centred at `at`.
+    eng::ModelRenderer* Crown(eng::Vec3 at) {
+        eng::GameObject* go = world.CreateObject("Crown");
+        go->transform.SetPosition(at);
+        auto* r = go->AddComponent<eng::ModelRenderer>();
+        r->model = crown;
+        go->AddComponent<game::FadeWhenHiding>();
+        return r;
+    }
+    void Run(float seconds) {
+        for (float t = 0; t < seconds - 1e-4f; t += 0.02f)
+            world.Step(0.02f);
+    }
+};
+
+}  // namespace
+
+TEST(KeepInSight, FadesWhatStandsBetweenTheCameraAndTheCharacterAndBringsItBack) {
+    Sight s;
+    eng::ModelRenderer* between = s.Crown({0, 4, -3});  // across the line to the hero's head
+    eng::ModelRenderer* beside = s.Crown({5, 4, -3});
+    eng::ModelRenderer* behind = s.Crown({0, 2, 4});  // past the hero, seen beyond it
+    s.Run(0.1f);
+    EXPECT_LT(between->fade, 1);
+    EXPECT_GT(between->fade, 0.3f);  // on its way, not a jump
+    s.Run(0.5f);
+    EXPECT_FLOAT_EQ(between->fade, 0.3f);
+    EXPECT_EQ(beside->fade, 1);
+    EXPECT_EQ(behind->fade, 1);
+
+    s.hero->transform.SetPosition({-6, 0, 0});  // walked out from behind it
+    s.Run(0.5f);
+    EXPECT_EQ(between->fade, 1);
+}
+
+TEST(KeepInSight, AModelScaledToNothingOrHiddenHidesNothing) {
+    Sight s;
+    eng::ModelRenderer* vanished = s.Crown({0, 4, -3});
+    vanished->transform().SetLocalScale({0, 0, 0});  // a felled tree's part
+    eng::ModelRenderer* hidden = s.Crown({0, 5, -4});
+    hidden->gameObject().SetActive(false);
+    s.Run(0.5f);
+    EXPECT_EQ(vanished->fade, 1);
+    EXPECT_EQ(hidden->fade, 1);
+}
