@@ -9,8 +9,8 @@ STACKSTEAD_BUILD_PACKAGES=(
     nlohmann-json3-dev
     libtweeny-dev libbullet-dev
     # The window program: window, GL ES, sound, font and image headers, the font.
-    libglfw3-dev libgles-dev libopenal-dev libstb-dev fonts-dejavu-core
-    # Its screenshot test: a virtual display with Mesa's software rasteriser.
+    libglfw3-dev libgles-dev libopenal-dev libstb-dev fonts-dejavu-core libx11-dev
+    # Its window tests: a virtual display with Mesa's software rasteriser.
     xvfb xauth libgl1-mesa-dri libegl-mesa0
     # The fuzz targets: clang's libFuzzer and sanitizer runtimes.
     libclang-rt-14-dev

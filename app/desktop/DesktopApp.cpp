@@ -74,6 +74,7 @@ DesktopApp::~DesktopApp() {
     target_.reset();
     if (window_) glfwDestroyWindow(window_);
     if (glfwUp_) glfwTerminate();
+    goneWatch_.reset();
 }
 
 DesktopApp& DesktopApp::Of(GLFWwindow* window) { return *static_cast<DesktopApp*>(glfwGetWindowUserPointer(window)); }
@@ -94,6 +95,7 @@ bool DesktopApp::Start(const DesktopOptions& options, const char* argv0, std::st
         error = "cannot make an OpenGL ES 3.0 window on this display";
         return false;
     }
+    goneWatch_ = std::make_unique<WindowGoneWatch>(window_);
     glfwMakeContextCurrent(window_);
     bool measured = !options.screenshot.empty() || options.reportFrames > 0 || !options.console.empty();
 #ifndef __EMSCRIPTEN__
@@ -154,6 +156,8 @@ bool DesktopApp::Start(const DesktopOptions& options, const char* argv0, std::st
         audio_ = std::make_shared<OpenAlBackend>();
     eng::AudioSystem::Of(game_.world()).SetBackend(audio_);
     clock_.fixedStep = measured;
+    // A script's frames are its own: leaving the window pauses only the player's game.
+    presence_ = WindowPresence(!options.scripted());
 
     glfwSetMouseButtonCallback(window_, [](GLFWwindow* w, int button, int action, int) {
         DesktopApp& app = Of(w);
@@ -182,11 +186,12 @@ bool DesktopApp::Start(const DesktopOptions& options, const char* argv0, std::st
             app.mouseDown_ = false;
             app.game_.fingers().Cancel(0);
         }
-        app.game_.world().SendApplicationFocus(focused == GLFW_TRUE);
+        app.presence_.FocusChanged(app.game_, focused == GLFW_TRUE);
+        app.redrawAsked_ = true;  // the pause menu it may have opened
     });
-    glfwSetWindowIconifyCallback(window_, [](GLFWwindow* w, int iconified) {
-        Of(w).game_.world().SendApplicationPause(iconified == GLFW_TRUE);
-    });
+    glfwSetWindowIconifyCallback(
+        window_, [](GLFWwindow* w, int iconified) { Of(w).presence_.Iconified(Of(w).game_, iconified == GLFW_TRUE); });
+    glfwSetWindowRefreshCallback(window_, [](GLFWwindow* w) { Of(w).redrawAsked_ = true; });
     return true;
 }
 
@@ -229,7 +234,7 @@ void DesktopApp::PollEvents() {
 
 bool DesktopApp::PlayFrame(float dt) {
     PollEvents();
-    if (glfwWindowShouldClose(window_)) return false;
+    if (Closing()) return false;
     UpdateScreenSize();
     game_.Frame(dt);
     if (options_.drawSteps) {
@@ -251,11 +256,11 @@ bool DesktopApp::PlayScriptLine() {
             std::printf("%s\n", answer.c_str());
             std::fflush(stdout);
         }
-        if (!glfwWindowShouldClose(window_)) return true;
+        if (!Closing()) return true;
     }
     consolePlaying_ = false;
     if (consoleFailures_ > 0) exitCode_ = 3;
-    if (!options_.screenshot.empty() && !glfwWindowShouldClose(window_)) {
+    if (!options_.screenshot.empty() && !Closing()) {
         Draw();
         std::string error;
         if (!WriteScreenshot(options_.screenshot, error)) {
@@ -263,7 +268,7 @@ bool DesktopApp::PlayScriptLine() {
             exitCode_ = 1;
         }
     }
-    if (!options_.screenshot.empty() || console_->finished() || console_->quit() || glfwWindowShouldClose(window_)) {
+    if (!options_.screenshot.empty() || console_->finished() || console_->quit() || Closing()) {
         Finish();
         return false;
     }
@@ -278,6 +283,12 @@ bool DesktopApp::PlayScriptLine() {
 void DesktopApp::SteerByKeys() {
     // A finger on the screen has the joystick; the keys only steer without one.
     if (mouseDown_ || game_.fingers().IsDown(0)) {
+        keysSteering_ = false;
+        return;
+    }
+    if (!WindowPresence::KeysSteer()) {
+        // A key held into the pause menu lets go of the character.
+        if (keysSteering_) game::Joystick::input = {};
         keysSteering_ = false;
         return;
     }
@@ -306,11 +317,12 @@ bool DesktopApp::Frame() {
     if (done_) return false;
     if (consolePlaying_) return PlayScriptLine();
     PollEvents();
-    if (glfwWindowShouldClose(window_)) {
+    if (Closing()) {
         Finish();
         return false;
     }
     UpdateScreenSize();
+    if (presence_.holdsWorld()) return AwayFrame();
     float dt = clock_.Advance(clock_.fixedStep ? 0 : Seconds());
     script_.Apply(clock_.scriptTime, game_.fingers());
     SteerByKeys();
@@ -355,6 +367,23 @@ bool DesktopApp::Frame() {
     return true;
 }
 
+bool DesktopApp::AwayFrame() {
+    if (redrawAsked_ && presence_.draws()) {
+        Draw();
+        glfwSwapBuffers(window_);
+    }
+    redrawAsked_ = false;
+    // The first frame back is a normal frame's length, not the time away.
+    clock_.last = -1;
+#ifndef __EMSCRIPTEN__
+    // Nothing runs until the window system has news: no frames spent on a world
+    // that stands still. The wait is bounded so that a window destroyed meanwhile
+    // is still noticed (the next frame's size query fails).
+    glfwWaitEventsTimeout(0.25);
+#endif
+    return true;
+}
+
 bool DesktopApp::WriteScreenshot(const std::string& path, std::string& error) {
     int w = fbWidth_, h = fbHeight_;
     if (w <= 0 || h <= 0) {
@@ -390,6 +419,8 @@ bool DesktopApp::WriteScreenshot(const std::string& path, std::string& error) {
                    " draw calls, " + std::to_string(scene_->triangles() + scene_->shadowTriangles()) + " triangles)");
     return true;
 }
+
+bool DesktopApp::Closing() { return glfwWindowShouldClose(window_) || (goneWatch_ && goneWatch_->Gone()); }
 
 void DesktopApp::Finish() {
     if (done_) return;

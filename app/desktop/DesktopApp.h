@@ -15,6 +15,8 @@
 #include "app/desktop/FrameTarget.h"
 #include "app/desktop/SceneRenderer.h"
 #include "app/desktop/UiRenderer.h"
+#include "app/desktop/WindowGoneWatch.h"
+#include "app/desktop/WindowPresence.h"
 #include "engine/audio/AudioBackend.h"
 
 struct GLFWwindow;
@@ -72,11 +74,17 @@ private:
     bool PlayFrame(float dt);
     // The console script's next line; false once the program should end.
     bool PlayScriptLine();
+    // A frame while the player is away: the world stands, and the window is drawn
+    // only when the window system asks (uncovered, resized) and never minimised.
+    bool AwayFrame();
     bool WriteScreenshot(const std::string& path, std::string& error);
     void Finish();
+    // The player closed the window, or it was destroyed from outside.
+    bool Closing();
 
     DesktopOptions options_;
     GLFWwindow* window_ = nullptr;
+    std::unique_ptr<WindowGoneWatch> goneWatch_;  // goes after the window and GLFW
     bool glfwUp_ = false;
     GameApp game_;
     bool gameStarted_ = false;
@@ -96,6 +104,8 @@ private:
     int fbWidth_ = 0, fbHeight_ = 0;
     bool mouseDown_ = false;
     bool keysSteering_ = false;
+    WindowPresence presence_;
+    bool redrawAsked_ = false;
     bool done_ = false;
     int exitCode_ = 0;
 };

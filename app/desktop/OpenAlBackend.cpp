@@ -1,14 +1,54 @@
 #include "app/desktop/OpenAlBackend.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
 
 #include "engine/core/Log.h"
 
 namespace stackstead {
 
+namespace {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// ALSA's error lines, which OpenAL's ALSA backend sets off when it looks for a
+// card, go to our log at debug level instead of standard error.
+void AlsaToDebugLog(const char* file, int line, const char* function, int, const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    eng::Log::Debug(std::string("ALSA: ") + text + " (" + (file ? file : "?") + ":" + std::to_string(line) + " " +
+                    (function ? function : "?") + ")");
+}
+#endif
+
+// Without a sound card the libraries behind OpenAL write a line for every backend
+// and card they try; the player needs only the one line the game writes. A
+// setting the player made (ALSOFT_LOGLEVEL) stands.
+void QuietenSoundLibraries() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    // OpenAL loads ALSA by this name when it tries that backend, and finds this
+    // copy, already loaded, with its handler set. Kept loaded for the run.
+    if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL)) {
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+            set(AlsaToDebugLog);
+    }
+#endif
+}
+}  // namespace
+
 OpenAlBackend::OpenAlBackend() {
+    QuietenSoundLibraries();
     device_ = alcOpenDevice(nullptr);
     if (device_) context_ = alcCreateContext(device_, nullptr);
     if (context_ && alcMakeContextCurrent(context_)) return;

@@ -13,7 +13,8 @@ Services::Services(std::filesystem::path dataFolderOverride, bool scratchFolder)
       publisherAnalytics(std::make_unique<LocalPublisherAnalytics>(eventLog)),
       adMediation(std::make_unique<LocalAdMediation>(eventLog)),
       attribution(std::make_unique<LocalAttribution>(eventLog)),
-      saveStore(std::make_unique<FileSaveStore>(dataFolder)) {}
+      saveStore(std::make_unique<FileSaveStore>(dataFolder)),
+      preferences(dataFolder) {}
 
 const Settings& Services::GetSettings() {
     if (!settings_) settings_ = Settings::Load(dataFolder);

@@ -1,6 +1,7 @@
 #pragma once
 // The services game code reaches without a scene object: analytics, ads,
-// attribution, haptics, touch input and the save data, all on one data folder.
+// attribution, haptics, touch input, the save data and the player's switches, all
+// on one data folder.
 // The program installs one set at start (with its --data-dir, if given); a test
 // installs its own with ScopedServices. Without an installed set, GetServices()
 // makes a default one on first use, on the folder the environment names.
@@ -15,6 +16,7 @@
 #include "game/core/DataFolder.h"
 #include "game/core/EventLog.h"
 #include "game/core/Haptics.h"
+#include "game/core/PlayerPreferences.h"
 #include "game/core/SaveStore.h"
 #include "game/core/Settings.h"
 #include "game/core/TouchInput.h"
@@ -36,6 +38,7 @@ public:
     std::unique_ptr<IAdMediation> adMediation;
     std::unique_ptr<IAttribution> attribution;
     std::unique_ptr<ISaveStore> saveStore;
+    PlayerPreferences preferences;
     Haptics haptics;
     TouchInput touchInput;
 

@@ -1,6 +1,7 @@
 #include "game/flow/AudioManager.h"
 
 #include "engine/audio/AudioClipAsset.h"
+#include "game/core/Services.h"
 
 namespace game {
 
@@ -10,8 +11,22 @@ void Show(const eng::Ref<eng::GameObject>& go, bool on) {
 }
 }  // namespace
 
+void AudioManager::Awake() {
+    Singleton::Awake();
+    if (!IsRegistered()) return;
+    if (std::optional<bool> stored = GetServices().preferences.Get(PlayerPreferences::kSound)) {
+        audioOn = *stored;
+        ShowSwitch();
+    }
+}
+
 void AudioManager::ToggleAudioOnOff() {
     audioOn = !audioOn;
+    ShowSwitch();
+    GetServices().preferences.Set(PlayerPreferences::kSound, audioOn);
+}
+
+void AudioManager::ShowSwitch() {
     if (eng::AudioSource* source = audioSource.get()) source->volume = audioOn ? 1.0f : 0.0f;
     Show(soundOnMain, audioOn);
     Show(soundOnPause, audioOn);

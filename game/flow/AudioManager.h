@@ -1,6 +1,7 @@
 #pragma once
 // The game's one-shot feedback sounds, played through one source whose volume is
-// the sound switch.
+// the sound switch. The switch is the player's preference: stored at each toggle
+// and restored at the start, whatever the scene's default.
 
 #include <memory>
 
@@ -28,7 +29,12 @@ public:
     void PlayLoseSound() { PlayOnce(loseSound); }
     void PlayFeedbackSound(bool isPositive) { PlayOnce(isPositive ? positiveFeedback : negativeFeedback); }
 
+protected:
+    void Awake() override;
+
 private:
+    // The source's volume and the four icons as audioOn says.
+    void ShowSwitch();
     void PlayOnce(const std::shared_ptr<eng::AudioClip>& clip);
 };
 

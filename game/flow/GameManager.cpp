@@ -33,6 +33,11 @@ void GameManager::Awake() {
     services.adMediation->Initialize();
     canvasManager = CanvasManager::GetInstance();
     audioManager = AudioManager::GetInstance();
+    if (!IsRegistered()) return;
+    if (std::optional<bool> stored = services.preferences.Get(PlayerPreferences::kHaptics)) {
+        hapticOn = *stored;
+        ShowHapticSwitch();
+    }
 }
 
 void GameManager::Start() {
@@ -186,6 +191,11 @@ void GameManager::LoadLevelByIndex(int index) {
 void GameManager::ToggleHapticOnOff() {
     hapticOn = !hapticOn;
     GetServices().haptics.SetEnabled(hapticOn);
+    ShowHapticSwitch();
+    GetServices().preferences.Set(PlayerPreferences::kHaptics, hapticOn);
+}
+
+void GameManager::ShowHapticSwitch() {
     Show(hapticOnMain, hapticOn);
     Show(hapticOnPause, hapticOn);
     Show(hapticOffMain, !hapticOn);

@@ -2,7 +2,8 @@
 // The level lifecycle: starts the ad, attribution and analytics services, starts
 // the level on the first finger touch, reports level start, completion, failure
 // and restart, shows the lose screen after a defeat, pauses and resumes through
-// the time scale, restarts with reset progress, and holds the haptic switch.
+// the time scale, restarts with reset progress, and holds the haptic switch (the
+// player's preference: stored at each toggle, restored at the start).
 
 #include <string>
 
@@ -64,6 +65,7 @@ private:
     eng::Routine ProcessLoseScreen();
 
     void HoldTime();
+    void ShowHapticSwitch();
 
     bool levelStarted_ = false;
     int fingerDownToken_ = 0;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "VirtualDisplay.h"
 #include "game/core/TestSupport.h"
 
 namespace {
@@ -25,18 +26,17 @@ std::vector<fs::path> Contents(const fs::path& dir) {
 }
 
 TEST(DesktopData, AScreenshotRunLeavesNoScratchFolderAndThePlayersFolderUntouched) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!test_display::Use()) GTEST_SKIP() << test_display::kSkip;
     testing_support::TempDir dir;
     const fs::path temp = dir.path() / "tmp", home = dir.path() / "home", png = dir.path() / "shot.png",
                    log = dir.path() / "run.log", touches = dir.path() / "tap.txt";
     fs::create_directories(temp);
     fs::create_directories(home);
     std::ofstream(touches) << "0.01 down 32 32\n0.02 up\n";  // starts the level: analytics are written
-    // The environment is the program's alone: xvfb-run keeps its own files elsewhere.
-    std::string command = "xvfb-run -a -s '-screen 0 640x480x24' env -u XDG_DATA_HOME TMPDIR='" + temp.string() +
-                          "' HOME='" + home.string() + "' '" + STACKSTEAD_DESKTOP_PROGRAM +
-                          "' --size 64x64 --frames 3 --screenshot '" + png.string() + "' --input '" + touches.string() +
-                          "' --assets '" + STACKSTEAD_SOURCE_DIR + "/assets' >'" + log.string() + "' 2>&1";
+    std::string command = "env -u XDG_DATA_HOME TMPDIR='" + temp.string() + "' HOME='" + home.string() + "' '" +
+                          STACKSTEAD_DESKTOP_PROGRAM + "' --size 64x64 --frames 3 --screenshot '" + png.string() +
+                          "' --input '" + touches.string() + "' --assets '" + STACKSTEAD_SOURCE_DIR + "/assets' >'" +
+                          log.string() + "' 2>&1";
     int rc = std::system(command.c_str());
     std::ifstream in(log);
     std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

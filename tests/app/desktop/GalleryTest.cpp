@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "VirtualDisplay.h"
 #include "game/core/TestSupport.h"
 
 namespace {
@@ -40,8 +41,7 @@ double Changed(const std::vector<unsigned char>& a, const std::vector<unsigned c
 }
 
 TEST(Gallery, RendersEverySceneWithinThePhonesBudget) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0 && !std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no display and no xvfb-run";
+    if (!test_display::Use()) GTEST_SKIP() << test_display::kSkip;
     testing_support::TempDir dir;
     std::filesystem::path log = dir.path() / "gallery.log";
     std::string command = std::string("'") + STACKSTEAD_SOURCE_DIR + "/scripts/gallery' --program '" +

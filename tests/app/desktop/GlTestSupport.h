@@ -1,34 +1,22 @@
 #pragma once
 // Drawing in a test process: an offscreen framebuffer on a hidden window's GL ES 3.0
-// context. Without a display a test runs itself again under a virtual one.
+// context, on the test run's virtual display (VirtualDisplay.h).
 
 #include <gtest/gtest.h>
 #define GLFW_INCLUDE_NONE
 #include <GLES3/gl3.h>
 #include <GLFW/glfw3.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "VirtualDisplay.h"
 #include "engine/core/Math.h"
 
 namespace gl_test {
 
-inline bool CanDraw() { return std::getenv("DISPLAY") || std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
-
-// True when this process has a display and should draw; otherwise runs this one
-// test again under xvfb-run, records its outcome here and returns false.
-inline bool DrawHereOrInChild() {
-    if (std::getenv("DISPLAY")) return true;
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string filter = std::string(info->test_suite_name()) + "." + info->name();
-    char* self = realpath("/proc/self/exe", nullptr);
-    std::string command = "xvfb-run -a '" + std::string(self ? self : "") + "' --gtest_filter='" + filter + "'";
-    std::free(self);
-    EXPECT_EQ(std::system(command.c_str()), 0) << "the run under a virtual display failed: " << command;
-    return false;
-}
+// True when there is a display to draw on (it is then this process's DISPLAY).
+inline bool CanDraw() { return test_display::Use(); }
 
 // A hidden window's context drawing into a square framebuffer of its own.
 struct Offscreen {

@@ -82,9 +82,8 @@ struct Screen {
 };
 
 TEST(InterfaceLook, ButtonsAreRoundedAndCastASoftShadowAndLettersAreOutlined) {
-    if (!gl_test::CanDraw()) GTEST_SKIP() << "no display and no xvfb-run";
+    if (!gl_test::CanDraw()) GTEST_SKIP() << test_display::kSkip;
     if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "no font at " << kFont;
-    if (!gl_test::DrawHereOrInChild()) return;
     gl_test::Offscreen screen(kSize);
     std::string error;
     ASSERT_TRUE(screen.Open(error)) << error;

@@ -58,18 +58,14 @@ int Brightness(const std::vector<unsigned char>& p) { return p[0] + p[1] + p[2];
 class Look : public testing::Test {
 protected:
     void SetUp() override {
-        if (!gl_test::CanDraw()) GTEST_SKIP() << "no display and no xvfb-run";
-        drawHere = gl_test::DrawHereOrInChild();
-        if (!drawHere) return;
+        if (!gl_test::CanDraw()) GTEST_SKIP() << test_display::kSkip;
         std::string error;
         ASSERT_TRUE(screen.Open(error)) << error;
     }
-    bool drawHere = false;
     gl_test::Offscreen screen{kSize};
 };
 
 TEST_F(Look, TheBoxShadesTheGroundOnTheFarSideFromTheSun) {
-    if (!drawHere) return;
     struct Case {
         const char* name;
         int mapSize;
@@ -119,7 +115,6 @@ TEST_F(Look, TheBoxShadesTheGroundOnTheFarSideFromTheSun) {
 }
 
 TEST_F(Look, FogHazesWhatIsFarTowardsTheBackground) {
-    if (!drawHere) return;
     stackstead::SceneRenderer renderer;
     std::string error;
     ASSERT_TRUE(renderer.Init(error)) << error;
@@ -161,7 +156,6 @@ TEST_F(Look, FogHazesWhatIsFarTowardsTheBackground) {
 }
 
 TEST_F(Look, TheFrameTargetSmoothsEdgesAndResolvesIntoTheBoundFramebuffer) {
-    if (!drawHere) return;
     stackstead::SceneRenderer renderer;
     std::string error;
     ASSERT_TRUE(renderer.Init(error, 0)) << error;

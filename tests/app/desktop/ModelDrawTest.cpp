@@ -31,8 +31,7 @@ std::shared_ptr<eng::Model> Tower() {
 }
 
 TEST(ModelDraw, PartsKeepTheirColoursAndCopiesShareOneDrawOfWhatTheViewsHold) {
-    if (!gl_test::CanDraw()) GTEST_SKIP() << "no display and no xvfb-run";
-    if (!gl_test::DrawHereOrInChild()) return;
+    if (!gl_test::CanDraw()) GTEST_SKIP() << test_display::kSkip;
     gl_test::Offscreen screen(kSize);
     std::string error;
     ASSERT_TRUE(screen.Open(error)) << error;

@@ -17,7 +17,6 @@
 namespace {
 
 using gl_test::CanDraw;
-using gl_test::DrawHereOrInChild;
 
 constexpr int kSize = 128;
 
@@ -47,8 +46,7 @@ bool Red(const std::vector<unsigned char>& p) { return p[0] > 60 && p[1] < 40 &&
 bool Background(const std::vector<unsigned char>& p) { return p[0] < 10 && p[1] < 10 && p[2] > 245; }
 
 TEST(SceneRenderer, DrawsTheBoxAndHonoursTheCutoffHeight) {
-    if (!CanDraw()) GTEST_SKIP() << "no display and no xvfb-run";
-    if (!DrawHereOrInChild()) return;
+    if (!CanDraw()) GTEST_SKIP() << test_display::kSkip;
     gl_test::Offscreen screen(kSize);
     std::string error;
     ASSERT_TRUE(screen.Open(error)) << error;
@@ -86,8 +84,7 @@ TEST(SceneRenderer, DrawsTheBoxAndHonoursTheCutoffHeight) {
 }
 
 TEST(SceneRenderer, LightsTheFaceTowardsTheLightMoreThanTheOthers) {
-    if (!CanDraw()) GTEST_SKIP() << "no display and no xvfb-run";
-    if (!DrawHereOrInChild()) return;
+    if (!CanDraw()) GTEST_SKIP() << test_display::kSkip;
     gl_test::Offscreen screen(kSize);
     std::string error;
     ASSERT_TRUE(screen.Open(error)) << error;

@@ -1,4 +1,4 @@
-// The window program run as a person would see it, under a virtual display: the
+// The window program run as a person would see it, on the virtual display: the
 // main menu over the village, then the in-game interface after a tap. Where the
 // controls are is asked of the same scene laid out at the same size.
 
@@ -15,6 +15,7 @@
 #define STB_IMAGE_STATIC
 #include <stb_image.h>
 
+#include "VirtualDisplay.h"
 #include "app/PastTutorial.h"
 #include "app/common/GameApp.h"
 #include "engine/core/GameObject.h"
@@ -26,8 +27,6 @@
 namespace {
 
 constexpr int kWidth = 540, kHeight = 960;
-
-bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
 struct Picture {
     int width = 0, height = 0;
@@ -97,16 +96,16 @@ struct Layout {
 class Screenshot : public testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+        if (!test_display::Use()) GTEST_SKIP() << test_display::kSkip;
     }
     // Runs the program for `frames` frames with an optional touch script; false
     // with the program's output when it fails.
     bool Take(const std::string& name, int frames, const std::string& script, Picture& picture) {
         std::filesystem::path png = dir.path() / (name + ".png"), log = dir.path() / (name + ".log");
-        std::string command = std::string("xvfb-run -a -s '-screen 0 1280x1024x24' '") + STACKSTEAD_DESKTOP_PROGRAM +
-                              "' --size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --frames " +
-                              std::to_string(frames) + " --screenshot '" + png.string() + "' --data-dir '" +
-                              (dir.path() / "data").string() + "' --assets '" + STACKSTEAD_SOURCE_DIR + "/assets'";
+        std::string command = std::string("'") + STACKSTEAD_DESKTOP_PROGRAM + "' --size " + std::to_string(kWidth) +
+                              "x" + std::to_string(kHeight) + " --frames " + std::to_string(frames) +
+                              " --screenshot '" + png.string() + "' --data-dir '" + (dir.path() / "data").string() +
+                              "' --assets '" + STACKSTEAD_SOURCE_DIR + "/assets'";
         if (!script.empty()) {
             std::filesystem::path input = dir.path() / (name + ".txt");
             std::ofstream(input) << script;
@@ -179,13 +178,10 @@ struct ConsoleRun {
 ConsoleRun PlayConsole(const std::filesystem::path& dir, const std::string& script, const std::string& options) {
     std::filesystem::path file = dir / "play.console", out = dir / "answers.txt", log = dir / "play.log";
     std::ofstream(file) << script;
-    // An authority file of its own: xvfb-run's temporary folder can fail to go away
-    // after a program that ends within a few frames, which it reports as status 5.
-    std::string command = std::string("xvfb-run -a -f '") + (dir / "xauthority").string() +
-                          "' -s '-screen 0 1280x1024x24' '" + STACKSTEAD_DESKTOP_PROGRAM + "' --size " +
-                          std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --console '" + file.string() +
-                          "' --data-dir '" + (dir / "data").string() + "' --assets '" + STACKSTEAD_SOURCE_DIR +
-                          "/assets' " + options + " >'" + out.string() + "' 2>'" + log.string() + "'";
+    std::string command = std::string("'") + STACKSTEAD_DESKTOP_PROGRAM + "' --size " + std::to_string(kWidth) + "x" +
+                          std::to_string(kHeight) + " --console '" + file.string() + "' --data-dir '" +
+                          (dir / "data").string() + "' --assets '" + STACKSTEAD_SOURCE_DIR + "/assets' " + options +
+                          " >'" + out.string() + "' 2>'" + log.string() + "'";
     ConsoleRun run;
     int rc = std::system(command.c_str());
     run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -307,8 +303,8 @@ TEST_F(Screenshot, APictureThatCannotBeWrittenToTheEndIsAnError) {
 
 TEST_F(Screenshot, AFailingStartIsReportedNotAPicture) {
     std::filesystem::path png = dir.path() / "none.png";
-    std::string command = std::string("xvfb-run -a '") + STACKSTEAD_DESKTOP_PROGRAM + "' --screenshot '" +
-                          png.string() + "' --frames 2 --scene NoSuchScene --assets '" + STACKSTEAD_SOURCE_DIR +
+    std::string command = std::string("'") + STACKSTEAD_DESKTOP_PROGRAM + "' --screenshot '" + png.string() +
+                          "' --frames 2 --scene NoSuchScene --assets '" + STACKSTEAD_SOURCE_DIR +
                           "/assets' --data-dir '" + (dir.path() / "data").string() + "' >/dev/null 2>&1";
     EXPECT_NE(std::system(command.c_str()), 0);
     EXPECT_FALSE(std::filesystem::exists(png));
