@@ -156,8 +156,13 @@ bool DesktopApp::Start(const DesktopOptions& options, const char* argv0, std::st
         audio_ = std::make_shared<OpenAlBackend>();
     eng::AudioSystem::Of(game_.world()).SetBackend(audio_);
     clock_.fixedStep = measured;
-    // A script's frames are its own: leaving the window pauses only the player's game.
+    // A script's frames are its own: leaving the window pauses only the player's
+    // game. The browser's page tells hidden from shown itself (WebApp).
+#ifdef __EMSCRIPTEN__
+    presence_ = WindowPresence(false);
+#else
     presence_ = WindowPresence(!options.scripted());
+#endif
 
     glfwSetMouseButtonCallback(window_, [](GLFWwindow* w, int button, int action, int) {
         DesktopApp& app = Of(w);

@@ -25,6 +25,7 @@ Display* display = nullptr;
 Window watched = 0;
 XErrorHandler before = nullptr;
 bool gone = false;
+bool reported = false;  // in the log
 
 int OnXError(Display* d, XErrorEvent* e) {
     if (watched != 0 && e->resourceid == watched) {
@@ -40,6 +41,7 @@ WindowGoneWatch::WindowGoneWatch(GLFWwindow* window) {
     if (!display) return;
     watched = glfwGetX11Window(window);
     gone = false;
+    reported = false;
     before = XSetErrorHandler(OnXError);
 }
 
@@ -54,8 +56,8 @@ bool WindowGoneWatch::Gone() {
     if (!display) return false;
     // GLFW puts Xlib's default back after the requests whose errors it checks itself.
     if (XErrorHandler now = XSetErrorHandler(OnXError); now != OnXError) before = now;
-    if (gone && !reported_) {
-        reported_ = true;
+    if (gone && !reported) {
+        reported = true;
         eng::Log::Info("The window was destroyed from outside: quitting");
     }
     return gone;

@@ -26,9 +26,6 @@ public:
     // the window library replaced it with the default one (it does so around
     // some of its own requests).
     bool Gone();
-
-private:
-    bool reported_ = false;
 };
 
 }  // namespace stackstead
