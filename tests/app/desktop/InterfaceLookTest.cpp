@@ -127,9 +127,8 @@ TEST(InterfaceLook, ButtonsAreRoundedAndCastASoftShadowAndLettersAreOutlined) {
 // packed beside it there never shows as a dark block at a word's end. Then a dark
 // label on a light row is edged in light, not thickened by a dark edge.
 TEST(InterfaceLook, OutlinesHugTheirLettersInTheColourAwayFromThem) {
-    if (!gl_test::CanDraw()) GTEST_SKIP() << "no display and no xvfb-run";
+    if (!gl_test::CanDraw()) GTEST_SKIP() << test_display::kSkip;
     if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "no font at " << kFont;
-    if (!gl_test::DrawHereOrInChild()) return;
     gl_test::Offscreen screen(kSize);
     std::string error;
     ASSERT_TRUE(screen.Open(error)) << error;
