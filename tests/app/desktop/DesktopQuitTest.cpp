@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "VirtualDisplay.h"
 #include "game/core/TestSupport.h"
 
 namespace {
@@ -19,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(DesktopQuit, CtrlCAndSigtermSaveTheProgressAndEndTheProgram) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!test_display::Use()) GTEST_SKIP() << test_display::kSkip;
     for (int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal == SIGINT ? "SIGINT" : "SIGTERM");
         testing_support::TempDir dir;
@@ -27,8 +28,7 @@ TEST(DesktopQuit, CtrlCAndSigtermSaveTheProgressAndEndTheProgram) {
         // The script's last answer says the coins are set; the window then waits for the player.
         std::ofstream(script) << "step 1\nset tag:Player Inventory.coinCount 777\n";
         // exec keeps the shell's process number, printed first, for the program.
-        const std::string command = "xvfb-run -a -s '-screen 0 640x480x24' sh -c 'echo $$; exec \"$0\" \"$@\"' '" +
-                                    std::string(STACKSTEAD_DESKTOP_PROGRAM) +
+        const std::string command = "sh -c 'echo $$; exec \"$0\" \"$@\"' '" + std::string(STACKSTEAD_DESKTOP_PROGRAM) +
                                     "' --size 64x64 --log warning --assets '" + STACKSTEAD_SOURCE_DIR +
                                     "/assets' --data-dir '" + data.string() + "' --console '" + script.string() +
                                     "' 2>'" + (dir.path() / "err.log").string() + "'";
@@ -49,11 +49,7 @@ TEST(DesktopQuit, CtrlCAndSigtermSaveTheProgressAndEndTheProgram) {
         const int status = ::pclose(out);
         const std::string errors = testing_support::ReadText(dir.path() / "err.log");
         ASSERT_TRUE(WIFEXITED(status)) << lines << errors;
-        // xvfb-run puts its own status in place of the program's when its cleanup
-        // races another virtual display's; the save below is checked either way.
-        if (errors.find("xvfb-run: error:") == std::string::npos) {
-            EXPECT_EQ(WEXITSTATUS(status), 128 + signal) << lines << errors;
-        }
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal) << lines << errors;
         const auto file = nlohmann::json::parse(testing_support::ReadText(data / "save.json"));
         const auto record = nlohmann::json::parse(file.at("GameData").get<std::string>());
         EXPECT_EQ(record["inventorySaveData"]["coinCount"], 777);
