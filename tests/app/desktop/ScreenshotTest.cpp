@@ -288,10 +288,10 @@ TEST_F(Screenshot, AConsoleScriptThatCannotBeReadIsRefusedAsTheHeadlessProgramRe
 // (/dev/full takes the open and fails every write) the program and the console
 // command both once said it was written.
 TEST_F(Screenshot, APictureThatCannotBeWrittenToTheEndIsAnError) {
-    const std::string command =
-        std::string("xvfb-run -a -f '") + (dir.path() / "xauthority").string() + "' -s '-screen 0 1280x1024x24' '" +
-        STACKSTEAD_DESKTOP_PROGRAM + "' --size 64x64 --frames 2 --screenshot /dev/full --data-dir '" +
-        (dir.path() / "data").string() + "' --assets '" + STACKSTEAD_SOURCE_DIR + "/assets' >/dev/null 2>&1";
+    const std::string command = std::string("'") + STACKSTEAD_DESKTOP_PROGRAM +
+                                "' --size 64x64 --frames 2 --screenshot /dev/full --data-dir '" +
+                                (dir.path() / "data").string() + "' --assets '" + STACKSTEAD_SOURCE_DIR +
+                                "/assets' >/dev/null 2>&1";
     const int rc = std::system(command.c_str());
     EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 1);
 
