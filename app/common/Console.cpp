@@ -20,6 +20,7 @@
 //   log                           log lines since the last `log`
 //   events                        analytics reports since the last `events`
 //   haptics                       haptic impulses since the last `haptics`
+//   sounds                        clips started since the last `sounds`, with their volumes
 //   time                          frame count, game and real time, time scale
 //   app focus|blur|pause|resume|quit   application events
 //   screenshot PATH               a PNG of the frame as it stands (the window program only)
@@ -29,7 +30,7 @@
 // OBJECT is a path of names from a root (Screens/GameUI/PauseButton), inactive
 // objects included, or tag:TAG for the first active object with that tag.
 //
-// After `app quit` only reads (get, find, transform, log, events, haptics, time,
+// After `app quit` only reads (get, find, transform, log, events, haptics, sounds, time,
 // screenshot, help) and exit are answered; the rest is refused.
 //
 // A recording holds touches, steps, sets, calls and application events (a tap
@@ -52,6 +53,7 @@
 
 #include "app/common/DecimalNumber.h"
 #include "app/common/QuitSignals.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -342,7 +344,8 @@ const char* Console::Help() {
            "  call OBJECT Class.Method [JSON]   calls a bindable method\n"
            "  find tag|name|class WHAT [all]    objects with paths and active flags\n"
            "  transform OBJECT                  world and local position, rotation (Euler degrees), scale\n"
-           "  log | events | haptics            log lines, analytics reports, haptic impulses since the last ask\n"
+           "  log | events | haptics | sounds   log lines, analytics reports, haptic impulses, sounds since the last "
+           "ask\n"
            "  time                              frame count, game and real time, time scale\n"
            "  app focus|blur|pause|resume|quit  application events; after quit only reads are answered\n"
            "  screenshot PATH                   a PNG of the frame as it stands (the window program only)\n"
@@ -461,6 +464,13 @@ eng::Json Console::Dispatch(const std::string& command, Args& args) {
         for (const auto& e : app_.services().eventLog.TakeEvents())
             events.push_back(eng::Json::parse(e.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
         return {{"events", events}};
+    }
+    if (command == "sounds") {
+        args.End();
+        eng::Json clips = eng::Json::array();
+        for (const eng::AudioSystem::Started& s : eng::AudioSystem::Of(app_.world()).TakeStarted())
+            clips.push_back({{"clip", s.clip}, {"volume", s.volume}});
+        return {{"sounds", clips}};
     }
     if (command == "haptics") {
         args.End();

@@ -241,10 +241,34 @@ void UiRenderer::DrawIcon(const std::string& sprite, eng::Rect rect, eng::Color 
     } else if (DrawResourceIcon(sprite, sq, color)) {
         return;
     } else if (sprite == "JoystickRing") {
-        Quad(sq, color, 3);
+        // A dark rim inside and out, so that the ring reads on sand as on grass.
+        eng::Color rim{0.08f, 0.09f, 0.12f, color.a * 0.55f};
+        float grow = s * 0.03f;
+        Quad({sq.x - grow, sq.y - grow, s + 2 * grow, s + 2 * grow}, rim, 3);
+        Quad({sq.x + grow, sq.y + grow, s - 2 * grow, s - 2 * grow}, color, 3);
         return;
     } else if (sprite == "JoystickKnob") {
+        eng::Color rim{0.08f, 0.09f, 0.12f, color.a * 0.5f};
+        Quad(sq, rim, 2);
+        float in = s * 0.06f;
+        Quad({sq.x + in, sq.y + in, s - 2 * in, s - 2 * in}, color, 2);
+        return;
+    } else if (sprite == "Ring") {
+        Quad(sq, color, 3);
+        return;
+    } else if (sprite == "Disc") {
         Quad(sq, color, 2);
+        return;
+    } else if (sprite == "Sparkle") {
+        // A four-pointed star with a small one beside it.
+        auto star = [&](float cx, float cy, float r, float w) {
+            Triangle(at(cx, cy + r), at(cx - w, cy), at(cx + w, cy), color);
+            Triangle(at(cx, cy - r), at(cx + w, cy), at(cx - w, cy), color);
+            Triangle(at(cx - r, cy), at(cx, cy - w), at(cx, cy + w), color);
+            Triangle(at(cx + r, cy), at(cx, cy + w), at(cx, cy - w), color);
+        };
+        star(0.42f, 0.55f, 0.4f, 0.09f);
+        star(0.78f, 0.22f, 0.18f, 0.05f);
         return;
     } else {
         Quad(rect, color, 0);
@@ -294,6 +318,22 @@ bool UiRenderer::DrawResourceIcon(const std::string& sprite, eng::Rect sq, eng::
         disc(0.5f, 0.5f, 0.76f, color);
         disc(0.5f, 0.5f, 0.56f, light, 3);
         box(0.44f, 0.32f, 0.12f, 0.36f, 0.05f, edge);
+    } else if (sprite == "Skull") {
+        disc(0.5f, 0.56f, 0.76f, edge);
+        disc(0.5f, 0.56f, 0.68f, color);
+        box(0.3f, 0.1f, 0.4f, 0.3f, 0.06f, edge);
+        box(0.33f, 0.13f, 0.34f, 0.26f, 0.05f, color);
+        disc(0.37f, 0.55f, 0.2f, edge);
+        disc(0.63f, 0.55f, 0.2f, edge);
+        Triangle(at(0.5f, 0.44f), at(0.45f, 0.34f), at(0.55f, 0.34f), edge);
+        box(0.44f, 0.1f, 0.03f, 0.12f, 0.01f, edge);
+        box(0.53f, 0.1f, 0.03f, 0.12f, 0.01f, edge);
+    } else if (sprite == "Backpack") {
+        box(0.16f, 0.08f, 0.68f, 0.78f, 0.16f, edge);
+        box(0.2f, 0.12f, 0.6f, 0.7f, 0.14f, color);
+        box(0.2f, 0.5f, 0.6f, 0.32f, 0.12f, light);
+        box(0.42f, 0.44f, 0.16f, 0.14f, 0.04f, edge);
+        box(0.36f, 0.84f, 0.28f, 0.1f, 0.05f, edge);
     } else if (sprite == "Gem") {
         eng::Vec2 top = at(0.5f, 0.9f), left = at(0.1f, 0.58f), right = at(0.9f, 0.58f), bottom = at(0.5f, 0.08f);
         Triangle(left, bottom, right, edge);

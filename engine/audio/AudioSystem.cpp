@@ -36,7 +36,17 @@ int AudioSystem::Start(AudioSource& source, std::shared_ptr<const AudioClip> cli
     voices_.push_back(v);
     owners_.push_back(o);
     backend_->VoiceStarted(voices_.back());
+    // Nobody takes them in a plain game run: the newest are kept.
+    constexpr size_t kKept = 256;
+    if (started_.size() >= kKept) started_.erase(started_.begin(), started_.begin() + kKept / 2);
+    started_.push_back({v.clip ? v.clip->name : std::string(), v.volume});
     return v.id;
+}
+
+std::vector<AudioSystem::Started> AudioSystem::TakeStarted() {
+    std::vector<Started> out;
+    out.swap(started_);
+    return out;
 }
 
 void AudioSystem::Stop(int voiceId) {

@@ -4,6 +4,7 @@
 // of their sources reach the backend.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -29,6 +30,13 @@ public:
     bool IsPlaying(int voiceId) const;
     int VoiceCount(const AudioSource& source) const;
     const std::vector<Voice>& voices() const { return voices_; }
+    // The clips started since the last call, oldest first, with the volume each
+    // started at (0 while its source is muted or the sound switch is off).
+    struct Started {
+        std::string clip;
+        float volume;
+    };
+    std::vector<Started> TakeStarted();
 
     // Ends voices whose clips are over; brings volumes up to date.
     void Advance(float realSeconds);
@@ -45,6 +53,7 @@ private:
     std::vector<Voice> voices_;
     std::vector<Owned> owners_;  // parallel to voices_
     int nextId_ = 1;
+    std::vector<Started> started_;
 };
 
 }  // namespace eng

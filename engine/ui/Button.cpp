@@ -5,7 +5,7 @@
 namespace eng {
 
 void Button::Describe(ClassBuilder<Button>& c) {
-    ENG_FIELDS(c, interactable, onClick);
+    ENG_FIELDS(c, interactable, onClick, onRefused);
     ENG_METHODS(c, Click);
 }
 

@@ -14,10 +14,14 @@ public:
     static void Describe(ClassBuilder<Button>& c);
     bool interactable = true;
     Event onClick;
+    // Raised instead of onClick when a click lands on the button while it is shown
+    // but not interactable, so that the interface can say why nothing happened.
+    Event onRefused;
 
     // Interactable, enabled and on an active object.
     bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
-    // Raises onClick if the button is interactable, as a finger's click would.
+    // Raises onClick if the button is interactable, as a finger's click would;
+    // onRefused if it is shown but not interactable.
     bool Click();
 };
 

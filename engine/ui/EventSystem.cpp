@@ -22,6 +22,12 @@ Button* ButtonOf(const UiRoster::Target* hit) {
 
 bool Touchable(const UiRoster::Target& t) { return t.graphic->raycastTarget; }
 
+// The button the hit belongs to while it is shown but cannot be pressed.
+Button* RefusingButtonOf(const UiRoster::Target* hit) {
+    return hit && hit->button && !hit->button->interactable && hit->button->isActiveAndEnabled() ? hit->button
+                                                                                                 : nullptr;
+}
+
 }  // namespace
 
 EventSystem* EventSystem::current(World& world) { return UiRoster::Of(world).currentEventSystem(); }
@@ -132,7 +138,7 @@ void EventSystem::Process(const std::vector<Touch>& touches) {
     Vec2 screen = InputSystem::Of(world()).screenSize();
     // Clicks run after the loop: a click handler may change the interface or this
     // system's fingers.
-    std::vector<Ref<Button>> clicks;
+    std::vector<Ref<Button>> clicks, refusals;
     for (const Touch& t : touches) {
         Finger* f = FindFinger(t.fingerId);
         if (!f || t.phase == TouchPhase::Began) {
@@ -154,6 +160,7 @@ void EventSystem::Process(const std::vector<Touch>& touches) {
                     f->over = true;
                     selected_ = &under->gameObject();
                 } else {
+                    f->refused = RefusingButtonOf(hit);
                     selected_ = nullptr;
                 }
                 break;
@@ -165,6 +172,8 @@ void EventSystem::Process(const std::vector<Touch>& touches) {
                 f->over = f->pressed && under == f->pressed.get();
                 f->finished = true;
                 if (f->over) clicks.push_back(f->pressed);
+                // A release over the refusing button it went down on says why nothing happens.
+                if (f->refused && RefusingButtonOf(hit) == f->refused.get()) refusals.push_back(f->refused);
                 break;
             case TouchPhase::Canceled:
                 f->finished = true;
@@ -173,6 +182,8 @@ void EventSystem::Process(const std::vector<Touch>& touches) {
     }
     for (const Ref<Button>& b : clicks)
         if (b) b->Click();
+    for (const Ref<Button>& b : refusals)
+        if (b) b->Click();  // not interactable: raises onRefused
 }
 
 void EventSystem::Awake() { UiRoster::Of(world()).AddEventSystem(*this); }

@@ -59,6 +59,7 @@ private:
     struct Finger {
         int id = 0;
         Ref<Button> pressed;
+        Ref<Button> refused;  // pressed while shown but not interactable
         bool taken = false;
         bool overUi = false;
         bool over = false;  // still over the pressed button

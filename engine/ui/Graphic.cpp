@@ -10,7 +10,10 @@ namespace eng {
 RectTransform* Graphic::rectTransform() const { return gameObject().GetComponent<RectTransform>(); }
 
 bool Button::Click() {
-    if (!IsInteractable()) return false;
+    if (!IsInteractable()) {
+        if (isActiveAndEnabled()) onRefused.Invoke();
+        return false;
+    }
     onClick.Invoke();
     return true;
 }

@@ -14,6 +14,7 @@
 #include "game/defence/WaveResultManager.h"
 #include "game/economy/BuilderUIGrid.h"
 #include "game/economy/Timer.h"
+#include "game/flow/AudioManager.h"
 #include "game/flow/GameManager.h"
 #include "game/onboarding/OnboardingManager.h"
 #include "game/player/CameraFollow.h"
@@ -62,6 +63,7 @@ void EnemySpawner::SetWaveCount(int value, int playedWave) {
     eng::Log::Info("CurrentWave: " + std::to_string(value));
     value = std::max(value, 0);
     currentWaveCount = value;
+    if (Timer* t = timer.get()) t->SetWave(value + 1);
     if (value == 0) {
         CurrentMaxCooldown = kFreshCooldown;
         SetCurrentCooldown(kFreshCooldown);
@@ -205,6 +207,7 @@ eng::Routine EnemySpawner::PlayWave(int index, bool listed) {
         results->ShowUI(currentKillCount, wave.coinReward, wave.gemReward);
     else
         lootCollected = true;
+    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayWinSound();
     ScaleTime(1, eng::Ease::OutSine);
     currentKillCount = 0;
     co_await eng::WaitUntil{[this] { return lootCollected; }};

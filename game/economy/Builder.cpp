@@ -9,8 +9,10 @@
 #include "engine/scene/Instantiate.h"
 #include "game/core/GameMath.h"
 #include "game/core/SceneNames.h"
+#include "game/core/Services.h"
 #include "game/economy/BuilderUIGrid.h"
 #include "game/economy/Property.h"
+#include "game/flow/AudioManager.h"
 #include "game/player/PlayerMovement.h"
 #include "game/resources/Inventory.h"
 
@@ -178,6 +180,10 @@ void Builder::FinishConstruction() {
     Property* p = property.get();
     if (!p) return;
     p->SetLevel(SaturatingAdd(p->Level(), 1));
+    // The level done: the build effect rises from the property (psBuild), and this
+    // is what it sounds and feels like.
+    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayFeedbackSound(true);
+    GetServices().haptics.Success();
     const std::vector<BuilderData>* datas = BuilderDatas();
     if (datas) buildChecker.assign(datas->size(), false);
     BuilderUIGrid* panel = Panel();

@@ -32,9 +32,22 @@ void Timer::SetTimer(float max, float current) {
         if (before >= 0.75f) ring->color = kOrange;
         if (before >= 0.85f) ring->color = kRed;
     }
-    if (eng::GameObject* mark = goExclamation.get()) mark->SetActive(before >= 0.85f);
+    if (eng::GameObject* mark = goExclamation.get()) mark->SetActive(before >= 0.85f && current > 0);
+    if (eng::Text* text = secondsText.get()) text->text = SecondsLabel(current);
 }
 
-void Timer::Describe(eng::ClassBuilder<Timer>& c) { ENG_FIELDS(c, timer, goExclamation); }
+void Timer::SetWave(int number) {
+    if (eng::Text* text = waveText.get()) text->text = "Wave " + std::to_string(number);
+}
+
+std::string Timer::SecondsLabel(float seconds) {
+    if (!(seconds > 0)) return "0";
+    const long long whole = seconds >= 1e9f ? 999999999LL : static_cast<long long>(std::ceil(seconds));
+    if (whole < 60) return std::to_string(whole);
+    const long long s = whole % 60;
+    return std::to_string(whole / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
+}
+
+void Timer::Describe(eng::ClassBuilder<Timer>& c) { ENG_FIELDS(c, timer, goExclamation, secondsText, waveText); }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "game/flow/Level.h"
 #include "game/flow/LevelLoader.h"
 #include "game/flow/NewLevelStart.h"
+#include "game/flow/PressFeedback.h"
 #include "game/flow/SplashScreenController.h"
 
 namespace game {
@@ -33,6 +34,7 @@ void RegisterFlowComponents(eng::ComponentRegistry& reg) {
     reg.Class<CanvasSwitcher>("CanvasSwitcher");
     reg.Class<ConfirmDialog>("ConfirmDialog");
     reg.Class<LevelLoader>("LevelLoader");
+    reg.Class<PressFeedback>("PressFeedback");
     reg.Class<SplashScreenController>("SplashScreenController");
     reg.Class<NewLevelStart>("NewLevelStart");
     reg.Class<AudioManager>("AudioManager");

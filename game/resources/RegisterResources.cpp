@@ -8,6 +8,7 @@
 #include "game/resources/RockSpawner.h"
 #include "game/resources/Root.h"
 #include "game/resources/Stack.h"
+#include "game/resources/StackFillLabel.h"
 #include "game/resources/Stone.h"
 #include "game/resources/TreeC.h"
 
@@ -25,6 +26,7 @@ void RegisterResourcesComponents(eng::ComponentRegistry& reg) {
     reg.Class<RockSpawner>("RockSpawner");
     reg.Class<ExportResource>("ExportResource");
     reg.Class<Stack>("Stack");
+    reg.Class<StackFillLabel>("StackFillLabel");
 }
 
 }  // namespace game

@@ -142,7 +142,8 @@ struct Village {
             for (eng::GameObject* element : screenElements)
                 EXPECT_TRUE(panel == element || !Meet(RectOf(*panel), RectOf(*element)))
                     << panel->path() << " covers " << element->path();
-        for (const char* path : {"Canvas/Merchant Panel", "Canvas/Blacksmith Panel"}) {
+        // The panels the player works with: on the screen, clear of the counters.
+        for (const char* path : {"Canvas/Merchant Panel", "Canvas/Blacksmith Panel", "Canvas/Wave Result"}) {
             eng::GameObject* shop = Object(path);
             if (!shop || !Shows(*shop)) continue;
             eng::Rect r = RectOf(*shop);

@@ -275,6 +275,45 @@ TEST(EventSystem, HitTestsFollowDrawOrderAndSkipWhatIsNotATarget) {
     EXPECT_EQ(ui.events->ButtonAt({540, 960}, s), popup);
 }
 
+// A press that a shown button cannot take is reported as refused, so that the
+// interface can say why nothing happens; a taken one is not, nor a release away.
+TEST(EventSystem, ATapOnAButtonThatCannotActIsRefusedNotClicked) {
+    UiFixture ui;
+    int clicks = 0, refusals = 0;
+    Button* button = ui.MakeButton("Sell", nullptr, {0, 0}, {200, 200}, &clicks);
+    button->onRefused.AddListener([&] { ++refusals; });
+    auto tap = [&](Vec2 down, Vec2 up) {
+        ui.fingers.Down(0, down);
+        ui.Frame();
+        ui.fingers.MoveTo(0, up);
+        ui.Frame();
+        ui.fingers.Up(0);
+        ui.Frame();
+    };
+    struct Case {
+        bool interactable;
+        Vec2 up;
+        int clicks, refusals;
+    } cases[] = {
+        {false, {550, 970}, 0, 1},  // refused
+        {false, {100, 100}, 0, 0},  // let go elsewhere: nothing
+        {true, {550, 970}, 1, 0},   // taken
+    };
+    for (const Case& c : cases) {
+        clicks = refusals = 0;
+        button->interactable = c.interactable;
+        tap({540, 960}, c.up);
+        EXPECT_EQ(clicks, c.clicks) << c.interactable << " " << c.up.x;
+        EXPECT_EQ(refusals, c.refusals) << c.interactable << " " << c.up.x;
+    }
+    // Hidden, it neither takes nor refuses.
+    button->interactable = false;
+    button->gameObject().SetActive(false);
+    refusals = 0;
+    tap({540, 960}, {540, 960});
+    EXPECT_EQ(refusals, 0);
+}
+
 TEST(EventSystem, ATouchOnAButtonSelectsItClicksOnReleaseOverItAndIsTakenFromTheGame) {
     UiFixture ui;
     int clicks = 0;
