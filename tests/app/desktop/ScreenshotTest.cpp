@@ -156,19 +156,6 @@ TEST_F(Screenshot, TheMenuOverTheVillageThenTheGameInterfaceAfterATap) {
     EXPECT_GT(playing.Share(lower, Grass), 0.3);
 }
 
-TEST_F(Screenshot, FromTheMapsEdgeLookingOutwardNothingIsMissing) {
-    // The camera looks the way up the screen walks: fifteen seconds of it from the
-    // spawn point end held at the village's north-east edge, facing out.
-    Picture edge;
-    ASSERT_TRUE(Take("edge", 900, "0.2 down 270 400\n0.3 up\n0.6 down 270 450\n0.7 move 270 700\n14.5 up\n", edge));
-    // The camera's background (0.55, 0.78, 0.95) shows wherever nothing is drawn.
-    auto background = [](const unsigned char* p) { return Near(p, 140, 199, 242, 12); };
-    EXPECT_LT(edge.Share({0, 0, kWidth, kHeight}, background), 0.001);
-    // The far part of the view, past the edge, is ground and trees.
-    eng::Rect far{0, kHeight * 2 / 3.0f, kWidth, kHeight / 3.0f};
-    EXPECT_GT(edge.Share(far, Grass), 0.5);
-}
-
 // The window program with a console script: its exit status, standard output and the log.
 struct ConsoleRun {
     int status = -1;
@@ -192,6 +179,30 @@ ConsoleRun PlayConsole(const std::filesystem::path& dir, const std::string& scri
     run.answers = read(out);
     run.log = read(log);
     return run;
+}
+
+TEST_F(Screenshot, FromTheMapsEdgeLookingOutwardNothingIsMissing) {
+    // The camera looks the way up the screen walks: fifteen seconds of it from the
+    // spawn point end held at the village's north-east edge, facing out. Only the
+    // last of the 900 frames is looked at, so only it is drawn (drawn or not, the
+    // frames before make the same picture: FramesLeftUndrawnEndInTheSamePicture).
+    // The touches fall on the frames a touch script's 0.2, 0.3, 0.6, 0.7 and 14.5 s do.
+    std::string png = (dir.path() / "edge.png").string();
+    ConsoleRun run = PlayConsole(dir.path(),
+                                 "step 12\ntouch down 270 400\nstep 6\ntouch up\nstep 18\ntouch down 270 450\n"
+                                 "step 6\ntouch move 270 700\nstep 828\ntouch up\nstep 30\n",
+                                 "--draw pictures --screenshot '" + png + "'");
+    ASSERT_EQ(run.status, 0) << run.log << run.answers;
+    Picture edge;
+    ASSERT_TRUE(edge.Load(png)) << run.log;
+    ASSERT_EQ(edge.width, kWidth);
+    ASSERT_EQ(edge.height, kHeight);
+    // The camera's background (0.55, 0.78, 0.95) shows wherever nothing is drawn.
+    auto background = [](const unsigned char* p) { return Near(p, 140, 199, 242, 12); };
+    EXPECT_LT(edge.Share({0, 0, kWidth, kHeight}, background), 0.001);
+    // The far part of the view, past the edge, is ground and trees.
+    eng::Rect far{0, kHeight * 2 / 3.0f, kWidth, kHeight / 3.0f};
+    EXPECT_GT(edge.Share(far, Grass), 0.5);
 }
 
 TEST_F(Screenshot, AConsoleScriptPlaysInTheWindowAndTakesPicturesOnItsWay) {
