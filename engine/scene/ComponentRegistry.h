@@ -94,6 +94,10 @@ struct FieldInfo {
     std::function<Json(const void* object, FieldContext& context)> read;
     std::function<bool(void* object, const Json& value, FieldContext& context)> write;
     std::function<void(void* destination, const void* source, FieldContext& context)> copy;
+    // False when the field's type cannot hold a reference to an object (numbers,
+    // text, vectors, colours, assets, templates and lists of them), so that a walk
+    // over references may pass it by unread.
+    bool mayReference = true;
 };
 
 struct EnumInfo {
@@ -670,6 +674,36 @@ std::remove_cv_t<std::remove_reference_t<A>> ArgumentValue(const BindingArgument
 
 }  // namespace scene_detail
 
+// Whether a field type can hold a reference to an object: references and events
+// can, lists and maps when what they hold can, registered records and types with a
+// codec of their own are taken to (their fields are not known here).
+template <class T>
+struct MayReference : std::true_type {};
+template <class T>
+requires(std::is_arithmetic_v<T> || std::is_enum_v<T>) struct MayReference<T> : std::false_type {
+};
+template <>
+struct MayReference<std::string> : std::false_type {};
+template <>
+struct MayReference<Vec2> : std::false_type {};
+template <>
+struct MayReference<Vec3> : std::false_type {};
+template <>
+struct MayReference<Quat> : std::false_type {};
+template <>
+struct MayReference<Color> : std::false_type {};
+template <>
+struct MayReference<TemplateRef> : std::false_type {};
+template <>
+struct MayReference<BindingArgument> : std::false_type {};
+template <class A>
+struct MayReference<std::shared_ptr<A>> : std::false_type {};
+template <class E, class Alloc>
+struct MayReference<std::vector<E, Alloc>> : MayReference<E> {};
+template <class K, class V, class Alloc>
+struct MayReference<std::vector<std::pair<K, V>, Alloc>>
+    : std::bool_constant<MayReference<K>::value || MayReference<V>::value> {};
+
 // ---------------------------------------------------------------- class builder
 
 template <class T>
@@ -695,6 +729,7 @@ public:
             Codec<M>::Copy(static_cast<C&>(*static_cast<T*>(destination)).*member,
                            static_cast<const C&>(*static_cast<const T*>(source)).*member, c);
         };
+        f.mayReference = MayReference<M>::value;
         Replace(std::move(f));
         return *this;
     }
@@ -719,6 +754,7 @@ public:
             Codec<V>::Copy(v, std::invoke(get, *static_cast<const T*>(source)), c);
             std::invoke(set, *static_cast<T*>(destination), v);
         };
+        f.mayReference = MayReference<V>::value;
         Replace(std::move(f));
         return *this;
     }
@@ -764,6 +800,7 @@ public:
             f.copy = [cp = bf.copy](void* d, const void* s, FieldContext& c) {
                 cp(static_cast<B*>(static_cast<T*>(d)), static_cast<const B*>(static_cast<const T*>(s)), c);
             };
+            f.mayReference = bf.mayReference;
             Replace(std::move(f));
         }
         for (const MethodInfo& bm : base->methods) {

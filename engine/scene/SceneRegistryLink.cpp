@@ -45,7 +45,8 @@ void Pair(const ComponentRegistry& registry, GameObject& from, GameObject& to, R
 
 // Re-points every registered field of the holders' components that names an
 // object of the map. A field is read first and copied onto itself only when it
-// names one, so that nothing else a setter might do runs for the rest.
+// names one, so that nothing else a setter might do runs for the rest; a field
+// whose type holds no references is not read at all.
 void Repoint(const ComponentRegistry& registry, const std::vector<GameObject*>& holders, const Remap& map) {
     bool touches = false;
     FieldContext detect;
@@ -64,6 +65,7 @@ void Repoint(const ComponentRegistry& registry, const std::vector<GameObject*>& 
             if (!info) continue;
             void* self = info->cast(c.get());
             for (const FieldInfo& field : info->fields) {
+                if (!field.mayReference) continue;
                 touches = false;
                 field.read(self, detect);
                 if (touches) field.copy(self, self, copy);

@@ -90,3 +90,17 @@ TEST(SceneReload, ReferencesAcrossTheKeptObjectsPointAtTheLiveCounterpart) {
         EXPECT_FALSE(keeper->spare) << "load " << load;
     }
 }
+
+// The walk passes by fields whose type holds no reference; a reference-bearing one
+// passed by would keep pointing at the replaced scene.
+TEST(SceneReload, OnlyFieldsThatCannotHoldAReferenceArePassedBy) {
+    scenetest::SceneFixture f;
+    std::string mayReference;
+    for (const char* name : {"Shop", "Link"})
+        for (const eng::FieldInfo& field : f.registry.FindClass(name)->fields)
+            if (field.mayReference) mayReference += std::string(mayReference.empty() ? "" : " ") + field.name;
+    // Shop's numbers, text, vectors, colour and lists and maps of them are passed
+    // by; its list of records is read (a record's fields are not known at compile
+    // time), and so is every reference, list of them and event of Link, not its template.
+    EXPECT_EQ(mayReference, "waves target shop hittable stops onClick");
+}
