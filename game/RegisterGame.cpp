@@ -9,6 +9,7 @@
 #include "engine/ui/RegisterUi.h"
 #include "game/core/GameRegistry.h"
 #include "game/core/RegisterSharedTypes.h"
+#include "game/core/SceneNames.h"
 #include "game/defence/RegisterDefence.h"
 #include "game/economy/RegisterEconomy.h"
 #include "game/effects/RegisterEffects.h"
@@ -21,6 +22,7 @@
 namespace game {
 
 void RegisterGameComponents(eng::ComponentRegistry& reg) {
+    reg.DeclareTags(tags::All());
     RegisterCoreComponents(reg);
     RegisterSharedTypes(reg);
     RegisterFlowComponents(reg);

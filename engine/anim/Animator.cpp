@@ -323,6 +323,29 @@ void Animator::Describe(ClassBuilder<Animator>& c) {
                 a.SetController(std::make_shared<AnimatorController>(controller));
             });
     ENG_METHODS(c, SetTrigger);
+    // The controller's own names, and the methods its clips' events call by name
+    // on a component of this object.
+    c.Check([](const Animator& a, LoadCheck& check) {
+        const AnimatorController* controller = a.controller().get();
+        if (!controller) return;
+        for (const std::string& problem : controller->Validate())
+            return check.Fail("controller", "controller \"" + controller->name + "\" " + problem);
+        if (a.eventHandler) return;
+        Binding event;
+        event.target = Ref<GameObject>(const_cast<GameObject*>(&check.object()));
+        for (const AnimatorLayer& layer : controller->layers)
+            for (const AnimatorState& state : layer.states) {
+                if (!state.clip) continue;
+                for (const AnimationEvent& e : state.clip->events) {
+                    event.method = e.functionName;
+                    event.argument = e.argument;
+                    std::string error;
+                    if (!check.registry().CanInvoke(event, error))
+                        return check.Fail("controller", "state \"" + state.name + "\", clip \"" + state.clip->name +
+                                                            "\", event \"" + e.functionName + "\": " + error);
+                }
+            }
+    });
 }
 
 }  // namespace eng

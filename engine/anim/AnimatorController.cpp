@@ -84,6 +84,22 @@ std::vector<std::string> AnimatorController::Validate() const {
     return problems;
 }
 
+std::string AnimatorController::LacksParameter(const std::string& n, AnimatorParameterType type) const {
+    const AnimatorParameter* p = FindParameter(n);
+    if (p && p->type == type) return "";
+    std::string why = std::string("no ") + AnimatorParameterTypeName(type) + " parameter \"" + n +
+                      "\" in controller \"" + name + "\"";
+    return p ? why + " (it is a " + AnimatorParameterTypeName(p->type) + ")" : why;
+}
+
+std::string AnimatorController::LacksState(const std::string& state, int layer) const {
+    for (size_t i = 0; i < layers.size(); ++i)
+        if ((layer < 0 || static_cast<size_t>(layer) == i) && layers[i].FindState(state) >= 0) return "";
+    return "no state \"" + state + "\" in " +
+           (layer < 0 ? std::string("any layer") : "layer " + std::to_string(layer)) + " of controller \"" + name +
+           "\"";
+}
+
 void AnimatorParameter::Describe(ClassBuilder<AnimatorParameter>& c) {
     ENG_FIELDS(c, name, type, defaultFloat, defaultInt, defaultBool);
 }

@@ -88,6 +88,10 @@ struct AnimatorController {
     // Everything that names something missing (a state, a parameter of the wrong
     // kind), one line each; empty when the controller is sound.
     std::vector<std::string> Validate() const;
+    // What is wrong with code's use of a name ("no Bool parameter \"Run\" in
+    // controller \"Player\""), or "" when the controller has it. Layer -1: any layer.
+    std::string LacksParameter(const std::string& name, AnimatorParameterType type) const;
+    std::string LacksState(const std::string& state, int layer = -1) const;
 };
 
 }  // namespace eng

@@ -115,6 +115,20 @@ void PoseKey::Describe(ClassBuilder<PoseKey>& c) { ENG_FIELDS(c, time, position,
 
 void PoseTrack::Describe(ClassBuilder<PoseTrack>& c) { ENG_FIELDS(c, layer, state, keys); }
 
-void PoseDriver::Describe(ClassBuilder<PoseDriver>& c) { ENG_FIELDS(c, animator, layer, state, keys, tracks); }
+void PoseDriver::Describe(ClassBuilder<PoseDriver>& c) {
+    ENG_FIELDS(c, animator, layer, state, keys, tracks);
+    // The states it follows are named: each must be one of its animator's.
+    c.Check([](const PoseDriver& d, LoadCheck& check) {
+        const Animator* a = d.animator ? d.animator.get() : check.object().GetComponentInParent<Animator>();
+        const AnimatorController* controller = a ? a->controller().get() : nullptr;
+        if (!controller) return;
+        if (!d.state.empty())
+            if (std::string why = controller->LacksState(d.state, d.layer); !why.empty())
+                return check.Fail("state", why);
+        for (size_t i = 0; i < d.tracks.size(); ++i)
+            if (std::string why = controller->LacksState(d.tracks[i].state, d.tracks[i].layer); !why.empty())
+                return check.Fail("tracks", "[" + std::to_string(i) + "]: " + why);
+    });
+}
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -830,6 +831,17 @@ bool ComponentRegistry::Reaches(const Binding& binding, const Component& compone
     Receiver r;
     std::string error;
     return binding.method == method && ResolveBinding(binding, r, error) && r.component == &component;
+}
+
+bool ComponentRegistry::KnowsTag(const std::string& tag) const {
+    return tags_.empty() || std::find(tags_.begin(), tags_.end(), tag) != tags_.end();
+}
+
+bool ComponentRegistry::CanInvoke(const Binding& binding, std::string& error) const {
+    Receiver r;
+    if (!ResolveBinding(binding, r, error)) return false;
+    BindingArgument arg = binding.argument;
+    return FitArgument(*this, *r.method, arg, error);
 }
 
 bool ComponentRegistry::Invoke(const Binding& binding, std::string& error) const {

@@ -117,6 +117,38 @@ struct MethodInfo {
     std::function<void(void* object, const BindingArgument& argument)> call;
 };
 
+// What a class's load check sees and where it reports (ClassBuilder::Check): the
+// component's object as the file built it, fields written, nothing awake yet.
+class LoadCheck {
+public:
+    using NameLookup = std::function<const GameObject*(std::string_view name)>;
+    LoadCheck(const ComponentRegistry& registry, const GameObject& object, NameLookup findByName)
+        : registry_(registry), object_(object), findByName_(std::move(findByName)) {}
+
+    const ComponentRegistry& registry() const { return registry_; }
+    const GameObject& object() const { return object_; }
+    // An object of the same file with this name, or nullptr: what a lookup by name
+    // will find once the file is loaded.
+    const GameObject* FindByName(std::string_view name) const { return findByName_ ? findByName_(name) : nullptr; }
+
+    // A name that does not resolve: the field that holds it or leads to it ("" for
+    // the component as a whole) and what is missing. The first report stands.
+    void Fail(const std::string& field, const std::string& message) {
+        if (failed()) return;
+        field_ = field;
+        message_ = message.empty() ? "unresolved name" : message;
+    }
+    bool failed() const { return !message_.empty(); }
+    const std::string& field() const { return field_; }
+    const std::string& message() const { return message_; }
+
+private:
+    const ComponentRegistry& registry_;
+    const GameObject& object_;
+    NameLookup findByName_;
+    std::string field_, message_;
+};
+
 // A registered component class or plain record.
 struct ClassInfo {
     std::string name;
@@ -130,6 +162,9 @@ struct ClassInfo {
     // nullptr when it is not one.
     std::function<void*(Component* component)> cast;
     std::function<const void*(const Component* component)> castConst;
+    // Components only: checks of the names the component's fields give or imply,
+    // run when a file builds it (a base class's checks come first).
+    std::vector<std::function<void(const void* object, LoadCheck& check)>> checks;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     const MethodInfo* FindMethod(std::string_view methodName) const;
@@ -161,6 +196,13 @@ public:
         info.values = std::move(values);
         enums_[info.type] = std::move(info);
     }
+
+    // The tags scene objects may carry, when the program declares them (the ones
+    // its code looks for); a file giving another fails to load. With none declared
+    // any tag goes.
+    void DeclareTags(std::vector<std::string> tags) { tags_ = std::move(tags); }
+    bool KnowsTag(const std::string& tag) const;
+    const std::vector<std::string>& declaredTags() const { return tags_; }
 
     const ClassInfo* FindClass(std::string_view name) const;
     const ClassInfo* FindRecord(std::type_index type) const;
@@ -194,6 +236,9 @@ public:
     // a component that subscribes itself to an event asks so first, so that a scene
     // binding the same handler does not make one click act twice.
     bool Reaches(const Binding& binding, const Component& component, std::string_view method) const;
+    // Whether Invoke could carry out the binding now (the target, the method, the
+    // argument), without calling anything; `error` says why not.
+    bool CanInvoke(const Binding& binding, std::string& error) const;
     // Event::Invoke goes through this registry from now on; it must outlive its use.
     void InstallBindingInvoker() const;
 
@@ -222,6 +267,7 @@ private:
     std::unordered_map<std::string, ClassInfo*> byName_;
     std::unordered_map<std::type_index, ClassInfo*> byType_;
     std::unordered_map<std::type_index, EnumInfo> enums_;
+    std::vector<std::string> tags_;
 };
 
 // ---------------------------------------------------------------- value codecs
@@ -778,6 +824,16 @@ public:
             name, [method](T& t, const BindingArgument& a) { (t.*method)(scene_detail::ArgumentValue<A>(a)); });
     }
 
+    // A check run on every component of the class that a scene or template file
+    // builds, after its fields are written: it reports through `check` each name a
+    // field gives, or the code will look up, that does not resolve, and the load
+    // fails naming the file, the object, the component and the field.
+    ClassBuilder& Check(std::function<void(const T& component, LoadCheck& check)> fn) {
+        info_->checks.push_back(
+            [fn = std::move(fn)](const void* object, LoadCheck& check) { fn(*static_cast<const T*>(object), check); });
+        return *this;
+    }
+
     // Takes over the fields and methods of a registered base class (register the base first).
     template <class B>
     ClassBuilder& Inherits() {
@@ -810,6 +866,9 @@ public:
             };
             ReplaceMethod(std::move(m));
         }
+        for (const auto& bc : base->checks)
+            info_->checks.push_back(
+                [bc](const void* o, LoadCheck& check) { bc(static_cast<const B*>(static_cast<const T*>(o)), check); });
         return *this;
     }
 

@@ -418,6 +418,13 @@ struct SceneLoader::Build {
         if (node.contains("tag")) {
             if (!node["tag"].is_string()) return Fail(path, "field \"tag\": expected a string", "/tag"), nullptr;
             go->tag = node["tag"].get<std::string>();
+            if (!loader.registry_->KnowsTag(go->tag)) {
+                std::string known;
+                for (const std::string& t : loader.registry_->declaredTags())
+                    known += (known.empty() ? "" : ", ") + t;
+                return Fail(path, "field \"tag\": unknown tag \"" + go->tag + "\" (known: " + known + ")", "/tag"),
+                       nullptr;
+            }
         }
         if (node.contains("layer")) {
             const Json& l = node["layer"];
@@ -530,6 +537,34 @@ struct SceneLoader::Build {
                     bool joined = !c.error.empty() && (c.error[0] == '[' || c.error[0] == '.');
                     return Fail(p.where, where + (joined ? "" : ": ") + c.error, "/" + it.key());
                 }
+            }
+        }
+        return true;
+    }
+
+    // Pass three: the classes' checks of the names their fields give or imply.
+    bool RunChecks() {
+        auto byName = [this](std::string_view name) -> const GameObject* {
+            for (const auto& [path, go] : paths) {
+                const size_t slash = path.rfind('/');
+                if (std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1) == name) return go;
+            }
+            return nullptr;
+        };
+        for (const Pending& p : pending) {
+            if (p.info->checks.empty()) continue;
+            current = p.pointer;
+            LoadCheck check(*loader.registry_, p.component->gameObject(), byName);
+            const void* self = p.info->castConst(p.component);
+            for (const auto& fn : p.info->checks) {
+                fn(self, check);
+                if (!check.failed()) continue;
+                const bool given = !check.field().empty() && p.node->contains(check.field());
+                return Fail(p.where,
+                            "component " + p.info->name +
+                                (check.field().empty() ? "" : ", field \"" + check.field() + "\"") + ": " +
+                                check.message(),
+                            given ? "/" + check.field() : "");
             }
         }
         return true;
@@ -699,7 +734,7 @@ bool SceneLoader::BuildScene(World& world, const Json& doc, const std::string& f
                 return false;
             }
     }
-    if (!build.WriteFields()) {
+    if (!build.WriteFields() || !build.RunChecks()) {
         error = build.error;
         AddLine(error, file, text, build.errorPointer);
         return false;
@@ -753,7 +788,7 @@ std::shared_ptr<Template> SceneLoader::BuildTemplate(const std::string& name, co
     tw.BeginBatch();
     Build build(*this, tw, file, name);
     GameObject* root = build.Make(node, nullptr, "", true, "template", pointer, 1);
-    bool ok = root && build.WriteFields();
+    bool ok = root && build.WriteFields() && build.RunChecks();
     buildStack_.pop_back();
     if (!ok) {
         error = build.error;

@@ -2,6 +2,7 @@
 // The tags and physics layers game code relies on; scenes must use these names.
 
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -23,6 +24,16 @@ inline const std::string kUIGold = "UIGold";
 inline const std::string kSaveObject = "SaveObject";
 inline const std::string kOnboardingManager = "OnboardingManager";
 inline const std::string kPickaxe = "Pickaxe";
+inline const std::string kUntagged = "Untagged";  // the engine's default
+// Every tag a scene may give an object: the loader refuses others, so that a
+// misspelt tag fails the load instead of hiding its object from the code.
+inline const std::vector<std::string>& All() {
+    static const std::vector<std::string> all{
+        kUntagged,   kPlayer,          kMainCamera,         kCanvas, kEnemyArea, kEnemy,    kVillageEntrance,
+        kEnemyRoute, kEnemySpawnPoint, kPlayerWavePosition, kFlag,   kTimer,     kMerchant, kBlacksmithUI,
+        kUIGold,     kSaveObject,      kOnboardingManager,  kPickaxe};
+    return all;
+}
 }  // namespace tags
 
 // The engine's default layer table already holds these; scenes may not rename them.

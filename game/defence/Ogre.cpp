@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
+#include "game/core/NameChecks.h"
 #include "game/core/SceneNames.h"
 #include "game/player/CameraFollow.h"
 
@@ -41,6 +42,12 @@ eng::Routine Ogre::DeathRoutine() {
 void Ogre::Describe(eng::ClassBuilder<Ogre>& c) {
     c.Inherits<PathFollow>();
     ENG_FIELDS(c, cam, dieOffsetY, dieOffsetDuration, delay);
+    c.Check([](const Ogre&, eng::LoadCheck& check) {
+        const eng::Animator* a = ParentAnimator(check.object());
+        CheckParameter(check, a, kRunTrigger, eng::AnimatorParameterType::Trigger);
+        CheckParameter(check, a, kAttackFlag, eng::AnimatorParameterType::Bool);
+        CheckParameter(check, a, kDieTrigger, eng::AnimatorParameterType::Trigger);
+    });
 }
 
 }  // namespace game

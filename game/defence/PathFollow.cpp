@@ -6,6 +6,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
 #include "game/core/GameMath.h"
+#include "game/core/NameChecks.h"
 #include "game/core/SceneNames.h"
 #include "game/defence/EnemySpawner.h"
 #include "game/defence/IAttackArea.h"
@@ -116,6 +117,14 @@ void PathFollow::Describe(eng::ClassBuilder<PathFollow>& c) {
     ENG_FIELDS(c, health, speed, distanceTravelled, mainBody, animator, rb, cutoff, ammosThrown, goEmojis, isDead,
                onPath, enemyRoute);
     ENG_METHODS(c, Damage, Die);
+    c.Check([](const PathFollow&, eng::LoadCheck& check) {
+        CheckParameter(check, ParentAnimator(check.object()), kPathEndFlag, eng::AnimatorParameterType::Bool);
+    });
+}
+
+const eng::Animator* PathFollow::ParentAnimator(const eng::GameObject& go) {
+    const eng::Transform* parent = go.transform.parent();
+    return parent ? parent->gameObject().GetComponent<eng::Animator>() : nullptr;
 }
 
 }  // namespace game

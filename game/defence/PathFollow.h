@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Describe.h"
 #include "game/core/IDamageable.h"
+#include "game/core/NameChecks.h"
 
 namespace game {
 
@@ -56,6 +57,8 @@ protected:
     void PlaceBody(float height);
     // The animator of the parent object, taken each time the kind is enabled.
     void TakeParentAnimator();
+    // The animator TakeParentAnimator takes, for the load checks.
+    static const eng::Animator* ParentAnimator(const eng::GameObject& go);
 
 private:
     void FindRoute();

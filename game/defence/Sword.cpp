@@ -1,6 +1,7 @@
 #include "game/defence/Sword.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/core/NameChecks.h"
 
 namespace game {
 
@@ -20,6 +21,13 @@ void Sword::Die() {
     if (eng::Animator* a = animator.get()) a->SetEnabled(false);
 }
 
-void Sword::Describe(eng::ClassBuilder<Sword>& c) { c.Inherits<PathFollow>(); }
+void Sword::Describe(eng::ClassBuilder<Sword>& c) {
+    c.Inherits<PathFollow>();
+    c.Check([](const Sword&, eng::LoadCheck& check) {
+        const eng::Animator* a = ParentAnimator(check.object());
+        CheckParameter(check, a, kRunTrigger, eng::AnimatorParameterType::Trigger);
+        CheckParameter(check, a, kAttackFlag, eng::AnimatorParameterType::Bool);
+    });
+}
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/core/NameChecks.h"
 #include "game/core/PoolIndex.h"
 #include "game/core/SceneNames.h"
 #include "game/core/Singleton.h"
@@ -92,6 +93,9 @@ void Tower::SpawnArrow() {
 void Tower::Describe(eng::ClassBuilder<Tower>& c) {
     ENG_FIELDS(c, firePoint, archer, animator, targets, pool);
     ENG_METHODS(c, SpawnArrow);
+    c.Check([](const Tower& t, eng::LoadCheck& check) {
+        CheckParameter(check, t.animator.get(), kStatus, eng::AnimatorParameterType::Int);
+    });
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Instantiate.h"
 #include "game/core/GameMath.h"
+#include "game/core/NameChecks.h"
 #include "game/core/SceneNames.h"
 #include "game/core/Services.h"
 #include "game/economy/BuilderUIGrid.h"
@@ -253,6 +254,7 @@ void Builder::Describe(eng::ClassBuilder<Builder>& c) {
     ENG_FIELDS(c, exportPosition, levelDataHolder, property, builderPanelTemplate, uiPositioner, constructionFinished,
                constructionCollected, animator, goAnimatedConstruction);
     ENG_METHODS(c, InitializeUIGrid, ShowUI, FinishConstruction, AddLootable);
+    c.Check([](const Builder& b, eng::LoadCheck& check) { CheckState(check, b.animator.get(), kBuildingState, 0); });
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
+#include "game/core/NameChecks.h"
 #include "game/core/SceneNames.h"
 #include "game/economy/CoinIconFlight.h"
 #include "game/resources/Inventory.h"
@@ -58,6 +59,10 @@ void Chest::OnTriggerEnter(eng::Collider& other) {
 void Chest::Describe(eng::ClassBuilder<Chest>& c) {
     ENG_FIELDS(c, chestPs, animator, used, coinMoveDistanceY, coinMoveDuration, minCoins, maxCoins, lifetime,
                openedLifetime);
+    c.Check([](const Chest& chest, eng::LoadCheck& check) {
+        const eng::Animator* a = chest.animator ? chest.animator.get() : check.object().GetComponent<eng::Animator>();
+        CheckParameter(check, a, kOpenTrigger, eng::AnimatorParameterType::Trigger);
+    });
 }
 
 }  // namespace game

@@ -42,6 +42,11 @@ eng::Routine CutoffEffect::Dissolve(float d, float v) {
 void CutoffEffect::Describe(eng::ClassBuilder<CutoffEffect>& c) {
     ENG_FIELDS(c, bodyRenderer, killMaterial, goWeapon, delay, duration, cutoffStartValue, cutoffEndValue);
     ENG_METHODS(c, ProcessCutoff);
+    // The dissolve starts from the kill material's own height unless a start is given.
+    c.Check([](const CutoffEffect& e, eng::LoadCheck& check) {
+        if (e.cutoffStartValue == 0 && !e.killMaterial.HasProperty(kCutoffProperty))
+            check.Fail("killMaterial", "no float \"" + kCutoffProperty + "\" to dissolve from");
+    });
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/player/Axe.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/core/NameChecks.h"
 
 namespace game {
 
@@ -20,6 +21,9 @@ void Axe::Apply() {
 void Axe::Describe(eng::ClassBuilder<Axe>& c) {
     c.Inherits<Tool>();
     ENG_FIELDS(c, axePowers, axeSpeeds, weaponAxe, animator);
+    c.Check([](const Axe& tool, eng::LoadCheck& check) {
+        CheckParameter(check, tool.animator.get(), strChopping, eng::AnimatorParameterType::Float);
+    });
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/core/NameChecks.h"
 #include "game/core/SceneNames.h"
 #include "game/player/Joystick.h"
 
@@ -127,6 +128,10 @@ void Checker::StopAttack(bool value) {
 void Checker::Describe(eng::ClassBuilder<Checker>& c) {
     ENG_FIELDS(c, axe, pickaxe, animator, canAttack, resource);
     ENG_METHODS(c, EnableAttack, DisableAttack, EnableTrail, DisableTrail, StopAttack);
+    c.Check([](const Checker& checker, eng::LoadCheck& check) {
+        CheckParameter(check, checker.animator.get(), kChopping, eng::AnimatorParameterType::Bool);
+        CheckLayer(check, checker.animator.get(), kChopLayer);
+    });
 }
 
 }  // namespace game

@@ -2,14 +2,21 @@
 
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/EventSystem.h"
+#include "game/core/NameChecks.h"
 
 namespace game {
 
 namespace {
+// The objects the joystick takes its parts from when the scene does not set them.
+const std::string kHandleName = "Joystick Handle";
+const std::string kCanvasName = "Canvas";
+const std::string kBackgroundName = "Joystick Background";
+const std::string kBaseName = "Floating Joystick";
+
 template <class T>
-void FillByName(eng::Ref<T>& field, eng::World& world, const char* name) {
+void FillByName(eng::Ref<T>& field, eng::World& world, const std::string& name) {
     if (field) return;
     if (eng::GameObject* go = world.Find(name))
         if (T* c = go->GetComponent<T>()) field = c;
@@ -17,10 +24,10 @@ void FillByName(eng::Ref<T>& field, eng::World& world, const char* name) {
 }  // namespace
 
 void Joystick::Awake() {
-    FillByName(handle, world(), "Joystick Handle");
-    FillByName(canvas, world(), "Canvas");
-    FillByName(background, world(), "Joystick Background");
-    FillByName(baseRect, world(), "Floating Joystick");
+    FillByName(handle, world(), kHandleName);
+    FillByName(canvas, world(), kCanvasName);
+    FillByName(background, world(), kBackgroundName);
+    FillByName(baseRect, world(), kBaseName);
     // A fresh joystick starts idle even if an earlier one was left deflected.
     input = {};
     if (eng::RectTransform* bg = background.get()) bg->pivot = {0.5f, 0.5f};
@@ -109,6 +116,12 @@ void Joystick::Fix() {
 void Joystick::Describe(eng::ClassBuilder<Joystick>& c) {
     ENG_FIELDS(c, handleRange, deadZone, background, handle, baseRect, canvas, radius, onboardActive);
     ENG_METHODS(c, Fix);
+    c.Check([](const Joystick& j, eng::LoadCheck& check) {
+        CheckNamed<eng::RectTransform>(check, bool(j.handle), "handle", kHandleName);
+        CheckNamed<eng::Canvas>(check, bool(j.canvas), "canvas", kCanvasName);
+        CheckNamed<eng::RectTransform>(check, bool(j.background), "background", kBackgroundName);
+        CheckNamed<eng::RectTransform>(check, bool(j.baseRect), "baseRect", kBaseName);
+    });
 }
 
 }  // namespace game

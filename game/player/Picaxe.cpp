@@ -1,6 +1,7 @@
 #include "game/player/Picaxe.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/core/NameChecks.h"
 
 namespace game {
 
@@ -20,6 +21,9 @@ void Picaxe::Apply() {
 void Picaxe::Describe(eng::ClassBuilder<Picaxe>& c) {
     c.Inherits<Tool>();
     ENG_FIELDS(c, picaxePowers, picaxeSpeeds, weaponPickaxe, animator);
+    c.Check([](const Picaxe& tool, eng::LoadCheck& check) {
+        CheckParameter(check, tool.animator.get(), strChopping, eng::AnimatorParameterType::Float);
+    });
 }
 
 }  // namespace game

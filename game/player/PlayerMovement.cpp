@@ -7,6 +7,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/core/NameChecks.h"
 #include "game/defence/EnemySpawner.h"
 #include "game/player/CameraFollow.h"
 #include "game/player/Joystick.h"
@@ -98,6 +99,14 @@ eng::Routine PlayerMovement::EndTeleport() {
 void PlayerMovement::Describe(eng::ClassBuilder<PlayerMovement>& c) {
     ENG_FIELDS(c, speed, cc, playerMesh, animator, cameraFollow, onboardingComplete, isFingerDown, isTeleporting,
                motion, rotationY, offsetY);
+    c.Check([](const PlayerMovement& m, eng::LoadCheck& check) {
+        const eng::Transform& t = check.object().transform;
+        const eng::Animator* a = m.animator           ? m.animator.get()
+                                 : t.childCount() > 0 ? t.GetChild(0)->gameObject().GetComponent<eng::Animator>()
+                                                      : nullptr;
+        CheckParameter(check, a, kRun, eng::AnimatorParameterType::Bool);
+        CheckParameter(check, a, kRunSpeed, eng::AnimatorParameterType::Float);
+    });
 }
 
 }  // namespace game

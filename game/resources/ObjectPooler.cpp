@@ -1,11 +1,15 @@
 #include "game/resources/ObjectPooler.h"
 
+#include <set>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/scene/Template.h"
+#include "game/core/PoolIndex.h"
+#include "game/defence/Ammo.h"
 
 namespace game {
 
@@ -71,6 +75,29 @@ int ObjectPooler::LiveCount(int32_t index) const {
 
 void ObjectPooler::Pool::Describe(eng::ClassBuilder<Pool>& c) { ENG_FIELDS(c, index, objectTemplate, size); }
 
-void ObjectPooler::Describe(eng::ClassBuilder<ObjectPooler>& c) { ENG_FIELDS(c, pools); }
+void ObjectPooler::Describe(eng::ClassBuilder<ObjectPooler>& c) {
+    ENG_FIELDS(c, pools);
+    // Users ask for a pool by its number: each listed pool must be one of those
+    // numbers, once, with a template; the arrows' copies must be able to fly.
+    c.Check([](const ObjectPooler& pooler, eng::LoadCheck& check) {
+        std::set<int32_t> seen;
+        for (size_t i = 0; i < pooler.pools.size(); ++i) {
+            const Pool& pool = pooler.pools[i];
+            const std::string at = "[" + std::to_string(i) + "]";
+            if (pool.index < pool_index::kArrow || pool.index > pool_index::kGemIcon)
+                return check.Fail("pools", at + ".index: " + std::to_string(pool.index) +
+                                               " is no pool the game asks for (0 arrow, 1 collected-marker, 2 coin "
+                                               "icon, 3 gem icon)");
+            if (!seen.insert(pool.index).second)
+                return check.Fail("pools", at + ".index: pool " + std::to_string(pool.index) + " is listed twice");
+            if (!pool.objectTemplate)
+                return check.Fail("pools", at + ".objectTemplate: pool " + std::to_string(pool.index) + " has none");
+            const eng::GameObject* root = pool.objectTemplate->root();
+            if (pool.index == pool_index::kArrow && root && !root->GetComponent<Ammo>())
+                return check.Fail("pools", at + ".objectTemplate: the arrow pool's template \"" +
+                                               pool.objectTemplate.name() + "\" has no Ammo on its root");
+        }
+    });
+}
 
 }  // namespace game
