@@ -622,4 +622,40 @@ TEST(VillageSave, ThePlaytestOfAComebackFinishesThePlotWithTheKeptDeliveriesAndE
     EXPECT_EQ(values[4], 0);
 }
 
+// The playtest of numbers at their limits: coins and gems at the top stay there,
+// and a hit of an axe whose power is the largest count lands the free slots
+// (it once raised an event for each of its two billion units).
+TEST(VillageSave, ThePlaytestAtTheLimitsKeepsTheTopAndLandsWhatFits) {
+    testing_support::TempDir data;
+    fs::create_directories(data.path());
+    fs::copy_file(STACKSTEAD_SOURCE_DIR "/assets/input/limits.save.json", data.path() / "save.json");
+    std::vector<std::string> args = {"stackstead-headless",
+                                     "--assets",
+                                     STACKSTEAD_SOURCE_DIR "/assets",
+                                     "--log",
+                                     "error",
+                                     "--data-dir",
+                                     data.path().string(),
+                                     "--console",
+                                     STACKSTEAD_SOURCE_DIR "/assets/input/limits.console"};
+    std::istringstream in;
+    std::ostringstream out;
+    {
+        eng::ScopedLogCapture quiet;
+        ASSERT_EQ(stackstead::RunHeadless(args, in, out), 0) << out.str();
+    }
+    std::vector<nlohmann::json> values;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        const auto a = nlohmann::json::parse(line);
+        ASSERT_TRUE(a.value("ok", false)) << line;
+        if (a.contains("value")) values.push_back(a["value"]);
+    }
+    ASSERT_EQ(values.size(), 4u) << out.str();
+    EXPECT_EQ(values[0], 20);
+    EXPECT_EQ(values[1], INT32_MAX);
+    EXPECT_EQ(values[2], 30) << "the 30 free slots of 60";
+    EXPECT_EQ(values[3], INT32_MAX);
+}
+
 }  // namespace

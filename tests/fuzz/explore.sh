@@ -10,7 +10,7 @@ set -eu
 cd "$(dirname "$0")/../.."
 seconds=${1:-300}
 [ $# -gt 0 ] && shift
-targets=${*:-"fuzz_scene_file fuzz_save_store fuzz_settings fuzz_console fuzz_touch_script"}
+targets=${*:-"fuzz_scene_file fuzz_save_store fuzz_save_record fuzz_settings fuzz_console fuzz_touch_script"}
 out=$(mktemp -d "${TMPDIR:-/tmp}/stackstead-explore-XXXXXX")
 for t in $targets; do
     mkdir -p "$out/$t/new"
