@@ -33,10 +33,15 @@ game::GameData Record(int n) {
     return data;
 }
 
-[[noreturn]] void SaveForever(const std::filesystem::path& dir, int first) {
+// Each finished save is told through `done`, one byte a save, so the parent can
+// let a chosen number of saves finish before it aims its kill, however slowly a
+// loaded machine schedules the child.
+[[noreturn]] void SaveForever(const std::filesystem::path& dir, int first, int done) {
     game::FileSaveStore store{game::DataFolder(dir)};
-    for (int n = first;; ++n)
+    for (int n = first;; ++n) {
         if (!store.Save("GameData", Record(n).ToJson())) _exit(2);
+        if (::write(done, "s", 1) != 1) _exit(3);
+    }
 }
 
 int Kills() {
@@ -46,7 +51,8 @@ int Kills() {
 
 TEST(SaveCrash, AKillAtAnyMomentLeavesAWholeRecordThatWasWritten) {
     testing_support::TempDir dir;
-    // Kills land anywhere within about three saves, however fast this disk flushes.
+    // Kills land anywhere within about two saves after the ones waited for, however
+    // fast this disk flushes.
     const auto saveTime = [] {
         testing_support::TempDir scratch;
         game::FileSaveStore store{game::DataFolder(scratch.path())};
@@ -56,18 +62,32 @@ TEST(SaveCrash, AKillAtAnyMomentLeavesAWholeRecordThatWasWritten) {
         return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start) / 10;
     }();
     std::mt19937 random(20261224);
-    std::uniform_int_distribution<int> micros(0, std::max(1000, static_cast<int>(saveTime.count()) * 3));
+    std::uniform_int_distribution<int> micros(0, std::max(1000, static_cast<int>(saveTime.count()) * 2));
+    std::uniform_int_distribution<int> finished(0, 2);
     int last = -1;  // the record loaded after the previous kill
     int loadedSome = 0;
     const int kills = Kills();
     for (int kill = 0; kill < kills; ++kill) {
+        int done[2];
+        ASSERT_EQ(::pipe(done), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
-        if (child == 0) SaveForever(dir.path(), last + 1);
+        if (child == 0) {
+            ::close(done[0]);
+            SaveForever(dir.path(), last + 1, done[1]);
+        }
+        ::close(done[1]);
+        // Some kills wait for whole saves first, so that records move on; the rest
+        // of the aim is a random moment of the saves that follow.
+        for (int saves = finished(random); saves > 0; --saves) {
+            char byte = 0;
+            ASSERT_EQ(::read(done[0], &byte, 1), 1) << "kill " << kill << ": the child stopped saving";
+        }
         ::usleep(static_cast<useconds_t>(micros(random)));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ::close(done[0]);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, status " << status;
 
         eng::ScopedLogCapture log;
