@@ -1,14 +1,15 @@
 #!/usr/bin/python3
-"""Reads the runs scripts/balance wrote (seed-N.json summaries, seed-N.csv
-timelines), prints a table of the figures, checks the targets and draws
-counts.png (one run's counts, stack and wave over time) and waves.png (the time
-each wave took, over the seeds). Exits 1 when a target is missed or a run is
-missing."""
+"""Reads the runs scripts/balance wrote (OUT/PROFILE/seed-N.json summaries),
+writes DOCS/balance.md (a table per profile and the targets), draws
+DOCS/balance-tension.png (the furthest enemy's share of the road in each wave),
+DOCS/balance-income.png (coins an hour by source) and DOCS/balance-watching.png
+(the share of the time watching waves), and exits 1 when a target is missed or
+a run is missing."""
 
 import argparse
-import csv
 import json
 import os
+import statistics
 import sys
 
 import matplotlib
@@ -16,8 +17,12 @@ import matplotlib
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
 
-WAVES = 10
-FIRST_TOWER_BY = 300.0  # simulated seconds
+SOURCES = ("sale", "chest", "wave", "other")
+NEAR_GATE = 0.6  # share of the road: past it, a wave was close
+FIRST_TOWER_BY = 120.0  # simulated seconds
+WAVES_WANTED = 20
+TENSE_WAVES_WANTED = 3  # per seed, among the waves after wave 5
+ONE_TOWER_LOST_BY = 7
 
 
 def clock(seconds):
@@ -27,126 +32,192 @@ def clock(seconds):
     return f"{s // 60}:{s % 60:02d}"
 
 
-def load(out, seed):
+def median(values):
+    return statistics.median(values) if values else 0
+
+
+def load(path):
     try:
-        with open(os.path.join(out, f"seed-{seed}.json")) as f:
+        with open(path) as f:
             return json.load(f)
     except (OSError, ValueError) as e:
-        print(f"seed {seed}: no summary ({e})", file=sys.stderr)
+        print(f"{path}: no summary ({e})", file=sys.stderr)
         return None
 
 
-def check(seed, run):
-    """The targets this run misses, in words."""
-    missed = []
-    for key, what in (("tutorialDone", "the tutorial"), ("firstTower", "the first tower")):
-        t = run.get(key)
-        if t is None or t > FIRST_TOWER_BY:
-            missed.append(f"{what} at {clock(t)}, after {clock(FIRST_TOWER_BY)}")
-    won = run.get("waveWon", [])
-    if len(won) < WAVES:
-        missed.append(f"{len(won)} of {WAVES} waves won")
-    if run.get("outcome", "").startswith("dead end"):
-        missed.append(run["outcome"])
-    for d in run.get("defeats", []):
-        if d["wave"] == 1 and d["towerStanding"]:
-            missed.append(f"wave 1 lost at {clock(d['at'])} with a tower standing")
-    return [f"seed {seed}: {m}" for m in missed]
+def figures(run):
+    """What the tables and targets read off one run."""
+    waves = run.get("waves", [])
+    hours = max(run.get("simulatedSeconds", 0), 1) / 3600
+    coins = run.get("coinsFrom", {})
+    return {
+        "tutorial": run.get("tutorialDone"),
+        "tower": run.get("firstTower"),
+        "won": len(run.get("waveWon", [])),
+        "lost": [d["wave"] for d in run.get("defeats", [])],
+        "tense": sum(1 for w in waves if w["wave"] > 5 and w["furthest"] > NEAR_GATE),
+        "tension": [w["furthest"] for w in waves],
+        "gemsEarned": run.get("gemsEarned", 0),
+        "gemsSpent": run.get("gemsSpent", 0),
+        "sales": run.get("sales", 0),
+        "coins": {s: coins.get(s, 0) / hours for s in SOURCES},
+        "watching": run.get("watchingSeconds", 0) / max(run.get("simulatedSeconds", 0), 1),
+        "outcome": run.get("outcome", ""),
+    }
 
 
-def plot_counts(out, seed):
-    path = os.path.join(out, f"seed-{seed}.csv")
-    with open(path) as f:
-        rows = list(csv.DictReader(f))
-    if not rows:
-        return
-    t = [int(r["second"]) / 60 for r in rows]
-    fig, ax = plt.subplots(figsize=(10, 5.5))
-    for name in ("wood", "stone", "iron", "coins", "gems", "stack"):
-        ax.plot(t, [int(r[name]) for r in rows], label=name, linewidth=1.2)
-    ax.set_xlabel("simulated minutes")
-    ax.set_ylabel("count")
-    waves = ax.twinx()
-    waves.step(t, [int(r["wave"]) for r in rows], where="post", color="black", label="waves won", linewidth=2)
-    waves.set_ylabel("waves won")
-    for r, x in zip(rows, t):
-        if "built" in r["events"] and "tower" not in r["events"]:
-            ax.axvline(x, color="grey", alpha=0.25, linewidth=0.8)
-    lines = ax.get_legend_handles_labels()
-    more = waves.get_legend_handles_labels()
-    ax.legend(lines[0] + more[0], lines[1] + more[1], loc="upper left", ncol=4, fontsize=8)
-    ax.set_title(f"One run (seed {seed}): counts and waves; grey lines mark a building rising")
+def missed_targets(profile, seed, f):
+    """The per-run targets this run misses, in words."""
+    out = []
+    if profile == "good":
+        for key, what in (("tutorial", "the tutorial"), ("tower", "the first tower")):
+            if f[key] is None or f[key] > FIRST_TOWER_BY:
+                out.append(f"{what} at {clock(f[key])}, after {clock(FIRST_TOWER_BY)}")
+        if f["lost"]:
+            out.append(f"lost wave(s) {f['lost']}")
+        if f["tense"] < TENSE_WAVES_WANTED:
+            out.append(f"{f['tense']} waves after wave 5 past {NEAR_GATE:.0%} of the road, under {TENSE_WAVES_WANTED}")
+        if f["won"] < WAVES_WANTED:
+            out.append(f"{f['won']} waves won, under {WAVES_WANTED}")
+        if f["gemsSpent"] * 2 < f["gemsEarned"]:
+            out.append(f"spent {f['gemsSpent']} of {f['gemsEarned']} gems earned, under half")
+        if f["sales"] == 0:
+            out.append("no sale at the merchant")
+        if f["watching"] >= 1 / 3:
+            out.append(f"{f['watching']:.0%} of the time watching waves, a third or more")
+    elif profile == "one-tower":
+        if not any(w <= ONE_TOWER_LOST_BY for w in f["lost"]):
+            out.append(f"no wave lost by wave {ONE_TOWER_LOST_BY} (lost: {f['lost'] or 'none'})")
+    elif profile in ("hoarder", "tools-first"):
+        if len(f["lost"]) > 1:
+            out.append(f"lost {len(f['lost'])} waves ({f['lost']}), more than one")
+    if f["outcome"].startswith("dead end"):
+        out.append(f["outcome"])
+    return [f"{profile} seed {seed}: {m}" for m in out]
+
+
+def table(profile, runs):
+    lines = [f"### {profile}", "",
+             "| seed | tutorial | tower | won | lost | tense | gems earned | gems spent | sales |"
+             " coins/h sale | chest | wave | other | watching |",
+             "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
+    for seed, f in runs.items():
+        c = f["coins"]
+        lines.append(f"| {seed} | {clock(f['tutorial'])} | {clock(f['tower'])} | {f['won']} |"
+                     f" {','.join(map(str, f['lost'])) or '-'} | {f['tense']} | {f['gemsEarned']} | {f['gemsSpent']} |"
+                     f" {f['sales']} | {c['sale']:.0f} | {c['chest']:.0f} | {c['wave']:.0f} | {c['other']:.0f} |"
+                     f" {f['watching']:.0%} |")
+    fs = list(runs.values())
+    lines += ["", f"median: {median([f['won'] for f in fs])} waves won, "
+              f"{sum(len(f['lost']) for f in fs)} waves lost in {len(fs)} runs, "
+              f"{median([f['tense'] for f in fs])} tense waves after wave 5, "
+              f"gems spent {median([f['gemsSpent'] for f in fs])} of {median([f['gemsEarned'] for f in fs])}, "
+              f"{median([f['sales'] for f in fs])} sales, watching {median([f['watching'] for f in fs]):.0%}", ""]
+    return lines
+
+
+def plot_tension(docs, all_runs):
+    fig, ax = plt.subplots(figsize=(10, 5))
+    for profile, runs in all_runs.items():
+        by_wave = {}
+        for f in runs.values():
+            for i, share in enumerate(f["tension"]):
+                by_wave.setdefault(i + 1, []).append(share)
+        xs = sorted(by_wave)
+        ax.plot(xs, [median(by_wave[x]) for x in xs], label=f"{profile} (median)", linewidth=1.5)
+        if profile == "good":
+            for x in xs:
+                ax.scatter([x] * len(by_wave[x]), by_wave[x], s=5, alpha=0.3, color="tab:blue")
+    ax.axhline(NEAR_GATE, color="grey", linestyle="--", linewidth=0.8)
+    ax.set_xlabel("wave played (restarts included)")
+    ax.set_ylabel("furthest enemy's share of the road")
+    ax.set_ylim(0, 1.05)
+    ax.legend(fontsize=8)
+    ax.set_title("Tension per wave: how near the furthest enemy came to the gate (dots: good, per seed)")
     fig.tight_layout()
-    fig.savefig(os.path.join(out, "counts.png"), dpi=100)
+    fig.savefig(os.path.join(docs, "balance-tension.png"), dpi=100)
     plt.close(fig)
 
 
-def plot_waves(out, runs):
-    per_wave = [[] for _ in range(WAVES)]
-    for run in runs.values():
-        won = run.get("waveWon", [])
-        for i in range(min(WAVES, len(won))):
-            per_wave[i].append((won[i] - (won[i - 1] if i else 0)) / 60)
-    fig, ax = plt.subplots(figsize=(10, 5))
-    filled = [(i + 1, w) for i, w in enumerate(per_wave) if w]
-    if filled:
-        ax.boxplot([w for _, w in filled], positions=[i for i, _ in filled], widths=0.6)
-        for i, w in filled:
-            ax.scatter([i] * len(w), w, s=8, alpha=0.5, color="tab:blue")
-    ax.set_xlabel("wave")
-    ax.set_ylabel("simulated minutes since the wave before")
-    ax.set_title(f"Time to win each wave over {len(runs)} seeds")
-    ax.set_xticks(range(1, WAVES + 1))
+def plot_income(docs, all_runs):
+    fig, ax = plt.subplots(figsize=(8, 5))
+    names = list(all_runs)
+    bottom = [0.0] * len(names)
+    for source in SOURCES:
+        values = [median([f["coins"][source] for f in all_runs[p].values()]) for p in names]
+        ax.bar(names, values, bottom=bottom, label=source)
+        bottom = [b + v for b, v in zip(bottom, values)]
+    ax.set_ylabel("coins an hour (median over the seeds)")
+    ax.legend(fontsize=8)
+    ax.set_title("Income by source")
     fig.tight_layout()
-    fig.savefig(os.path.join(out, "waves.png"), dpi=100)
+    fig.savefig(os.path.join(docs, "balance-income.png"), dpi=100)
+    plt.close(fig)
+
+
+def plot_watching(docs, all_runs):
+    fig, ax = plt.subplots(figsize=(8, 5))
+    names = list(all_runs)
+    ax.boxplot([[f["watching"] * 100 for f in all_runs[p].values()] for p in names], labels=names)
+    ax.axhline(100 / 3, color="grey", linestyle="--", linewidth=0.8)
+    ax.set_ylabel("% of the simulated time watching waves")
+    ax.set_title("Time share watching waves (dashed: a third)")
+    fig.tight_layout()
+    fig.savefig(os.path.join(docs, "balance-watching.png"), dpi=100)
     plt.close(fig)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("out")
+    parser.add_argument("--docs", default="docs")
     parser.add_argument("--first", type=int, default=1)
     parser.add_argument("--seeds", type=int, default=20)
+    parser.add_argument("--minutes", default="60")
+    parser.add_argument("--profiles", default="good,one-tower,tools-first,hoarder")
     args = parser.parse_args()
 
-    runs, missed = {}, []
-    for seed in range(args.first, args.first + args.seeds):
-        run = load(args.out, seed)
-        if run is None:
-            missed.append(f"seed {seed}: no run")
-            continue
-        runs[seed] = run
-        missed += check(seed, run)
+    all_runs, missed = {}, []
+    for profile in args.profiles.split(","):
+        runs = {}
+        for seed in range(args.first, args.first + args.seeds):
+            run = load(os.path.join(args.out, profile, f"seed-{seed}.json"))
+            if run is None:
+                missed.append(f"{profile} seed {seed}: no run")
+                continue
+            runs[seed] = figures(run)
+            missed += missed_targets(profile, seed, runs[seed])
+        all_runs[profile] = runs
 
-    print(f"{'seed':>4} {'tutorial':>8} {'tower':>6} " + " ".join(f"{'w' + str(i):>5}" for i in range(1, WAVES + 1))
-          + f" {'lost':>4} {'wall s':>6}")
-    for seed, run in runs.items():
-        won = run.get("waveWon", [])
-        cells = [clock(won[i]) if i < len(won) else "-" for i in range(WAVES)]
-        print(f"{seed:>4} {clock(run.get('tutorialDone')):>8} {clock(run.get('firstTower')):>6} "
-              + " ".join(f"{c:>5}" for c in cells)
-              + f" {len(run.get('defeats', [])):>4} {run.get('wallSeconds', 0):>6.1f}")
-    if runs:
-        towers = sorted(r["firstTower"] for r in runs.values() if r.get("firstTower") is not None)
-        if towers:
-            print(f"first tower: {clock(towers[0])} to {clock(towers[-1])}, median {clock(towers[len(towers) // 2])}")
-        for i in range(WAVES):
-            took = sorted(r["waveWon"][i] - (r["waveWon"][i - 1] if i else 0)
-                          for r in runs.values() if len(r.get("waveWon", [])) > i)
-            if took:
-                print(f"wave {i + 1:>2}: won by {len(took)} of {len(runs)}, took {clock(took[0])} to {clock(took[-1])},"
-                      f" median {clock(took[len(took) // 2])}")
-        if args.first in runs:
-            plot_counts(args.out, args.first)
-        plot_waves(args.out, runs)
-        print(f"plots: {os.path.join(args.out, 'counts.png')} {os.path.join(args.out, 'waves.png')}")
-    if missed:
-        print("targets missed:")
-        for m in missed:
-            print("  " + m)
-        return 1
-    print("every target met")
-    return 0
+    # The hoarder leaves income on the table: it must show, in fewer waves won or
+    # more waves near the gate than the good player's.
+    if all_runs.get("good") and all_runs.get("hoarder"):
+        good, hoard = all_runs["good"].values(), all_runs["hoarder"].values()
+        fewer = median([f["won"] for f in hoard]) < median([f["won"] for f in good])
+        nearer = median([f["tense"] for f in hoard]) > median([f["tense"] for f in good])
+        if not (fewer or nearer):
+            missed.append("hoarder: neither fewer waves won nor more waves near the gate than good (medians)")
+
+    lines = [f"# Balance: {args.seeds} seeds from {args.first}, {args.minutes} simulated minutes each", "",
+             "Written by `scripts/balance`. *tense*: waves after wave 5 whose furthest enemy passed "
+             f"{NEAR_GATE:.0%} of the road; *lost*: the waves lost (each loss resets the village); coins an hour "
+             "by where they came from; *watching*: the share of the time a wave ran.", ""]
+    for profile, runs in all_runs.items():
+        if runs:
+            lines += table(profile, runs)
+    lines += ["## Targets", ""] + ([f"- missed: {m}" for m in missed] or ["- every target met"]) + [""]
+    os.makedirs(args.docs, exist_ok=True)
+    with open(os.path.join(args.docs, "balance.md"), "w") as f:
+        f.write("\n".join(lines))
+    print("\n".join(lines))
+    if any(all_runs.values()):
+        plot_tension(args.docs, all_runs)
+        plot_income(args.docs, all_runs)
+        plot_watching(args.docs, all_runs)
+        print("written: " + ", ".join(os.path.join(args.docs, n) for n in
+                                      ("balance.md", "balance-tension.png", "balance-income.png",
+                                       "balance-watching.png")))
+    return 1 if missed else 0
 
 
 if __name__ == "__main__":

@@ -27,9 +27,31 @@ int32_t Total(const WorldView& v) {
     return t;
 }
 
+constexpr const char* kProfileNames[] = {"good", "one-tower", "tools-first", "hoarder"};
+// The level every tool reaches before a tools-first player builds again: two
+// levels each, about half an hour's income of the shipped tuning.
+constexpr int32_t kToolsFirstLevel = 2;
+
 }  // namespace
 
-BotPlayer::BotPlayer(eng::TouchSimulator& fingers, eng::Vec2 screen) : fingers_(fingers), screen_(screen) {}
+std::optional<Profile> ProfileNamed(const std::string& name) {
+    for (size_t i = 0; i < std::size(kProfileNames); ++i)
+        if (name == kProfileNames[i]) return static_cast<Profile>(i);
+    return std::nullopt;
+}
+
+const char* NameOf(Profile profile) { return kProfileNames[static_cast<size_t>(profile)]; }
+
+BotPlayer::BotPlayer(eng::TouchSimulator& fingers, eng::Vec2 screen, Profile profile)
+    : fingers_(fingers), screen_(screen), profile_(profile) {}
+
+bool BotPlayer::SavingForTools(const WorldView& view) const {
+    // The tutorial's plots come first: it asks for them, and without them there is no tower.
+    if (profile_ != Profile::ToolsFirst || view.tutorialRunning || view.TowerLevels() == 0) return false;
+    for (const ToolState* t : {&view.axe, &view.pickaxe, &view.stack})
+        if (t->level < kToolsFirstLevel && t->nextPrice > 0) return true;
+    return false;
+}
 
 std::vector<std::string> BotPlayer::TakeEvents() {
     std::vector<std::string> out;
@@ -123,14 +145,20 @@ bool BotPlayer::EnterZone(const Zone& zone, const WorldView& view, double now) {
 const Plot* BotPlayer::Target(const WorldView& view) const {
     const Plot* best = nullptr;
     for (const Plot& p : view.plots)
-        if (p.open && p.MissingTotal() > 0 && (!best || p.MissingTotal() < best->MissingTotal())) best = &p;
+        if (Allowed(view, p) && p.MissingTotal() > 0 && (!best || p.MissingTotal() < best->MissingTotal())) best = &p;
     return best;
+}
+
+bool BotPlayer::Allowed(const WorldView& view, const Plot& plot) const {
+    if (!plot.open || SavingForTools(view)) return false;
+    // A tower plot not yet begun is a second tower once any tower stands.
+    return profile_ != Profile::OneTower || !plot.tower || plot.level > 0 || view.TowerLevels() == 0;
 }
 
 Counts BotPlayer::NeedOfAll(const WorldView& view) const {
     Counts need{};
     for (const Plot& p : view.plots)
-        if (p.open)
+        if (Allowed(view, p))
             for (size_t t = 0; t < need.size(); ++t)
                 need[t] += p.missing[t];
     return need;
@@ -197,6 +225,7 @@ int BotPlayer::BestUpgrade(const WorldView& view) const {
 }
 
 bool BotPlayer::ShouldSell(const WorldView& view, const Plot* target) const {
+    if (profile_ == Profile::Hoarder) return false;
     // Surplus is what the cheapest plot does not take: it is sold once it fills
     // the stack, or at once when that plot waits for coins.
     const bool full = view.stackUsed >= view.stackCapacity && view.stackCapacity > 0;
@@ -399,7 +428,7 @@ void BotPlayer::Act(const WorldView& view, double now) {
     // A chest close by.
     const eng::Vec2* chest = nullptr;
     for (const eng::Vec2& c : view.chests)
-        if (eng::Vec2::Distance(c, view.player) < kChestReach &&
+        if (profile_ != Profile::Hoarder && eng::Vec2::Distance(c, view.player) < kChestReach &&
             (!chest || eng::Vec2::Distance(c, view.player) < eng::Vec2::Distance(*chest, view.player)))
             chest = &c;
     if (chest) {
@@ -456,7 +485,8 @@ void BotPlayer::Act(const WorldView& view, double now) {
     const Plot* deliverTo = target && takes(*target) ? target : nullptr;
     if (!deliverTo && full)
         for (const Plot& p : view.plots)
-            if (p.open && takes(p) && (!deliverTo || p.MissingTotal() < deliverTo->MissingTotal())) deliverTo = &p;
+            if (Allowed(view, p) && takes(p) && (!deliverTo || p.MissingTotal() < deliverTo->MissingTotal()))
+                deliverTo = &p;
     bool covered = target != nullptr;
     if (target)
         for (int t = 0; t < kHarvestable; ++t)

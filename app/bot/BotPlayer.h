@@ -11,6 +11,7 @@
 // still misses until the stack is full, deliver it, sell what no plot needs, and
 // buy the tool level that pays for itself soonest.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,23 @@ class TouchSimulator;
 
 namespace stackstead::bot {
 
+// How the bot plays: `Good` as a sensible player; the others each leave out one
+// part of that on purpose, so that a tuning can be judged by what the gap costs.
+enum class Profile {
+    Good,
+    OneTower,    // never starts a second tower
+    ToolsFirst,  // after the tutorial, every coin goes to the blacksmith until each tool has two levels
+    Hoarder,     // never sells at the merchant, never opens a chest
+};
+
+// "good", "one-tower", "tools-first", "hoarder"; nullopt for any other word.
+std::optional<Profile> ProfileNamed(const std::string& name);
+const char* NameOf(Profile profile);
+
 class BotPlayer {
 public:
     // `screen` is the screen's size in pixels.
-    BotPlayer(eng::TouchSimulator& fingers, eng::Vec2 screen);
+    BotPlayer(eng::TouchSimulator& fingers, eng::Vec2 screen, Profile profile = Profile::Good);
 
     // One decision, at `now` simulated seconds, from what `view` shows.
     void Act(const WorldView& view, double now);
@@ -66,8 +80,14 @@ private:
     void DoSell(const WorldView& view, const Plot* target, double now);
     void DoUpgrade(const WorldView& view, int tool, double now);
 
+    // True while a tools-first player still has levels to buy and builds nothing.
+    bool SavingForTools(const WorldView& view) const;
+    // Whether this player builds on `plot` now: open, and not left out by the profile.
+    bool Allowed(const WorldView& view, const Plot& plot) const;
+
     eng::TouchSimulator& fingers_;
     eng::Vec2 screen_;
+    Profile profile_;
     std::string doing_ = "starting";
     std::vector<std::string> events_;
 

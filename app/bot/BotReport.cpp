@@ -22,6 +22,10 @@ std::string Clock(double seconds) {
 
 const char* kToolNames[3] = {"axe", "pickaxe", "stack"};
 
+// Seconds after the player was last at a sale, chest or reward that a coin
+// still landing counts as paid by it: the flights take about a second.
+constexpr double kCoinFlightSeconds = 8;
+
 // Names with their numbers in number order ("Property -1", "Property 2", "Property
 // 10"), so that the timeline's columns stand as the village numbers its plots.
 bool NumberOrder(const std::string& a, const std::string& b) {
@@ -62,9 +66,19 @@ void BotReport::Observe(const WorldView& view, double now) {
     const bool lose = view.loseRestart.usable;
     if (lose && !loseShown_) {
         milestones_.defeats.push_back({now, view.waveCount + 1, view.TowerLevels() > 0});
+        milestones_.waves.push_back({view.waveCount + 1, waveRunning_ ? waveFurthest_ : 1, false});
+        waveRunning_ = false;
         Note("wave " + std::to_string(view.waveCount + 1) + " lost");
     }
     loseShown_ = lose;
+    if (seen_ && (view.waveActive || view.inWaveMode || last_.waveActive))
+        milestones_.watchingSeconds += now - lastNow_;
+    if (view.waveActive && !waveRunning_) {
+        waveRunning_ = true;
+        waveFurthest_ = 0;
+    }
+    if (waveRunning_) waveFurthest_ = std::max(waveFurthest_, view.furthestEnemy);
+    Income(view, now);
     if (seen_ && view.plots.size() == last_.plots.size()) {
         for (size_t i = 0; i < view.plots.size(); ++i) {
             const Plot& p = view.plots[i];
@@ -79,13 +93,44 @@ void BotReport::Observe(const WorldView& view, double now) {
             if (now3[i]->level > was3[i]->level)
                 Note(std::string("upgraded ") + kToolNames[i] + " to level " + std::to_string(now3[i]->level));
         if (view.waveCount > last_.waveCount) {
+            milestones_.waves.push_back({view.waveCount, waveFurthest_, true});
+            waveRunning_ = false;
             Note("wave " + std::to_string(view.waveCount) + " won");
             while (static_cast<int32_t>(milestones_.waveWon.size()) < view.waveCount)
                 milestones_.waveWon.push_back(now);
         }
     }
     last_ = view;
+    lastNow_ = now;
     seen_ = true;
+}
+
+void BotReport::Income(const WorldView& view, double now) {
+    if (view.resultShown) {
+        source_ = CoinSource::Wave;
+        sourceAt_ = now;
+    } else if (view.merchantPanel) {
+        source_ = CoinSource::Sale;
+        sourceAt_ = now;
+    } else if (seen_ && view.chests.size() < last_.chests.size()) {
+        source_ = CoinSource::Chest;
+        sourceAt_ = now;
+    }
+    // A restart starts a new village: its counts are no income and no spending.
+    const bool reset = view.PropertyLevels() < last_.PropertyLevels() || view.waveCount < last_.waveCount;
+    if (!seen_ || reset) return;
+    const int64_t coins = static_cast<int64_t>(view.counts[3]) - last_.counts[3];
+    const int64_t gems = static_cast<int64_t>(view.counts[4]) - last_.counts[4];
+    if (coins > 0) {
+        const bool recent = sourceAt_ >= 0 && now - sourceAt_ <= kCoinFlightSeconds;
+        milestones_.coinsFrom[static_cast<size_t>(recent ? source_ : CoinSource::Other)] += coins;
+    } else {
+        milestones_.coinsSpent -= coins;
+    }
+    if (gems > 0)
+        milestones_.gemsEarned += gems;
+    else
+        milestones_.gemsSpent -= gems;
 }
 
 void BotReport::Header(const WorldView& view) {
@@ -99,7 +144,10 @@ void BotReport::Header(const WorldView& view) {
     timeline_ << ",stack";
     for (const std::string& n : plotNames_)
         timeline_ << ',' << n;
-    timeline_ << ",axe,pickaxe,stack_level,wave,events\n";
+    timeline_ << ",axe,pickaxe,stack_level,wave,furthest,gems_spent";
+    for (const char* source : kCoinSourceNames)
+        timeline_ << ",coins_" << source;
+    timeline_ << ",events\n";
 }
 
 void BotReport::Row(const WorldView& view, int64_t second) {
@@ -119,8 +167,13 @@ void BotReport::Row(const WorldView& view, int64_t second) {
             if (p.name == name) level = p.level;
         timeline_ << ',' << level;
     }
+    char furthest[16];
+    std::snprintf(furthest, sizeof furthest, "%.3f", static_cast<double>(waveFurthest_));
     timeline_ << ',' << view.axe.level << ',' << view.pickaxe.level << ',' << view.stack.level << ',' << view.waveCount
-              << ",\"";
+              << ',' << furthest << ',' << milestones_.gemsSpent;
+    for (int64_t coins : milestones_.coinsFrom)
+        timeline_ << ',' << coins;
+    timeline_ << ",\"";
     for (size_t i = 0; i < pending_.size(); ++i)
         timeline_ << (i ? "; " : "") << pending_[i];
     timeline_ << "\"\n";
@@ -160,6 +213,17 @@ bool BotReport::WriteSummary(const std::string& path, const std::string& outcome
     for (const Defeat& d : milestones_.defeats)
         defeats.push_back({{"at", d.at}, {"wave", d.wave}, {"towerStanding", d.towerStanding}});
     j["defeats"] = defeats;
+    nlohmann::json waves = nlohmann::json::array();
+    for (const WaveTension& w : milestones_.waves)
+        waves.push_back({{"wave", w.wave}, {"furthest", w.furthest}, {"won", w.won}});
+    j["waves"] = waves;
+    for (size_t i = 0; i < milestones_.coinsFrom.size(); ++i)
+        j["coinsFrom"][kCoinSourceNames[i]] = milestones_.coinsFrom[i];
+    j["coinsSpent"] = milestones_.coinsSpent;
+    j["sales"] = milestones_.sales;
+    j["gemsEarned"] = milestones_.gemsEarned;
+    j["gemsSpent"] = milestones_.gemsSpent;
+    j["watchingSeconds"] = milestones_.watchingSeconds;
     return WriteWholeFile(path, j.dump(2) + "\n", "the summary", error);
 }
 

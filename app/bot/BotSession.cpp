@@ -48,7 +48,7 @@ Outcome BotSession::Run(std::ostream& progressOut) {
     GameApp app;
     if (!app.Start(config_.game, error)) return finish(Outcome::StartFailed, error);
     const eng::Vec2 screen = eng::InputSystem::Of(app.world()).screenSize();
-    BotPlayer player(app.fingers(), screen);
+    BotPlayer player(app.fingers(), screen, config_.profile);
     DeadEndDetector deadEnd(config_.deadEndSeconds);
     WorldView view;
 

@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "app/bot/BotPlayer.h"
 #include "app/bot/BotReport.h"
 #include "app/common/GameApp.h"
 
@@ -22,6 +23,7 @@ struct SessionConfig {
     std::string timelinePath;     // empty: none
     bool progress = false;        // a bar on `progressOut`
     bool trace = false;           // each change of what the bot does, on `progressOut`
+    Profile profile = Profile::Good;
 };
 
 enum class Outcome { Done, TimeUp, DeadEnd, StartFailed, ReportFailed };

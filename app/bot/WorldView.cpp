@@ -11,6 +11,7 @@
 #include "game/core/Tool.h"
 #include "game/defence/EnemySpawner.h"
 #include "game/defence/Flag.h"
+#include "game/defence/PathFollow.h"
 #include "game/defence/Tower.h"
 #include "game/economy/Blacksmith.h"
 #include "game/economy/Builder.h"
@@ -249,6 +250,16 @@ bool WorldView::Read(eng::World& world) {
             waveActive = spawner->isWaveActive;
             enemiesLeft = spawner->currentEnemyCount;
         }
+    for (game::PathFollow* enemy : world.FindObjectsOfType<game::PathFollow>()) {
+        if (enemy->isDead || enemy->dying()) continue;
+        float share = 1;  // off the road: at the entrance, attacking
+        if (enemy->onPath) {
+            const eng::Path* route = enemy->enemyRoute.get();
+            if (!route || route->Length() <= 0) continue;
+            share = std::clamp(enemy->distanceTravelled / route->Length(), 0.0f, 1.0f);
+        }
+        furthestEnemy = std::max(furthestEnemy, share);
+    }
     if (auto* manager = world.FindObjectOfType<game::GameManager>()) levelStarted = manager->levelStarted();
 
     mainMenu = Shown(world, "Screens/MainMenu");

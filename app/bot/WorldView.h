@@ -100,6 +100,9 @@ public:
     bool waveActive = false;
     bool inWaveMode = false;
     int32_t enemiesLeft = 0;
+    // How far along the road the furthest living enemy is, from 0 at its start to
+    // 1 at the village entrance; -1 when no enemy walks.
+    float furthestEnemy = -1;
 
     // Screens and their buttons.
     bool mainMenu = false;

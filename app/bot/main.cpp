@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bot/BotPlayer.h"
 #include "app/bot/BotSession.h"
 #include "app/common/GameApp.h"
 #include "app/common/Options.h"
@@ -33,7 +34,14 @@ stackstead::Options BotOptions() {
         .Real("--minutes", "M", 0.01, 1000, "simulated minutes at most", "60")
         .Whole("--waves", "N", 0, 1000, "stop once N waves are won; 0 plays out the minutes", "10")
         .Real("--dead-end", "SECONDS", 1, 100000, "simulated seconds without any rise that end the run", "300")
-        .Text("--timeline", "FILE", "a CSV row every simulated second: counts, stack, levels, wave, events")
+        .Choice("--profile", "WHO", {"good", "one-tower", "tools-first", "hoarder"},
+                "how it plays: well; never a second tower; after the tutorial, two levels of every tool before any "
+                "building; never "
+                "selling or opening a chest",
+                "good")
+        .Text("--timeline", "FILE",
+              "a CSV row every simulated second: counts, stack, levels, wave, the wave's furthest enemy, gems "
+              "spent, coins by source, events")
         .Text("--summary", "FILE", "the milestones as JSON")
         .Flag("--progress", "draw the progress bar even when standard error is no terminal")
         .Flag("--no-progress", "no progress bar")
@@ -59,6 +67,7 @@ int main(int argc, char** argv) {
     ReadGameOptions(o, config.game);
     config.frameDelta = o.Given("--dt") ? o.RealOf("--dt") : 1.0 / 60;
     config.trace = o.Given("--trace");
+    config.profile = *bot::ProfileNamed(o.TextOf("--profile"));
     config.maxSeconds = o.RealOf("--minutes") * 60;
     config.wavesWanted = static_cast<int32_t>(o.WholeOf("--waves"));
     config.deadEndSeconds = o.RealOf("--dead-end");

@@ -5,9 +5,11 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "app/bot/BotPlayer.h"
 #include "app/bot/BotReport.h"
 #include "app/bot/BotSession.h"
 #include "app/bot/DeadEndDetector.h"
@@ -40,26 +42,45 @@ WorldView Village() {
 }  // namespace
 
 // From no save, by touches alone: the intro tour, the tutorial, the first tower,
-// and its first wave won, with no defeat on the way. About a simulated minute and
-// a half; well under a second of wall time on a release build, a few on a debug one.
-TEST(Bot, PlaysFromNoSaveToTheFirstWonWave) {
-    testing_support::TempDir data;
-    eng::ScopedLogCapture quiet;
-    stackstead::bot::SessionConfig config;
-    config.game.assets = STACKSTEAD_SOURCE_DIR "/assets";
-    config.game.dataDir = data.path();
-    config.maxSeconds = 300;
-    config.wavesWanted = 1;
-    stackstead::bot::BotSession session(config);
-    std::ostringstream bar;
-    ASSERT_EQ(session.Run(bar), stackstead::bot::Outcome::Done) << session.message();
-    const auto& m = session.report().milestones();
-    ASSERT_TRUE(m.firstTower) << "no tower was built";
-    ASSERT_TRUE(m.tutorialDone) << "the tutorial did not end";
-    ASSERT_EQ(m.waveWon.size(), 1u);
-    EXPECT_LE(*m.firstTower, m.waveWon[0]);
-    EXPECT_LE(*m.tutorialDone, m.waveWon[0] + 1);
-    EXPECT_TRUE(m.defeats.empty());
+// and its first wave won, with no defeat on the way, whoever plays: each profile
+// leaves the tutorial's plots alone. About a simulated minute and a half a run;
+// well under a second of wall time on a release build, a few on a debug one.
+TEST(Bot, EveryProfilePlaysFromNoSaveToTheFirstWonWave) {
+    using stackstead::bot::Profile;
+    for (const char* name : {"good", "one-tower", "tools-first", "hoarder"}) {
+        SCOPED_TRACE(name);
+        const std::optional<Profile> profile = stackstead::bot::ProfileNamed(name);
+        ASSERT_TRUE(profile);
+        EXPECT_STREQ(stackstead::bot::NameOf(*profile), name);
+        testing_support::TempDir data;
+        eng::ScopedLogCapture quiet;
+        stackstead::bot::SessionConfig config;
+        config.game.assets = STACKSTEAD_SOURCE_DIR "/assets";
+        config.game.dataDir = data.path();
+        config.maxSeconds = 300;
+        config.wavesWanted = 1;
+        config.profile = *profile;
+        stackstead::bot::BotSession session(config);
+        std::ostringstream bar;
+        ASSERT_EQ(session.Run(bar), stackstead::bot::Outcome::Done) << session.message();
+        const auto& m = session.report().milestones();
+        ASSERT_TRUE(m.firstTower) << "no tower was built";
+        ASSERT_TRUE(m.tutorialDone) << "the tutorial did not end";
+        ASSERT_EQ(m.waveWon.size(), 1u);
+        EXPECT_LE(*m.firstTower, m.waveWon[0]);
+        EXPECT_LE(*m.tutorialDone, m.waveWon[0] + 1);
+        EXPECT_TRUE(m.defeats.empty());
+        ASSERT_EQ(m.waves.size(), 1u);
+        EXPECT_TRUE(m.waves[0].won);
+        EXPECT_GT(m.waves[0].furthest, 0) << "the first wave's enemies were never seen on the road";
+        EXPECT_GT(m.watchingSeconds, 0);
+        if (*profile == Profile::Hoarder) {
+            EXPECT_EQ(m.sales, 0);
+            EXPECT_EQ(m.coinsFrom[static_cast<size_t>(stackstead::bot::CoinSource::Chest)], 0);
+        }
+    }
+    EXPECT_FALSE(stackstead::bot::ProfileNamed("Good"));
+    EXPECT_FALSE(stackstead::bot::ProfileNamed(""));
 }
 
 TEST(Bot, DeadEndIsNoRiseForThePatienceWhateverFalls) {
@@ -188,4 +209,98 @@ TEST(Bot, ATimelineOrSummaryThatCannotBeWrittenToTheEndIsAnError) {
     EXPECT_TRUE(good.WriteSummary(summary, "won 1 waves", 90, 1, error)) << error;
     EXPECT_NE(testing_support::ReadText(summary).find("\"outcome\": \"won 1 waves\""), std::string::npos);
     EXPECT_NE(testing_support::ReadText(timeline).find("second,"), std::string::npos);
+}
+
+// Tension, income by source, gems spent and the time watching, read off looks as
+// a run would give them: coins land a few looks after what paid them, and a
+// restart's fresh counts are neither income nor spending.
+TEST(Bot, ReportPutsEachWavesFurthestEnemyAndEachCoinToItsSource) {
+    using stackstead::bot::CoinSource;
+    const std::string path = ::testing::TempDir() + "bot-income.csv";
+    stackstead::bot::Milestones m;
+    {
+        BotReport report;
+        std::string error;
+        ASSERT_TRUE(report.OpenTimeline(path, error)) << error;
+        WorldView v = Village();
+        v.plots[0].level = 1;
+        v.counts = {0, 0, 0, 10, 5};
+        v.chests = {{4, 4}};
+        double now = 0;
+        auto look = [&](double seconds) {
+            now += seconds;
+            report.Observe(v, now);
+        };
+        look(0);
+        // Wave 1: the enemies walk to 0.55 of the road, then fall back as they die.
+        v.waveActive = true;
+        for (float share : {0.1f, 0.55f, 0.3f, -1.0f}) {
+            v.furthestEnemy = share;
+            look(1);
+        }
+        v.waveActive = false;
+        v.waveCount = 1;
+        v.resultShown = true;
+        look(1);
+        v.resultShown = false;
+        v.counts[3] += 7;  // the reward's coins land after the panel closed
+        v.counts[4] += 2;
+        look(2);
+        v.merchantPanel = true;
+        look(1);
+        v.merchantPanel = false;
+        v.counts[3] += 4;
+        look(1);
+        v.chests.clear();
+        look(1);
+        v.counts[3] += 3;
+        look(1);
+        v.counts[3] += 1;  // long after anything that pays
+        look(30);
+        v.counts[3] -= 20;
+        v.counts[4] -= 6;
+        look(1);
+        report.Row(v, 50);
+        // Wave 2 reaches the gate and is lost; the restart's new village counts nothing.
+        v.waveActive = true;
+        v.furthestEnemy = 0.9f;
+        look(1);
+        v.furthestEnemy = 1;
+        look(1);
+        v.waveActive = false;
+        v.loseRestart.usable = true;
+        look(1);
+        v = Village();
+        v.counts = {0, 0, 0, 0, 10};
+        look(1);
+        m = report.milestones();
+    }  // the timeline is complete once the report is gone
+
+    ASSERT_EQ(m.waves.size(), 2u);
+    EXPECT_EQ(m.waves[0].wave, 1);
+    EXPECT_FLOAT_EQ(m.waves[0].furthest, 0.55f);
+    EXPECT_TRUE(m.waves[0].won);
+    EXPECT_EQ(m.waves[1].wave, 2);
+    EXPECT_FLOAT_EQ(m.waves[1].furthest, 1);
+    EXPECT_FALSE(m.waves[1].won);
+    EXPECT_EQ(m.coinsFrom[static_cast<size_t>(CoinSource::Wave)], 7);
+    EXPECT_EQ(m.coinsFrom[static_cast<size_t>(CoinSource::Sale)], 4);
+    EXPECT_EQ(m.coinsFrom[static_cast<size_t>(CoinSource::Chest)], 3);
+    EXPECT_EQ(m.coinsFrom[static_cast<size_t>(CoinSource::Other)], 1);
+    EXPECT_EQ(m.coinsSpent, 20);
+    EXPECT_EQ(m.gemsEarned, 2);
+    EXPECT_EQ(m.gemsSpent, 6);
+    // Four looks of wave 1 and the one that saw it end, two of wave 2 and its end.
+    EXPECT_DOUBLE_EQ(m.watchingSeconds, 4 + 1 + 2 + 1);
+
+    std::ifstream in(path);
+    std::string header, row;
+    std::getline(in, header);
+    std::getline(in, row);
+    EXPECT_NE(header.find(",wave,furthest,gems_spent,coins_sale,coins_chest,coins_wave,coins_other,events"),
+              std::string::npos)
+        << header;
+    EXPECT_NE(row.find(",1,0.550,6,4,3,7,1,\""), std::string::npos) << row;
+    in.close();
+    std::remove(path.c_str());
 }
