@@ -44,9 +44,28 @@ void Joystick::Update() {
     if (onboardActive) return;
     auto& in = eng::InputSystem::Of(world());
     if (in.touchCount() == 0) return;
-    const eng::Touch& t = in.GetTouch(0);
-    eng::Vec3 point{t.position.x, t.position.y, 0};
-    switch (t.phase) {
+    // The finger that put the ring down steers until it lifts, wherever it sits in
+    // the list: with a second finger resting, lifting the first would otherwise
+    // make the resting one touch 0 and steer from the old ring at full deflection.
+    const eng::Touch* t = steeringFinger_ ? in.FindTouch(*steeringFinger_) : nullptr;
+    if (steeringFinger_ && !t) {
+        // Its end was never seen (a frame skipped while blocked): it has lifted.
+        steeringFinger_.reset();
+        Third();
+    }
+    if (!t) {
+        // Only a finger going down takes the joystick (the first in the list when
+        // several do); one already resting waits until it lifts and touches again.
+        for (const eng::Touch& candidate : in.touches())
+            if (candidate.phase == eng::TouchPhase::Began) {
+                t = &candidate;
+                break;
+            }
+        if (!t) return;
+        steeringFinger_ = t->fingerId;
+    }
+    eng::Vec3 point{t->position.x, t->position.y, 0};
+    switch (t->phase) {
         case eng::TouchPhase::Began:
             First(point);
             break;
@@ -57,6 +76,7 @@ void Joystick::Update() {
         // tell; keeping its last input would walk the character on by itself.
         case eng::TouchPhase::Ended:
         case eng::TouchPhase::Canceled:
+            steeringFinger_.reset();
             Third();
             break;
         case eng::TouchPhase::Stationary:

@@ -1,8 +1,11 @@
 #pragma once
 // The floating joystick: where the first finger goes down a ring appears; dragging
 // moves a knob inside it and gives an input vector of length at most 1; lifting
-// the finger hides the ring and zeroes the input. One joystick exists, so its output
+// the finger hides the ring and zeroes the input. The finger that began it steers,
+// by its id, until it lifts; other fingers are ignored meanwhile. One joystick exists, so its output
 // is static and read each frame by the player's movement.
+
+#include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -44,6 +47,8 @@ private:
     void Third();
     void HandleInput(float magnitude, eng::Vec2 normalised);
     bool InRegion(eng::Vec3 point);
+
+    std::optional<int> steeringFinger_;  // the finger id that began the ring, while down
 };
 
 }  // namespace game

@@ -131,3 +131,39 @@ TEST(Joystick, WithoutItsAreaNoTouchIsTaken) {
     EXPECT_EQ(game::Joystick::input, Vec2{});
     EXPECT_FALSE(s.ring->activeSelf());
 }
+
+// The finger that put the ring down steers; a second one resting when it lifts does
+// not take over (it would steer from the old ring at full deflection), only a new
+// touch-down does.
+TEST(Joystick, OnlyTheFingerThatBeganTheRingSteers) {
+    Stick s;
+    float r = s.pixelsPerRadius();
+    s.Drag({540, 900}, {0, 0.5f * r});
+    s.fingers.Down(1, {900, 1500});  // resting
+    s.Frame();
+    s.fingers.MoveTo(1, {910, 1500});
+    s.Frame();
+    EXPECT_NEAR(game::Joystick::input.y, 0.5f, 1e-4f) << "a second finger moved the ring's input";
+    s.fingers.Up(0);
+    s.Frame();
+    EXPECT_EQ(game::Joystick::input, Vec2{});
+    s.fingers.MoveTo(1, {900, 1400});
+    s.Frame();
+    EXPECT_EQ(game::Joystick::input, Vec2{}) << "the resting finger took over";
+    EXPECT_FALSE(s.ring->activeSelf());
+
+    // A new finger going down while the other still rests takes the ring.
+    s.fingers.Down(2, {300, 600});
+    s.Frame();
+    s.fingers.MoveTo(2, {300 + 0.25f * r, 600});
+    s.Frame();
+    EXPECT_NEAR(game::Joystick::input.x, 0.25f, 1e-4f);
+    EXPECT_NEAR(game::Joystick::position.x, 300, 1e-3f);
+    s.fingers.Up(2);
+    s.Frame();
+    // The resting finger steers once it lifts and touches again.
+    s.fingers.Up(1);
+    s.Frame();
+    s.Drag({700, 800}, {-0.5f * r, 0});
+    EXPECT_NEAR(game::Joystick::input.x, -0.5f, 1e-4f);
+}
