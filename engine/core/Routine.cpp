@@ -15,6 +15,7 @@ namespace {
 constexpr double kTimeTolerance = 1e-6;
 }  // namespace
 
+#if ENG_ROUTINE_SYMMETRIC_TRANSFER
 co::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     co::coroutine_handle<promise_type> h) noexcept {
     auto& p = h.promise();
@@ -22,6 +23,20 @@ co::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     if (p.entry) p.entry->finished = true;
     return co::noop_coroutine();
 }
+#else
+void Routine::promise_type::FinalAwaiter::await_suspend(co::coroutine_handle<promise_type> h) noexcept {
+    auto& p = h.promise();
+    if (p.continuation) {
+        // The parent's co_await, still on the stack, sees the end and goes on.
+        if (p.runningInline) return;
+        // Resumed by the scheduler after a wait: the parent goes on from here, and
+        // may destroy this frame, which is suspended and not touched again.
+        p.continuation.resume();
+        return;
+    }
+    if (p.entry) p.entry->finished = true;
+}
+#endif
 
 void Routine::promise_type::unhandled_exception() {
     try {
@@ -35,6 +50,7 @@ void Routine::promise_type::unhandled_exception() {
     // A nested routine's parent goes on after its co_await.
 }
 
+#if ENG_ROUTINE_SYMMETRIC_TRANSFER
 co::coroutine_handle<> Routine::await_suspend(co::coroutine_handle<promise_type> parent) noexcept {
     auto& child = handle_.promise();
     child.entry = parent.promise().entry;
@@ -42,6 +58,19 @@ co::coroutine_handle<> Routine::await_suspend(co::coroutine_handle<promise_type>
     if (child.entry) child.entry->resumePoint = handle_;
     return handle_;
 }
+#else
+bool Routine::await_suspend(co::coroutine_handle<promise_type> parent) noexcept {
+    auto& child = handle_.promise();
+    child.entry = parent.promise().entry;
+    child.continuation = parent;
+    if (child.entry) child.entry->resumePoint = handle_;
+    child.runningInline = true;
+    handle_.resume();
+    // Stopping this routine meanwhile waits for the scheduler, so the child lives.
+    child.runningInline = false;
+    return !handle_.done();  // ended before a wait: the parent goes on at once
+}
+#endif
 
 bool RoutineHandle::IsRunning() const { return entry_ && entry_->live && entry_->generation == generation_; }
 

@@ -26,6 +26,17 @@
 #include "engine/core/SmallPool.h"
 #include "engine/core/Time.h"
 
+// Symmetric transfer (an await_suspend that returns the routine to run next) is a
+// tail call; the browser build for browsers without WebAssembly's tail calls has
+// none. There a nested routine runs from inside its parent's suspension, and one
+// that ends before its first wait hands control straight back, so that a parent
+// awaiting many quick children in a loop does not deepen the stack with each.
+#if defined(__wasm__) && !defined(__wasm_tail_call__)
+#define ENG_ROUTINE_SYMMETRIC_TRANSFER 0
+#else
+#define ENG_ROUTINE_SYMMETRIC_TRANSFER 1
+#endif
+
 namespace eng {
 
 class Component;
@@ -37,11 +48,18 @@ public:
     struct promise_type {
         RoutineEntry* entry = nullptr;        // the scheduled routine this frame belongs to
         co::coroutine_handle<> continuation;  // the awaiting parent, for nested routines
+#if !ENG_ROUTINE_SYMMETRIC_TRANSFER
+        bool runningInline = false;  // resumed by the parent's co_await, which goes on when it ends
+#endif
         Routine get_return_object() { return Routine{co::coroutine_handle<promise_type>::from_promise(*this)}; }
         co::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
+#if ENG_ROUTINE_SYMMETRIC_TRANSFER
             co::coroutine_handle<> await_suspend(co::coroutine_handle<promise_type> h) noexcept;
+#else
+            void await_suspend(co::coroutine_handle<promise_type> h) noexcept;
+#endif
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -71,7 +89,11 @@ public:
 
     // Awaiting a Routine runs it as a part of the awaiting one.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+#if ENG_ROUTINE_SYMMETRIC_TRANSFER
     co::coroutine_handle<> await_suspend(co::coroutine_handle<promise_type> parent) noexcept;
+#else
+    bool await_suspend(co::coroutine_handle<promise_type> parent) noexcept;
+#endif
     void await_resume() const noexcept {}
 
 private:
