@@ -65,7 +65,7 @@ bool GameApp::Start(const GameOptions& options, std::string& error) {
     game::RegisterAllComponents(registry);
     // Before the scenes name the clips, so that each voice has its clip's length.
     game::SynthesiseGameClips(eng::AudioClipLibrary::Global());
-    services_ = std::make_unique<game::Services>(options.dataDir, options.scratchData);
+    services_ = std::make_unique<game::Services>(options.dataDir, options.scratchData || options.settingsOutOfReach);
     game::InstallServices(services_.get());
     // Where the progress goes, for a player looking for it: a scratch folder's
     // name changes every run and says nothing, so only its kind is given.

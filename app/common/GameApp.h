@@ -22,6 +22,9 @@ struct GameOptions {
     std::filesystem::path assets;   // empty: found next to the program or the working folder
     std::filesystem::path dataDir;  // empty: the player's data folder
     bool scratchData = false;       // dataDir was made for this run and goes with it
+    // Nobody can put a settings file in dataDir (a browser's storage), so unset
+    // settings are no news, as in a scratch folder.
+    bool settingsOutOfReach = false;
     uint64_t seed = 1;
     int screenWidth = 1080, screenHeight = 1920;
     float pixelsPerPoint = 1;  // screen pixels per device-independent pixel (eng::UiRoster)

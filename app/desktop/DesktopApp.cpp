@@ -77,6 +77,20 @@ DesktopApp::~DesktopApp() {
     goneWatch_.reset();
 }
 
+bool DesktopApp::MakeGraphics(std::string& error) {
+    scene_ = std::make_unique<SceneRenderer>();
+    ui_ = std::make_unique<UiRenderer>();
+    target_ = std::make_unique<FrameTarget>();
+    return scene_->Init(error) && ui_->Init(options_.font, error);
+}
+
+bool DesktopApp::RebuildGraphics(std::string& error) {
+    scene_.reset();
+    ui_.reset();
+    target_.reset();
+    return MakeGraphics(error);
+}
+
 DesktopApp& DesktopApp::Of(GLFWwindow* window) { return *static_cast<DesktopApp*>(glfwGetWindowUserPointer(window)); }
 
 bool DesktopApp::Start(const DesktopOptions& options, const char* argv0, std::string& error) {
@@ -104,10 +118,7 @@ bool DesktopApp::Start(const DesktopOptions& options, const char* argv0, std::st
     glfwSwapInterval(measured ? 0 : 1);
 #endif
     glfwSetWindowUserPointer(window_, this);
-    scene_ = std::make_unique<SceneRenderer>();
-    ui_ = std::make_unique<UiRenderer>();
-    target_ = std::make_unique<FrameTarget>();
-    if (!scene_->Init(error) || !ui_->Init(options.font, error)) return false;
+    if (!MakeGraphics(error)) return false;
 
     glfwGetFramebufferSize(window_, &fbWidth_, &fbHeight_);
     GameOptions game = options.game;

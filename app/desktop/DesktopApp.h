@@ -60,9 +60,14 @@ public:
     void SetSafeArea(eng::ScreenInsets pixels);
     // Framebuffer pixels per point: the canvases' least unit size is measured in them.
     void SetPixelsPerPoint(float pixels);
+    // Every GL resource made anew on the current context, for one that lost them
+    // (a browser's restored WebGL context); false with `error` when it cannot.
+    bool RebuildGraphics(std::string& error);
 
 private:
     static DesktopApp& Of(GLFWwindow* window);
+    // The renderers and frame target: every GL resource the program makes.
+    bool MakeGraphics(std::string& error);
     void UpdateScreenSize();
     void SteerByKeys();
     void TogglePause();

@@ -10,6 +10,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/flow/CanvasManager.h"
+#include "game/flow/GameManager.h"
 
 namespace stackstead {
 
@@ -40,6 +42,19 @@ bool WebApp::Start(DesktopOptions options, const char* argv0, std::string& error
     ReadSafeArea(scale);
     ListenToInput();
     console_ = std::make_unique<Console>(app_.game(), 1.0f / 60.0f);
+    if (WebHaptics::Available()) {
+        app_.game().services().haptics.SetSink(&haptics_);
+    } else {
+        // A switch that could switch nothing on is not offered.
+        eng::GameObject* screens = app_.game().world().Find("Screens");
+        for (const char* name : {"MainMenu/HapticButton", "PauseMenu/HapticButton"}) {
+            if (eng::Transform* button = screens ? screens->transform.Find(name) : nullptr)
+                button->gameObject().SetActive(false);
+            else
+                eng::Log::Warning(std::string("stackstead: no Screens/") + name +
+                                  " to hide in a browser that cannot vibrate");
+        }
+    }
     dataSignature_ = DataSignature();
     return true;
 }
@@ -137,29 +152,56 @@ std::string WebApp::RunCommand(const std::string& line) {
     return answer;
 }
 
-void WebApp::SetHidden(bool hidden) {
-    if (!console_ || hidden == hidden_) return;
-    hidden_ = hidden;
+WebApp::~WebApp() { app_.game().services().haptics.SetSink(nullptr); }
+
+void WebApp::SetUnseen(Unseen reason, bool on) {
+    if (!console_) return;
+    unsigned now = on ? unseen_ | reason : unseen_ & ~static_cast<unsigned>(reason);
+    if (now == unseen_) return;
+    bool wasSeen = unseen_ == 0;
+    unseen_ = now;
     eng::World& world = app_.game().world();
-    if (hidden) {
-        // Fingers on a hidden page never see their release.
+    if (wasSeen) {
+        // Fingers under a cover or on a hidden page never see their release.
         fingers_.CancelAll();
+        PauseThePlay();
         world.SendApplicationFocus(false);
         world.SendApplicationPause(true);
-    } else {
+    } else if (unseen_ == 0) {
+        // Back with the pause menu up: the player resumes when ready.
         world.SendApplicationPause(false);
         world.SendApplicationFocus(true);
     }
     WriteThroughIfChanged();
 }
 
-void WebApp::PageHide() { SetHidden(true); }
+bool WebApp::GraphicsRestored() {
+    std::string error;
+    if (!app_.RebuildGraphics(error)) {
+        eng::Log::Error("stackstead: the graphics cannot be made again: " + error);
+        return false;
+    }
+    SetUnseen(kGraphicsLost, false);
+    return true;
+}
+
+void WebApp::PauseThePlay() {
+    game::GameManager* gm = game::GameManager::GetInstance();
+    if (!gm || gm->isGamePaused) return;
+    // Only from the game's own screen: the main menu, the results and the lose
+    // screen hold no play to pause.
+    const game::CanvasManager* cm = gm->canvasManager.get();
+    const game::CanvasController* shown = cm ? cm->Visible() : nullptr;
+    if (shown && shown->canvasType == game::CanvasType::GameUI) gm->Pause();
+}
 
 std::string WebApp::DataSignature() const {
     namespace fs = std::filesystem;
     std::string signature;
     std::error_code ec;
     for (fs::directory_iterator it(dataDir_, ec), end; !ec && it != end; it.increment(ec)) {
+        // The page's own files (its journal's sequence number) are not the game's changes.
+        if (it->path().filename().string().starts_with('.')) continue;
         std::error_code fileEc;
         auto size = it->file_size(fileEc);
         auto time = it->last_write_time(fileEc);

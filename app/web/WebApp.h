@@ -3,9 +3,11 @@
 // around it what only a browser has. The canvas is kept at its CSS size times the
 // device pixel ratio; touches and the mouse go to the fingers by html5 events
 // (GLFW's own mouse emulation of touches is switched off); the interface keeps
-// clear of the browser's safe-area insets (a notch); the page's visibility
-// and its going away become the application's focus and pause events; and the
-// data folder, an IndexedDB mount, is written through whenever its files change.
+// clear of the browser's safe-area insets (a notch); while the player cannot see
+// the game (a hidden tab, the page's turn-upright or lost-graphics cover) it is
+// paused as by its pause button, with the application's focus and pause events
+// (the save among them); the haptic impulses vibrate; and the data folder, an
+// IndexedDB mount, is written through whenever its files change.
 
 #include <memory>
 #include <string>
@@ -14,6 +16,7 @@
 #include "app/desktop/DesktopApp.h"
 #include "app/desktop/DesktopOptions.h"
 #include "app/web/WebFingers.h"
+#include "app/web/WebHaptics.h"
 
 namespace stackstead {
 
@@ -25,7 +28,11 @@ public:
     // pause and the page's end): about four times a second.
     static constexpr int kDataCheckFrames = 15;
 
+    // Why the player cannot see the game; any of them pauses it.
+    enum Unseen : unsigned { kHidden = 1, kTurned = 2, kGraphicsLost = 4 };
+
     WebApp() : fingers_(app_.game().fingers()) {}
+    ~WebApp();
     WebApp(const WebApp&) = delete;
     WebApp& operator=(const WebApp&) = delete;
 
@@ -37,9 +44,13 @@ public:
 
     // One console command and its JSON answer (empty for a blank line).
     std::string RunCommand(const std::string& line);
-    void SetHidden(bool hidden);
+    void SetUnseen(Unseen reason, bool on);
+    // The WebGL context came back with none of its resources: they are made
+    // again (the page has made the old names unknown first). False when they
+    // cannot be.
+    bool GraphicsRestored();
     // The tab is closing or moving to the back-forward cache.
-    void PageHide();
+    void PageHide() { SetUnseen(kHidden, true); }
 
 private:
     // The canvas's size in device pixels for its CSS size now.
@@ -50,6 +61,8 @@ private:
     void WriteThroughIfChanged();
     std::string DataSignature() const;
     void ListenToInput();
+    // The pause button's pause, if a level is being played and not paused already.
+    void PauseThePlay();
 
     DesktopApp app_;
     WebFingers fingers_;
@@ -58,7 +71,8 @@ private:
     std::string dataSignature_;
     int width_ = 0, height_ = 0;
     int frames_ = 0;
-    bool hidden_ = false;
+    unsigned unseen_ = 0;
+    WebHaptics haptics_;
     bool safeAreaGiven_ = false;
     bool ended_ = false;
 };

@@ -35,9 +35,11 @@ EMSCRIPTEN_KEEPALIVE const char* stackstead_console(const char* line) {
     gAnswer = gApp ? gApp->RunCommand(line) : R"({"ok":false,"error":"the game has not started"})";
     return gAnswer.c_str();
 }
-EMSCRIPTEN_KEEPALIVE void stackstead_visibility(int hidden) {
-    if (gApp) gApp->SetHidden(hidden != 0);
+// `reason` is one of WebApp::Unseen.
+EMSCRIPTEN_KEEPALIVE void stackstead_unseen(int reason, int on) {
+    if (gApp) gApp->SetUnseen(static_cast<stackstead::WebApp::Unseen>(reason), on != 0);
 }
+EMSCRIPTEN_KEEPALIVE int stackstead_graphics_restored() { return gApp && gApp->GraphicsRestored() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE void stackstead_page_hide() {
     if (gApp) gApp->PageHide();
 }
@@ -63,6 +65,7 @@ int main(int argc, char** argv) {
             options.game.dataDir = scratch.path();
         } else {
             options.game.dataDir = stackstead::WebApp::kDataDir;
+            options.game.settingsOutOfReach = true;
         }
     }
     static stackstead::WebLogSink sink(options.logLevel);

@@ -25,8 +25,9 @@ public:
     // Makes the folder (and its parents) if needed. On failure `error` says why.
     bool Ensure(std::string& error) const;
 
-    // A folder the program made for this run alone (scripted runs): nobody can
-    // have put settings in it, so their absence is not the player's problem.
+    // A folder the program made for this run alone (scripted runs), or one out
+    // of the player's reach (a browser's storage): nobody can have put settings
+    // in it, so their absence is not the player's problem.
     bool IsScratch() const { return scratch_; }
 
     // What the environment alone resolves to.

@@ -156,7 +156,7 @@ Settings Settings::Load(const DataFolder& folder) {
         std::vector<std::string> kept;
         for (std::string& w : warnings) {
             if (w.find(" not set (neither ") != std::string::npos)
-                eng::Log::Info(w + " (a scratch data folder for this run)");
+                eng::Log::Info(w + " (nobody can put settings in this data folder)");
             else
                 kept.push_back(std::move(w));
         }
