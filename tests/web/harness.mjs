@@ -47,8 +47,9 @@ export function serve(site, {log = false, throttle = null} = {}) {
           resolve({server, url, answers});
           continue;
         }
-        const [method, where, status, bytes] = line.split(' ');
-        answers.push({method, path: where, status: Number(status), bytes: Number(bytes)});
+        const answer = /^([A-Z]+) (\S+) (\d+) (\d+)$/.exec(line);
+        if (answer) answers.push({method: answer[1], path: answer[2], status: Number(answer[3]), bytes: Number(answer[4])});
+        else console.log(`server: ${line}`);
       }
     });
   });
