@@ -63,7 +63,7 @@ void EnemySpawner::SetWaveCount(int value, int playedWave) {
     eng::Log::Info("CurrentWave: " + std::to_string(value));
     value = std::max(value, 0);
     currentWaveCount = value;
-    if (Timer* t = timer.get()) t->SetWave(value + 1);
+    if (Timer* t = timer.get()) t->SetWave(SaturatingAdd(value, 1));
     if (value == 0) {
         CurrentMaxCooldown = kFreshCooldown;
         SetCurrentCooldown(kFreshCooldown);

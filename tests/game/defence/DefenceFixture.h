@@ -72,6 +72,9 @@ inline std::string SceneText(const std::string& waves) {
    "children": [{"name": "A", "position": [0, 0, 0]}, {"name": "B", "position": [0, 0, 20]}]},
   {"name": "Banner", "active": false, "scale": [2, 2, 2]},
   {"name": "Exclamation", "active": false},
+  {"name": "Timer", "tag": "Timer", "components": [{"class": "Image"},
+   {"class": "Timer", "waveText": {"path": "Timer/Wave", "component": "Text"}}],
+   "children": [{"name": "Wave", "components": [{"class": "Text"}]}]},
   {"name": "Area", "tag": "Enemy/Area",
    "components": [{"class": "EnemySpawner", "enemyRoute": {"path": "Route", "component": "Path"},
                    "goEnemyComingUI": "Banner", "exclamation": "Exclamation", "waveDatas": )" +

@@ -6,6 +6,7 @@
 
 #include "DefenceFixture.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Text.h"
 #include "game/economy/BuilderUIGrid.h"
 
 using defencetest::Field;
@@ -202,6 +203,9 @@ TEST(EnemySpawner, AWaveWonAtTheLargestCountKeepsItAndPlaysOn) {
         << "the next wave comes, count " << f.spawner->currentWaveCount;
     EXPECT_EQ(f.spawner->currentWaveCount, INT32_MAX);
     EXPECT_EQ(game::GameManager::GetInstance()->level, INT32_MAX);
+    // The timer names the wave to come, which cannot be one past the top either.
+    const auto* label = f.world.Find("Timer/Wave")->GetComponent<eng::Text>();
+    EXPECT_EQ(label->text, "Wave 2147483647");
 }
 
 TEST(EnemySpawner, AnEndlessWaveSetsTheCooldownOfTheWaveDrawn) {
