@@ -14,10 +14,11 @@ struct WatchStop {
     std::string message;
 };
 
-// The first place where brackets nest deeper than `maxDepth`, outside strings, or
-// npos. A linear scan, so that a hostile file never reaches a recursive walk.
-size_t TooDeepAt(std::string_view text, int maxDepth) {
-    int depth = 0;
+// The first character outside strings at which `stop(i)` holds, or npos. `stop`
+// may move `i` on past what it has read (a whole number, say); the place
+// returned is where it was called.
+template <class Stop>
+size_t FirstOutsideStrings(std::string_view text, Stop stop) {
     bool inString = false, escaped = false;
     for (size_t i = 0; i < text.size(); ++i) {
         const char ch = text[i];
@@ -28,49 +29,44 @@ size_t TooDeepAt(std::string_view text, int maxDepth) {
                 escaped = true;
             else if (ch == '"')
                 inString = false;
-            continue;
-        }
-        if (ch == '"') {
+        } else if (ch == '"') {
             inString = true;
-        } else if (ch == '[' || ch == '{') {
-            if (++depth > maxDepth) return i;
-        } else if (ch == ']' || ch == '}') {
-            depth = std::max(0, depth - 1);
+        } else {
+            const size_t at = i;
+            if (stop(i)) return at;
         }
     }
     return std::string_view::npos;
+}
+
+// The first place where brackets nest deeper than `maxDepth`, outside strings, or
+// npos. A linear scan, so that a hostile file never reaches a recursive walk.
+size_t TooDeepAt(std::string_view text, int maxDepth) {
+    int depth = 0;
+    return FirstOutsideStrings(text, [&](size_t& i) {
+        const char ch = text[i];
+        if (ch == '[' || ch == '{') return ++depth > maxDepth;
+        if (ch == ']' || ch == '}') depth = std::max(0, depth - 1);
+        return false;
+    });
 }
 
 // Where the first number past the double range starts, outside strings, or npos.
 // The parser reports such a number ("number overflow parsing '1e309'") with no
 // place in the text; a person fixing the file needs the line.
 size_t HugeNumberAt(std::string_view text) {
-    bool inString = false, escaped = false;
-    for (size_t i = 0; i < text.size(); ++i) {
+    return FirstOutsideStrings(text, [&](size_t& i) {
         const char ch = text[i];
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (ch == '\\')
-                escaped = true;
-            else if (ch == '"')
-                inString = false;
-            continue;
-        }
-        if (ch == '"') {
-            inString = true;
-            continue;
-        }
-        if (ch != '-' && (ch < '0' || ch > '9')) continue;
+        if (ch != '-' && (ch < '0' || ch > '9')) return false;
         size_t end = i;
         while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '-' ||
                                      text[end] == '+' || text[end] == '.' || text[end] == 'e' || text[end] == 'E'))
             ++end;
         const std::string number(text.substr(i, end - i));
-        if (std::isinf(std::strtod(number.c_str(), nullptr))) return i;
+        if (std::isinf(std::strtod(number.c_str(), nullptr))) return true;
         i = end - 1;
-    }
-    return std::string_view::npos;
+        return false;
+    });
 }
 
 std::string WithoutPrefix(const std::string& what) {
