@@ -155,6 +155,36 @@ bool BotPlayer::Allowed(const WorldView& view, const Plot& plot) const {
     return profile_ != Profile::OneTower || !plot.tower || plot.level > 0 || view.TowerLevels() == 0;
 }
 
+Zone BotPlayer::FlagStand(const WorldView& view) const {
+    // A builder zone may lie inside the flag's: standing still there hands the
+    // stack to that plot. A player leaving the plot out stands beside it.
+    constexpr float kClear = 0.8f;  // more than the character's half width
+    Zone stand = view.flagZone;
+    for (const Plot& p : view.plots) {
+        if (!p.open || !p.zone.present || Allowed(view, p)) continue;
+        const eng::Vec2 lo = p.zone.min - eng::Vec2{kClear, kClear}, hi = p.zone.max + eng::Vec2{kClear, kClear};
+        if (hi.x <= stand.min.x || lo.x >= stand.max.x || hi.y <= stand.min.y || lo.y >= stand.max.y) continue;
+        // The largest strip of the stand on one side of the plot's zone.
+        Zone strips[4] = {stand, stand, stand, stand};
+        strips[0].max.x = lo.x;
+        strips[1].min.x = hi.x;
+        strips[2].max.y = lo.y;
+        strips[3].min.y = hi.y;
+        const Zone* best = nullptr;
+        float bestArea = 0;
+        for (const Zone& z : strips) {
+            const eng::Vec2 size = z.max - z.min;
+            if (size.x > 0 && size.y > 0 && size.x * size.y > bestArea) {
+                bestArea = size.x * size.y;
+                best = &z;
+            }
+        }
+        if (!best) return view.flagZone;  // no room beside it: the flag matters more
+        stand = *best;
+    }
+    return stand;
+}
+
 Counts BotPlayer::NeedOfAll(const WorldView& view) const {
     Counts need{};
     for (const Plot& p : view.plots)
@@ -453,7 +483,7 @@ void BotPlayer::Act(const WorldView& view, double now) {
                 detours_ = 0;
             }
             doing_ = "standing at the flag for wave " + std::to_string(view.waveCount + 1);
-            EnterZone(view.flagZone, view, now);
+            EnterZone(FlagStand(view), view, now);
             return;
         }
     }
@@ -480,7 +510,10 @@ void BotPlayer::Act(const WorldView& view, double now) {
     auto takes = [&](const Plot& p) {
         for (int t = 0; t < kHarvestable; ++t)
             if (view.carried[static_cast<size_t>(t)] > 0 && p.missing[static_cast<size_t>(t)] > 0) return true;
-        return p.missing[3] > 0 && view.counts[3] > 0 && p.missing[3] <= view.counts[3];
+        // Coins and gems leave the counts at once, so they go only when all that is missing is at hand.
+        for (size_t c : {size_t{3}, size_t{4}})
+            if (p.missing[c] > 0 && view.counts[c] > 0 && p.missing[c] <= view.counts[c]) return true;
+        return false;
     };
     const Plot* deliverTo = target && takes(*target) ? target : nullptr;
     if (!deliverTo && full)
@@ -506,7 +539,7 @@ void BotPlayer::Act(const WorldView& view, double now) {
     if (view.flagZone.present && defended) {
         doing_ = "waiting at the flag";
         task_ = Task::Flag;
-        EnterZone(view.flagZone, view, now);
+        EnterZone(FlagStand(view), view, now);
         return;
     }
     doing_ = full ? "holding a full stack nobody takes" : "waiting for nodes to grow back";

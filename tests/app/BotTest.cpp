@@ -15,6 +15,7 @@
 #include "app/bot/DeadEndDetector.h"
 #include "app/bot/WorldView.h"
 #include "engine/core/Log.h"
+#include "engine/input/TouchSimulator.h"
 #include "game/core/TestSupport.h"
 
 namespace {
@@ -81,6 +82,74 @@ TEST(Bot, EveryProfilePlaysFromNoSaveToTheFirstWonWave) {
     }
     EXPECT_FALSE(stackstead::bot::ProfileNamed("Good"));
     EXPECT_FALSE(stackstead::bot::ProfileNamed(""));
+}
+
+// Coins and gems leave the counts the moment the bot stops in a zone, so it
+// walks there to pay only when it holds all that the level still misses.
+TEST(Bot, PaysCoinsAndGemsIntoAPlotOnlyWhenItHoldsAllThatIsMissing) {
+    struct Case {
+        int32_t coinsMissing, coinsHeld, gemsMissing, gemsHeld;
+        bool delivers;
+    };
+    const Case cases[] = {
+        {0, 0, 10, 10, true}, {0, 0, 10, 25, true},  {0, 0, 10, 9, false},
+        {20, 20, 0, 0, true}, {20, 19, 0, 0, false}, {20, 20, 10, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "coins " << c.coinsHeld << "/" << c.coinsMissing << ", gems " << c.gemsHeld
+                                        << "/" << c.gemsMissing);
+        WorldView v = Village();
+        v.levelStarted = true;
+        v.plots[1].missing[3] = c.coinsMissing;
+        v.plots[1].missing[4] = c.gemsMissing;
+        v.counts[3] = c.coinsHeld;
+        v.counts[4] = c.gemsHeld;
+        v.plots[1].zone = {true, {4, 4}, {6, 6}};
+        eng::TouchSimulator fingers;
+        stackstead::bot::BotPlayer bot(fingers, {720, 1280});
+        bot.Act(v, 1);
+        EXPECT_EQ(bot.Doing().rfind("delivering to Property 1", 0) == 0, c.delivers) << bot.Doing();
+    }
+}
+
+// The flag's zone holds a tower plot's builder zone, and standing still there
+// builds that plot: a one-tower player stands in the flag's zone clear of it.
+TEST(Bot, StandsAtTheFlagClearOfPlotsItLeavesAlone) {
+    using stackstead::bot::Profile;
+    struct Case {
+        Profile profile;
+        eng::Vec2 at;
+        bool moves;
+    };
+    const Case cases[] = {
+        {Profile::Good, {-4, -21}, false},
+        {Profile::OneTower, {-4, -21}, true},
+        {Profile::OneTower, {-1.2f, -22}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << stackstead::bot::NameOf(c.profile) << " at " << c.at.x << ", " << c.at.y);
+        WorldView v = Village();
+        v.levelStarted = true;
+        v.plots[0].level = 1;
+        v.plots[0].open = false;
+        v.plots[1].open = false;
+        Plot second;
+        second.name = "Property 9";
+        second.tower = true;
+        second.open = true;
+        second.missing[0] = 12;
+        second.zone = {true, {-5.2f, -22.4f}, {-2.8f, -20}};
+        v.plots.push_back(second);
+        v.flagZone = {true, {-5.5f, -24.5f}, {-0.5f, -19.5f}};
+        v.player = c.at;
+        v.carried[0] = 12;
+        v.stackUsed = 12;
+        eng::TouchSimulator fingers;
+        stackstead::bot::BotPlayer bot(fingers, {720, 1280}, c.profile);
+        bot.Act(v, 1);
+        EXPECT_EQ(bot.Doing(), "standing at the flag for wave 1");
+        EXPECT_EQ(fingers.IsDown(0), c.moves);
+    }
 }
 
 TEST(Bot, DeadEndIsNoRiseForThePatienceWhateverFalls) {
