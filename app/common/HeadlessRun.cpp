@@ -25,6 +25,7 @@
 #include "app/common/TouchScript.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "game/core/SceneNames.h"
 
 namespace stackstead {
 
@@ -223,7 +224,7 @@ int RunHeadless(const std::vector<std::string>& args, std::istream& in, std::ost
         }
     eng::World& world = app.world();
     std::string where;
-    if (eng::GameObject* player = world.FindWithTag("Player")) {
+    if (eng::GameObject* player = world.FindWithTag(game::tags::kPlayer)) {
         eng::Vec3 p = player->transform.position();
         char buf[96];
         std::snprintf(buf, sizeof buf, ", player at (%.2f, %.2f, %.2f)", p.x, p.y, p.z);

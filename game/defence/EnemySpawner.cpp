@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/Instantiate.h"
 #include "game/core/GameMath.h"
+#include "game/core/MissWarnings.h"
 #include "game/core/SceneNames.h"
 #include "game/core/Services.h"
 #include "game/defence/Flag.h"
@@ -30,11 +31,11 @@ void Show(const eng::Ref<eng::GameObject>& go, bool on) {
 void EnemySpawner::Start() {
     gameManager = GameManager::GetInstance();
     if (!flag)
-        if (eng::GameObject* f = world().FindWithTag(tags::kFlag)) flag = f->GetComponent<Flag>();
+        if (eng::GameObject* f = FindTagged(*this, tags::kFlag)) flag = f->GetComponent<Flag>();
     if (!timer)
-        if (eng::GameObject* t = world().FindWithTag(tags::kTimer)) timer = t->GetComponent<Timer>();
+        if (eng::GameObject* t = FindTagged(*this, tags::kTimer)) timer = t->GetComponent<Timer>();
     if (!cameraFollow)
-        if (eng::GameObject* cam = world().FindWithTag(tags::kMainCamera))
+        if (eng::GameObject* cam = FindTagged(*this, tags::kMainCamera))
             cameraFollow = cam->GetComponent<CameraFollow>();
     if (!winPs)
         if (CameraFollow* cf = cameraFollow.get(); cf && !cf->transform().children().empty())

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/core/MissWarnings.h"
 #include "game/core/SceneNames.h"
 #include "game/player/CameraFollow.h"
 
@@ -11,7 +12,7 @@ namespace game {
 void EnemyTrigger::OnTriggerEnter(eng::Collider& other) {
     if (!other.gameObject().CompareTag(tags::kEnemy)) return;
     if (!cameraFollow)
-        if (eng::GameObject* cam = world().FindWithTag(tags::kMainCamera))
+        if (eng::GameObject* cam = FindTagged(*this, tags::kMainCamera))
             cameraFollow = cam->GetComponent<CameraFollow>();
     if (CameraFollow* cf = cameraFollow.get()) cf->trackingWave = true;
 }

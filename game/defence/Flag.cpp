@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/core/MissWarnings.h"
 #include "game/core/SceneNames.h"
 #include "game/core/UIGrid.h"
 #include "game/defence/EnemySpawner.h"
@@ -13,7 +14,7 @@ namespace game {
 
 void Flag::Awake() {
     if (!enemySpawner)
-        if (eng::GameObject* area = world().FindWithTag(tags::kEnemyArea))
+        if (eng::GameObject* area = FindTagged(*this, tags::kEnemyArea))
             enemySpawner = area->GetComponent<EnemySpawner>();
     if (eng::GameObject* ring = psTrigger.get()) defaultScaleZ = ring->transform.localScale().z;
     transform().SetLocalScale({0, 0, 0});

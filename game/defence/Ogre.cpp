@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
+#include "game/core/MissWarnings.h"
 #include "game/core/NameChecks.h"
 #include "game/core/SceneNames.h"
 #include "game/player/CameraFollow.h"
@@ -12,7 +13,7 @@ namespace game {
 void Ogre::OnEnable() {
     TakeParentAnimator();
     if (eng::Animator* a = animator.get()) a->SetTrigger(kRunTrigger);
-    cam = world().FindWithTag(tags::kMainCamera);
+    cam = FindTagged(*this, tags::kMainCamera);
 }
 
 void Ogre::SetPosition() { PlaceBody(kBodyHeight); }

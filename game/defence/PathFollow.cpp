@@ -6,6 +6,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
 #include "game/core/GameMath.h"
+#include "game/core/MissWarnings.h"
 #include "game/core/NameChecks.h"
 #include "game/core/SceneNames.h"
 #include "game/defence/EnemySpawner.h"
@@ -22,7 +23,7 @@ void PathFollow::Awake() {
 }
 
 void PathFollow::FindRoute() {
-    if (eng::GameObject* route = world().FindWithTag(tags::kEnemyRoute)) enemyRoute = route->GetComponent<eng::Path>();
+    if (eng::GameObject* route = FindTagged(*this, tags::kEnemyRoute)) enemyRoute = route->GetComponent<eng::Path>();
 }
 
 void PathFollow::TakeParentAnimator() {
@@ -77,7 +78,7 @@ void PathFollow::Die() {
         body->AddForce(-transform().right() * static_cast<float>(world().random.Range(300, 499)),
                        eng::ForceMode::Impulse);
     eng::GameObject& root = transform().root().gameObject();
-    if (eng::GameObject* area = world().FindWithTag(tags::kEnemyArea))
+    if (eng::GameObject* area = FindTagged(*this, tags::kEnemyArea))
         if (EnemySpawner* spawner = area->GetComponent<EnemySpawner>()) spawner->RemoveFromEnemies(root);
     // With no emoji authored the death simply shows none.
     if (!goEmojis.empty()) {

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/core/MissWarnings.h"
 #include "game/core/NameChecks.h"
 #include "game/core/PoolIndex.h"
 #include "game/core/SceneNames.h"
@@ -25,7 +26,7 @@ const bool kFirstTowerResets = (detail::RegisterSingletonReset([] { Tower::first
 void Tower::OnEnable() {
     if (firstTower) {
         firstTower = false;
-        if (eng::GameObject* area = world().FindWithTag(tags::kEnemyArea))
+        if (eng::GameObject* area = FindTagged(*this, tags::kEnemyArea))
             if (EnemySpawner* spawner = area->GetComponent<EnemySpawner>()) {
                 spawner->CurrentMaxCooldown = 0;
                 spawner->SetCurrentCooldown(0);
@@ -85,7 +86,7 @@ void Tower::SpawnArrow() {
     eng::GameObject* from = firePoint ? firePoint.get() : &gameObject();
     if (!p) return;
     eng::GameObject* arrow =
-        p->SpawnFromPool(pool_index::kArrow, from->transform.position(), from->transform.rotation());
+        p->SpawnFromPool(pool_index::kArrow, from->transform.position(), from->transform.rotation(), *this);
     if (!arrow) return;
     if (Ammo* ammo = arrow->GetComponent<Ammo>()) ammo->SetTarget(targets.front().get());
 }

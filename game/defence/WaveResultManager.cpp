@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/GameMath.h"
+#include "game/core/MissWarnings.h"
 #include "game/core/PoolIndex.h"
 #include "game/core/SceneNames.h"
 #include "game/defence/EnemySpawner.h"
@@ -23,7 +24,7 @@ void Write(const eng::Ref<eng::Text>& text, int v) {
 
 void WaveResultManager::Start() {
     if (!enemySpawner)
-        if (eng::GameObject* area = world().FindWithTag(tags::kEnemyArea))
+        if (eng::GameObject* area = FindTagged(*this, tags::kEnemyArea))
             enemySpawner = area->GetComponent<EnemySpawner>();
 }
 
@@ -103,9 +104,9 @@ void WaveResultManager::StopPulse() {
 
 void WaveResultManager::FindCollaborators() {
     if (!inventory)
-        if (eng::GameObject* player = world().FindWithTag(tags::kPlayer)) inventory = player->GetComponent<Inventory>();
+        if (eng::GameObject* player = FindTagged(*this, tags::kPlayer)) inventory = player->GetComponent<Inventory>();
     if (!cameraFollow)
-        if (eng::GameObject* cam = world().FindWithTag(tags::kMainCamera))
+        if (eng::GameObject* cam = FindTagged(*this, tags::kMainCamera))
             cameraFollow = cam->GetComponent<CameraFollow>();
 }
 
@@ -115,7 +116,7 @@ void WaveResultManager::Collect() {
     canCollect = false;
     if (eng::Button* b = buttonCollect.get()) b->interactable = false;
     FindCollaborators();
-    if (eng::GameObject* area = world().FindWithTag(tags::kEnemyArea))
+    if (eng::GameObject* area = FindTagged(*this, tags::kEnemyArea))
         if (EnemySpawner* spawner = area->GetComponent<EnemySpawner>()) spawner->lootCollected = true;
     StartRoutine(CollectRoutine());
 }
@@ -162,7 +163,8 @@ eng::Routine WaveResultManager::Burst(ResourceType type) {
     for (int i = 0; i < (coin ? coinCount : gemCount); ++i) {
         eng::GameObject* start = from.get();
         eng::GameObject* icon =
-            start && pool ? pool->SpawnFromPool(index, start->transform.position(), eng::Quat::Identity()) : nullptr;
+            start && pool ? pool->SpawnFromPool(index, start->transform.position(), eng::Quat::Identity(), *this)
+                          : nullptr;
         eng::GameObject* goal = to.get();
         if (!icon || !goal) {
             // Without an icon to fly, the unit is paid at once: a reward is never lost

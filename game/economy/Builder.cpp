@@ -8,6 +8,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Instantiate.h"
 #include "game/core/GameMath.h"
+#include "game/core/MissWarnings.h"
 #include "game/core/NameChecks.h"
 #include "game/core/SceneNames.h"
 #include "game/core/Services.h"
@@ -209,7 +210,7 @@ void Builder::FinishConstruction() {
 void Builder::InitializeUIGrid() {
     const std::vector<BuilderData>* datas = BuilderDatas();
     if (Panel() || !datas) return;
-    eng::GameObject* canvas = world().FindWithTag(tags::kCanvas);
+    eng::GameObject* canvas = FindTagged(*this, tags::kCanvas);
     eng::GameObject* copy = eng::Instantiate(world(), builderPanelTemplate, transform().position(), eng::Quat{},
                                              canvas ? &canvas->transform : nullptr);
     BuilderUIGrid* panel = copy ? copy->GetComponent<BuilderUIGrid>() : nullptr;

@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
+#include "game/core/MissWarnings.h"
 #include "game/core/NameChecks.h"
 #include "game/core/SceneNames.h"
 #include "game/economy/CoinIconFlight.h"
@@ -33,13 +34,13 @@ void Chest::OnTriggerEnter(eng::Collider& other) {
 
     eng::World& w = world();
     const int32_t n = w.random.Range(minCoins, maxCoins);
-    const eng::GameObject* camera = w.FindWithTag(tags::kMainCamera);
+    const eng::GameObject* camera = FindTagged(*this, tags::kMainCamera);
     const eng::Camera* cam = camera ? camera->GetComponent<eng::Camera>() : nullptr;
     const eng::Vec3 p = cam ? cam->WorldToScreenPoint(transform().position()) : eng::Vec3{};
     CoinIconFlight::Ends ends;
-    ends.canvas = w.FindWithTag(tags::kCanvas);
-    ends.counter = w.FindWithTag(tags::kUIGold);
-    if (eng::GameObject* player = w.FindWithTag(tags::kPlayer)) ends.inventory = player->GetComponent<Inventory>();
+    ends.canvas = FindTagged(*this, tags::kCanvas);
+    ends.counter = FindTagged(*this, tags::kUIGold);
+    if (eng::GameObject* player = FindTagged(*this, tags::kPlayer)) ends.inventory = player->GetComponent<Inventory>();
     ends.pool = ObjectPooler::GetInstance();
     if (cam) {
         CoinIconFlight::Route route;
@@ -48,7 +49,7 @@ void Chest::OnTriggerEnter(eng::Collider& other) {
         route.flightSeconds = kFlightStages * coinMoveDuration;
         for (int32_t i = 0; i < n; ++i) {
             route.start = Inventory::GetRandomPointInSphere(p, kCoinScatter);
-            if (CoinIconFlight::Launch(route, ends)) ++paid_;
+            if (CoinIconFlight::Launch(route, ends, *this)) ++paid_;
         }
     }
 

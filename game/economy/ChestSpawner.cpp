@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Instantiate.h"
+#include "game/core/MissWarnings.h"
 #include "game/core/SceneNames.h"
 
 namespace game {
@@ -27,7 +28,7 @@ eng::GameObject* ChestSpawner::SpawnChest() {
     if (free.empty()) return nullptr;
     eng::World& w = world();
     const size_t i = free[static_cast<size_t>(w.random.Range(0, static_cast<int>(free.size()) - 1))];
-    const eng::GameObject* player = w.FindWithTag(tags::kPlayer);
+    const eng::GameObject* player = FindTagged(*this, tags::kPlayer);
     const eng::Quat facing = player ? player->transform.rotation() : eng::Quat::Identity();
     eng::GameObject* chest = eng::Instantiate(w, chestTemplate, spawnpoints[i]->transform.position(), facing);
     if (!chest) {

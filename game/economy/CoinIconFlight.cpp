@@ -13,10 +13,10 @@ namespace {
 const eng::Vec3 kHalfTurn{0, 180, 0};
 }  // namespace
 
-bool CoinIconFlight::Launch(const Route& route, const Ends& ends) {
+bool CoinIconFlight::Launch(const Route& route, const Ends& ends, const eng::Component& caller) {
     ObjectPooler* pool = ends.pool.get();
     if (!pool) return false;
-    eng::GameObject* icon = pool->SpawnFromPool(pool_index::kCoinIcon, route.start, eng::Quat::Identity());
+    eng::GameObject* icon = pool->SpawnFromPool(pool_index::kCoinIcon, route.start, eng::Quat::Identity(), caller);
     if (!icon) return false;
     // The pool's copies rest at their template's scale; the flight swells from 1.
     const eng::Vec3 restScale = icon->transform.localScale();

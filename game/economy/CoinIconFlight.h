@@ -35,8 +35,9 @@ public:
     static constexpr float kCounterSpinSeconds = 0.3f;
 
     // Launches one icon; false (nothing launched, nothing to be paid) when the pool
-    // hands out none.
-    static bool Launch(const Route& route, const Ends& ends);
+    // hands out none. `caller` (the chest, the merchant's panel) is who a missing
+    // pool is reported against.
+    static bool Launch(const Route& route, const Ends& ends, const eng::Component& caller);
 };
 
 }  // namespace game

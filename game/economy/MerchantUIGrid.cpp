@@ -8,6 +8,7 @@
 #include "engine/tween/Tween.h"
 #include "game/core/ExportData.h"
 #include "game/core/InventoryData.h"
+#include "game/core/MissWarnings.h"
 #include "game/core/SceneNames.h"
 #include "game/economy/CoinIconFlight.h"
 #include "game/economy/Merchant.h"
@@ -20,16 +21,15 @@
 namespace game {
 
 void MerchantUIGrid::Resolve() {
-    eng::World& w = world();
     if (!gameManager) gameManager = GameManager::GetInstance();
     if (!merchant)
-        if (eng::GameObject* m = w.FindWithTag(tags::kMerchant)) merchant = m->GetComponent<Merchant>();
+        if (eng::GameObject* m = FindTagged(*this, tags::kMerchant)) merchant = m->GetComponent<Merchant>();
     if (!sellPoint)
         if (Merchant* m = merchant.get()) sellPoint = &m->gameObject();
     if (!pool) pool = ObjectPooler::GetInstance();
     if (!inventory)
-        if (eng::GameObject* p = w.FindWithTag(tags::kPlayer)) inventory = p->GetComponent<Inventory>();
-    if (!tCanvas) tCanvas = w.FindWithTag(tags::kCanvas);
+        if (eng::GameObject* p = FindTagged(*this, tags::kPlayer)) inventory = p->GetComponent<Inventory>();
+    if (!tCanvas) tCanvas = FindTagged(*this, tags::kCanvas);
 }
 
 void MerchantUIGrid::Start() {
@@ -122,7 +122,7 @@ void MerchantUIGrid::ProcessCoinUI(ResourceType type, bool randomize) {
         if (randomize) route.start = Inventory::GetRandomPointInSphere(route.start, coinScatter);
         const float shift = icons == 1 ? 0 : (k == 0 ? -ironCoinShift : ironCoinShift);
         route.rise = {shift, coinMoveDistanceY, 0};
-        if (!CoinIconFlight::Launch(route, ends)) return;
+        if (!CoinIconFlight::Launch(route, ends, *this)) return;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/core/MissWarnings.h"
 #include "game/core/SceneNames.h"
 #include "game/core/UIGrid.h"
 #include "game/economy/Builder.h"
@@ -29,7 +30,7 @@ eng::CanvasGroup* PanelDeclutter::GroupOf(eng::GameObject& object) {
 }
 
 void PanelDeclutter::Start() {
-    if (!player) player = world().FindWithTag(tags::kPlayer);
+    if (!player) player = FindTagged(*this, tags::kPlayer);
     canvasGroup_ = GroupOf(gameObject());
 }
 

@@ -7,6 +7,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/Attribution.h"
 #include "game/core/GameMath.h"
+#include "game/core/MissWarnings.h"
 #include "game/core/SceneNames.h"
 #include "game/core/Services.h"
 #include "game/flow/AudioManager.h"
@@ -156,7 +157,7 @@ void GameManager::SetTimeScale(float scale) {
 void GameManager::RestartLevel() {
     eng::Log::Info("Restarting");
     // The progress is reset and stored before the reload.
-    if (eng::GameObject* saveObject = world().FindWithTag(tags::kSaveObject))
+    if (eng::GameObject* saveObject = FindTagged(*this, tags::kSaveObject))
         if (Save* save = saveObject->GetComponent<Save>()) save->ResetData();
     world().time.timeScale = 1;
     timeHeld_ = false;

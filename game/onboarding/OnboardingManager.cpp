@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
+#include "game/core/MissWarnings.h"
 #include "game/core/SceneNames.h"
 #include "game/defence/EnemySpawner.h"
 #include "game/economy/Builder.h"
@@ -19,7 +20,7 @@ void OnboardingManager::Show(const eng::Ref<eng::GameObject>& go, bool on) {
 
 void OnboardingManager::Start() {
     if (!inventory)
-        if (eng::GameObject* player = world().FindWithTag(tags::kPlayer)) inventory = player->GetComponent<Inventory>();
+        if (eng::GameObject* player = FindTagged(*this, tags::kPlayer)) inventory = player->GetComponent<Inventory>();
     StartRoutine(Steps());
     StartRoutine(CheckStages());
 }

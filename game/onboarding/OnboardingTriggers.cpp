@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/core/MissWarnings.h"
 #include "game/core/SceneNames.h"
 #include "game/onboarding/OnboardingManager.h"
 
@@ -10,7 +11,7 @@ namespace game {
 
 void OnboardingTriggers::Start() {
     if (!oM)
-        if (eng::GameObject* go = world().FindWithTag(tags::kOnboardingManager))
+        if (eng::GameObject* go = FindTagged(*this, tags::kOnboardingManager))
             oM = go->GetComponent<OnboardingManager>();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Text.h"
+#include "game/core/MissWarnings.h"
 #include "game/core/SceneNames.h"
 #include "game/core/Services.h"
 #include "game/core/Tool.h"
@@ -32,6 +33,13 @@ namespace {
 template <class T>
 T* OnTagged(const eng::World& world, const std::string& tag) {
     eng::GameObject* go = world.FindWithTag(tag);
+    return go ? go->GetComponent<T>() : nullptr;
+}
+
+// The same for a lookup that expects to find: a miss is warned about, once.
+template <class T>
+T* OnTagged(const eng::Component& caller, const std::string& tag) {
+    eng::GameObject* go = FindTagged(caller, tag);
     return go ? go->GetComponent<T>() : nullptr;
 }
 
@@ -68,7 +76,7 @@ void SetDelivered(PropertySaveData& data, int32_t index, PropertySaveData::Deliv
 }  // namespace
 
 void Save::Awake() {
-    inventory = OnTagged<Inventory>(world(), tags::kPlayer);
+    inventory = OnTagged<Inventory>(*this, tags::kPlayer);
     LoadFile();
 }
 
@@ -190,7 +198,7 @@ void Save::ApplyDelivered(Property& property, const PropertySaveData::Delivered&
 }
 
 void Save::ApplyPlayerStatsData(const PlayerStatsSaveData& data) {
-    eng::GameObject* player = world().FindWithTag(tags::kPlayer);
+    eng::GameObject* player = FindTagged(*this, tags::kPlayer);
     if (Stack* stack = player ? player->GetComponent<Stack>() : nullptr) {
         stack->SetLevel(data.stackLevel);
         if (Picaxe* picaxe = stack->picaxe.get()) picaxe->SetLevel(data.pickaxeLevel);
@@ -310,7 +318,7 @@ WaveSaveData Save::CreateWaveSaveData() {
 
 PlayerStatsSaveData Save::CreatePlayerStatsSaveData() {
     PlayerStatsSaveData data;
-    eng::GameObject* player = world().FindWithTag(tags::kPlayer);
+    eng::GameObject* player = FindTagged(*this, tags::kPlayer);
     if (const Stack* stack = player ? player->GetComponent<Stack>() : nullptr) {
         if (const Picaxe* picaxe = stack->picaxe.get()) data.pickaxeLevel = picaxe->Level();
         if (const Axe* axe = stack->axe.get()) data.axeLevel = axe->Level();
@@ -349,7 +357,7 @@ void Save::ResetData() {
                 d.importedCount = 0;
     foreignLevels_.clear();
     foreignDelivered_.clear();
-    if (auto* movement = OnTagged<PlayerMovement>(world(), tags::kPlayer)) movement->onboardingComplete = false;
+    if (auto* movement = OnTagged<PlayerMovement>(*this, tags::kPlayer)) movement->onboardingComplete = false;
     SaveFile();
     eng::Log::Info("Data reset complete.");
 }

@@ -4,6 +4,8 @@
 #include "engine/core/World.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
+#include "game/core/MissWarnings.h"
+#include "game/core/SceneNames.h"
 #include "game/defence/EnemySpawner.h"
 #include "game/defence/PathFollow.h"
 #include "game/flow/GameManager.h"
@@ -24,7 +26,7 @@ void CameraFollow::Awake() {
         return;
     }
     if (!target)
-        if (eng::GameObject* player = world().FindWithTag("Player")) target = player;
+        if (eng::GameObject* player = FindTagged(*this, tags::kPlayer)) target = player;
     if (camPos1) world().MarkSurvivor(*camPos1);
     if (camPos2) world().MarkSurvivor(*camPos2);
 }
@@ -32,13 +34,13 @@ void CameraFollow::Awake() {
 void CameraFollow::Start() {
     if (!cam) cam = gameObject().GetComponent<eng::Camera>();
     if (waveCamera)
-        if (eng::GameObject* spawn = world().FindWithTag("EnemySpawnPoint"))
+        if (eng::GameObject* spawn = FindTagged(*this, tags::kEnemySpawnPoint))
             waveOffset = waveCamera->transform().position() - spawn->transform.position();
     if (!enemySpawner)
-        if (eng::GameObject* area = world().FindWithTag("Enemy/Area"))
+        if (eng::GameObject* area = FindTagged(*this, tags::kEnemyArea))
             enemySpawner = area->GetComponent<EnemySpawner>();
     if (!playerMovement)
-        if (eng::GameObject* player = world().FindWithTag("Player"))
+        if (eng::GameObject* player = FindTagged(*this, tags::kPlayer))
             playerMovement = player->GetComponent<PlayerMovement>();
     if (waveCamera) {
         camFinalPos = &waveCamera->gameObject();

@@ -7,7 +7,9 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/core/MissWarnings.h"
 #include "game/core/NameChecks.h"
+#include "game/core/SceneNames.h"
 #include "game/defence/EnemySpawner.h"
 #include "game/player/CameraFollow.h"
 #include "game/player/Joystick.h"
@@ -27,7 +29,7 @@ void PlayerMovement::Start() {
     if (!cc) cc = gameObject().GetComponent<eng::CharacterController>();
     if (!playerMesh && first) playerMesh = &first->gameObject();
     if (!cameraFollow)
-        if (eng::GameObject* camera = world().FindWithTag("MainCamera"))
+        if (eng::GameObject* camera = FindTagged(*this, tags::kMainCamera))
             cameraFollow = camera->GetComponent<CameraFollow>();
 }
 
@@ -39,14 +41,14 @@ void PlayerMovement::OnEnable() {
     if (!camera) return;
     camera->playerMovement = this;
     camera->target = &gameObject();
-    if (eng::GameObject* area = world().FindWithTag("Enemy/Area"))
+    if (eng::GameObject* area = FindTagged(*this, tags::kEnemyArea))
         if (EnemySpawner* spawner = area->GetComponent<EnemySpawner>()) {
             camera->enemySpawner = spawner;
             spawner->goEnemyComingUI = camera->goEnemyComingUI;
             spawner->cameraFollow = camera;
             spawner->winPs = camera->waveParticles;
         }
-    if (eng::GameObject* spot = world().FindWithTag("PlayerWavePosition")) camera->teleportLocation = spot;
+    if (eng::GameObject* spot = FindTagged(*this, tags::kPlayerWavePosition)) camera->teleportLocation = spot;
     camera->inWaveMode = false;
     camera->trackingWave = false;
 }

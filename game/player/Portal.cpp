@@ -3,12 +3,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/core/SceneNames.h"
 #include "game/player/PlayerMovement.h"
 
 namespace game {
 
 void Portal::OnTriggerEnter(eng::Collider& other) {
-    if (!other.gameObject().CompareTag("Player")) return;
+    if (!other.gameObject().CompareTag(tags::kPlayer)) return;
     auto* player = other.gameObject().GetComponentInParent<PlayerMovement>();
     if (player && otherPortal) otherPortal->Teleport(*player);
 }

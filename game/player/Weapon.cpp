@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/IDamageable.h"
+#include "game/core/MissWarnings.h"
 #include "game/core/SceneNames.h"
 #include "game/core/Services.h"
 
@@ -12,7 +13,7 @@ namespace game {
 void Weapon::Awake() { collectableLayer_ = world().layers.NameToLayer(layers::kCollectable); }
 
 void Weapon::Start() {
-    if (eng::GameObject* holder = world().FindWithTag(tags::kPickaxe))
+    if (eng::GameObject* holder = FindTagged(*this, tags::kPickaxe))
         axeParticle = holder->GetComponentInChildren<eng::ParticleSystem>(true);
 }
 

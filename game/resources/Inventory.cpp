@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/CurrentWorld.h"
 #include "game/core/GameMath.h"
+#include "game/core/MissWarnings.h"
 #include "game/core/PoolIndex.h"
 #include "game/core/SceneNames.h"
 
@@ -19,7 +20,7 @@ void Inventory::Start() {
     if (!stack)
         if (auto* s = gameObject().GetComponent<ICarriedStack>()) stack = {s, dynamic_cast<eng::Object*>(s)};
     if (!cam) cam = eng::Camera::main(world());
-    if (!canvas) canvas = world().FindWithTag(tags::kCanvas);
+    if (!canvas) canvas = FindTagged(*this, tags::kCanvas);
     StartRoutine(CanShowCollectedUI());
 }
 
@@ -215,10 +216,11 @@ eng::Tween Inventory::Float(eng::GameObject& go, eng::Vec3 worldPosition) {
 }
 
 void Inventory::SpawnCollectedResourceUI(eng::Vec3 worldPosition) {
-    if (!canvas) canvas = world().FindWithTag(tags::kCanvas);
+    if (!canvas) canvas = FindTagged(*this, tags::kCanvas);
     ObjectPooler* p = pool.get();
     if (!p) return;
-    eng::GameObject* marker = p->SpawnFromPool(pool_index::kCollectedMarker, worldPosition, eng::Quat::Identity());
+    eng::GameObject* marker =
+        p->SpawnFromPool(pool_index::kCollectedMarker, worldPosition, eng::Quat::Identity(), *this);
     if (!marker) return;
     // Back under the pool when it has risen: the canvas belongs to the scene, and
     // a restart must not take the marker with it.

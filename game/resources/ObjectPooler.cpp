@@ -8,6 +8,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Template.h"
+#include "game/core/MissWarnings.h"
 #include "game/core/PoolIndex.h"
 #include "game/defence/Ammo.h"
 
@@ -32,10 +33,14 @@ void ObjectPooler::Start() {
     }
 }
 
-eng::GameObject* ObjectPooler::SpawnFromPool(int32_t index, eng::Vec3 position, eng::Quat rotation) {
+eng::GameObject* ObjectPooler::SpawnFromPool(int32_t index, eng::Vec3 position, eng::Quat rotation,
+                                             const eng::Component& caller) {
     auto it = poolDictionary.find(index);
     if (it == poolDictionary.end()) {
-        eng::Log::Warning("Pool with index " + std::to_string(index) + " doesn't exist.");
+        const std::string pool = "pool " + std::to_string(index);
+        if (FirstMiss(caller, pool))
+            eng::Log::Warning("Pool with index " + std::to_string(index) + " doesn't exist. (asked by " +
+                              CallerName(caller) + "; warned once)");
         return nullptr;
     }
     auto& queue = it->second;

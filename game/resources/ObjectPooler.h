@@ -38,9 +38,10 @@ public:
     std::vector<Pool> pools;
     std::map<int32_t, std::deque<eng::Ref<eng::GameObject>>> poolDictionary;
 
-    // The next copy of pool `index`, activated and placed; nullptr (with a warning
-    // for an unknown index) when there is none.
-    eng::GameObject* SpawnFromPool(int32_t index, eng::Vec3 position, eng::Quat rotation);
+    // The next copy of pool `index`, activated and placed; nullptr when there is
+    // none. An index the scene's pool does not list is warned about once per
+    // caller class, naming the caller.
+    eng::GameObject* SpawnFromPool(int32_t index, eng::Vec3 position, eng::Quat rotation, const eng::Component& caller);
 
     // Deactivates a copy and puts it back under the pool's object, keeping its
     // world pose. Objects that are not copies of this pool are only deactivated.

@@ -341,7 +341,7 @@ bool Stack::LaunchIcon(ResourceType type, eng::Vec3 target, const ExportArrival&
     eng::GameObject* anchor = (type == ResourceType::Coin ? coinUI : gemUI).get();
     if (!p || !anchor) return false;
     const int32_t index = type == ResourceType::Coin ? pool_index::kCoinIcon : pool_index::kGemIcon;
-    eng::GameObject* icon = p->SpawnFromPool(index, anchor->transform.position(), eng::Quat::Identity());
+    eng::GameObject* icon = p->SpawnFromPool(index, anchor->transform.position(), eng::Quat::Identity(), *this);
     if (!icon) return false;
     if (eng::GameObject* c = canvas.get()) icon->transform.SetParent(&c->transform, true);
     icon->transform.SetLocalScale({1, 1, 1});

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/core/MissWarnings.h"
 #include "game/core/SceneNames.h"
 #include "game/resources/Stack.h"
 
@@ -13,7 +14,7 @@ namespace game {
 void StackFillLabel::Start() {
     if (!text) text = gameObject().GetComponent<eng::Text>();
     if (!stack)
-        if (eng::GameObject* player = world().FindWithTag(tags::kPlayer)) stack = player->GetComponent<Stack>();
+        if (eng::GameObject* player = FindTagged(*this, tags::kPlayer)) stack = player->GetComponent<Stack>();
 }
 
 void StackFillLabel::LateUpdate() {
