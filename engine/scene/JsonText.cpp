@@ -87,6 +87,77 @@ int LineOfOffset(std::string_view text, size_t offset) {
     return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
 
+namespace {
+
+bool IsScalar(const nlohmann::ordered_json& v) { return !v.is_structured(); }
+
+std::string Scalar(const nlohmann::ordered_json& v) {
+    return v.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+// The one-line form of `v` if it may have one and fits after `column` columns;
+// empty otherwise.
+std::string OneLine(const nlohmann::ordered_json& v, size_t column) {
+    constexpr size_t kMaxInlineMembers = 2;
+    std::string line;
+    if (v.is_array()) {
+        if (!std::all_of(v.begin(), v.end(), IsScalar)) return {};
+        line = "[";
+        for (const auto& item : v)
+            line += (line.size() > 1 ? ", " : "") + Scalar(item);
+        line += "]";
+    } else {
+        if (v.size() > kMaxInlineMembers || !std::all_of(v.begin(), v.end(), IsScalar)) return {};
+        line = "{";
+        for (const auto& [key, member] : v.items())
+            line += (line.size() > 1 ? ", " : "") + Scalar(nlohmann::ordered_json(key)) + ": " + Scalar(member);
+        line += "}";
+    }
+    return column + line.size() <= static_cast<size_t>(kJsonLineWidth) ? line : std::string();
+}
+
+// `column` is where the value starts on its line (after the indent and any key),
+// `indent` the indent of the line it starts on.
+void Write(const nlohmann::ordered_json& v, size_t indent, size_t column, std::string& out) {
+    if (!v.is_structured()) {
+        out += Scalar(v);
+        return;
+    }
+    if (v.empty()) {
+        out += v.is_array() ? "[]" : "{}";
+        return;
+    }
+    if (std::string line = OneLine(v, column); !line.empty()) {
+        out += line;
+        return;
+    }
+    const std::string inner(indent + 2, ' ');
+    out += v.is_array() ? "[\n" : "{\n";
+    bool first = true;
+    for (const auto& [key, member] : v.items()) {
+        if (!first) out += ",\n";
+        first = false;
+        out += inner;
+        size_t at = inner.size();
+        if (v.is_object()) {
+            const std::string name = Scalar(nlohmann::ordered_json(key)) + ": ";
+            out += name;
+            at += name.size();
+        }
+        Write(member, indent + 2, at, out);
+    }
+    out += "\n" + std::string(indent, ' ') + (v.is_array() ? "]" : "}");
+}
+
+}  // namespace
+
+std::string WriteJsonText(const nlohmann::ordered_json& value) {
+    std::string out;
+    Write(value, 0, 0, out);
+    out += "\n";
+    return out;
+}
+
 template <class J>
 bool ParseJsonText(std::string_view text, J& out, std::string& error, int maxDepth, const JsonWatch<J>& watch) {
     out = J();

@@ -29,6 +29,22 @@ bool ParseJsonText(std::string_view text, J& out, std::string& error, int maxDep
 // The 1-based line of a byte offset.
 int LineOfOffset(std::string_view text, size_t offset);
 
+// The canonical text of a scene or template file, so that a reviewer sees one line
+// change where one value changed and the files stay short enough to read:
+// - two spaces of indent a level, one object member or array item a line, keys in
+//   the order they already have (nothing is sorted: authors group fields on purpose);
+// - an array whose items are all scalars (a vector, a colour, a list of names) on
+//   one line, `[0, 0.5, 0]`, and an object of at most two scalar members (a
+//   reference: path and component) as `{"path": "A/B", "component": "Chest"}`,
+//   each only where the line stays within kJsonLineWidth columns;
+// - `[]` and `{}` when empty; numbers as the parser read them (an integer stays an
+//   integer, 1.0 stays a float, a float in its shortest text that reads back the
+//   same); strings in UTF-8 with only the escapes JSON needs; a newline at the end.
+// Parsing the text gives back `value` exactly, so rewriting a file never changes
+// what it loads.
+inline constexpr int kJsonLineWidth = 100;
+std::string WriteJsonText(const nlohmann::ordered_json& value);
+
 extern template bool ParseJsonText<nlohmann::json>(std::string_view, nlohmann::json&, std::string&, int,
                                                    const JsonWatch<nlohmann::json>&);
 extern template bool ParseJsonText<nlohmann::ordered_json>(std::string_view, nlohmann::ordered_json&, std::string&, int,
