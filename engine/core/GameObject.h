@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Tracked.h"
 #include "engine/core/Transform.h"
 
 namespace eng {
@@ -60,8 +61,9 @@ public:
 
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;
-    bool isStatic = false;
+    // Counted: the physics keeps what they imply for the colliders on the object.
+    Tracked<int> layer = 0;
+    Tracked<bool> isStatic = false;
     // Which object of which scene file this is, the same for that object at every
     // load of the file; 0 for objects made otherwise. A load that replaces a scene
     // matches the kept objects and the fresh ones by it (Subsystem::SceneBuilt).

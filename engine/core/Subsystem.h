@@ -16,6 +16,9 @@ public:
     virtual void PhysicsStep(World& /*world*/, float /*fixedDelta*/) {}
     // After the routine phase of a frame, before LateUpdate (where tweens run).
     virtual void AfterRoutines(World& /*world*/) {}
+    // When a component is marked for destruction (its own Destroy or its object's),
+    // which deletes it only at the end of the frame.
+    virtual void OnDestroyRequested(Component& /*component*/) {}
     // Just before a component or object is deleted (after its OnDestroy), so that
     // nothing keeps pointing at it.
     virtual void OnComponentDestroyed(Component& /*component*/) {}

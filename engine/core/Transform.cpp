@@ -48,6 +48,9 @@ void Transform::MarkDirty() {
     }
     ++version_;
     dirty_ = true;
+    // A clean transform was read since its last change: the watcher hears of this
+    // one. (A dirty one was not, so its watcher has heard already.)
+    if (watcher_) watcher_->WorldTransformChanged(watchKey_);
     for (Transform* c : children_)
         c->MarkDirty();
 }

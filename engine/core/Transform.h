@@ -14,6 +14,17 @@ namespace eng {
 
 class GameObject;
 
+// Told each time a watched transform's world value may change after it was last
+// read: the physics watches the transforms of its colliders, so that a sync looks
+// at the ones that moved and at no other.
+class TransformWatcher {
+public:
+    virtual void WorldTransformChanged(uint32_t key) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
@@ -70,6 +81,16 @@ public:
 
     uint32_t version() const { return version_; }
 
+    // One watcher at a time (nullptr: none). It hears of a change once until the
+    // world value is read again: after a read, the next change of this transform or
+    // of an ancestor tells it.
+    void SetWatcher(TransformWatcher* watcher, uint32_t key) {
+        watcher_ = watcher;
+        watchKey_ = key;
+    }
+    TransformWatcher* watcher() const { return watcher_; }
+    uint32_t watchKey() const { return watchKey_; }
+
 private:
     void MarkDirty();
     void Recompute() const;
@@ -86,6 +107,8 @@ private:
     mutable Quat worldRotation_;
     mutable Vec3 worldPosition_;
     uint32_t version_ = 0;
+    uint32_t watchKey_ = 0;
+    TransformWatcher* watcher_ = nullptr;
 
     friend class World;
 };

@@ -336,6 +336,8 @@ void World::Destroy(Component* c, float delay) {
     c->destroyRequested_ = true;
     ++hierarchyVersion_;
     Unregister(*c);
+    for (auto& s : subsystems_)
+        s->OnDestroyRequested(*c);
     pendingComponents_.push_back(c);
 }
 
@@ -346,6 +348,8 @@ void World::MarkDestroyed(GameObject& go) {
     for (auto& c : go.components_) {
         c->destroyRequested_ = true;
         Unregister(*c);
+        for (auto& s : subsystems_)
+            s->OnDestroyRequested(*c);
     }
     for (Transform* t : go.transform.children())
         MarkDestroyed(t->gameObject());

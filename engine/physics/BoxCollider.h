@@ -8,8 +8,8 @@ namespace eng {
 class BoxCollider : public Collider {
 public:
     static void Describe(ClassBuilder<BoxCollider>& c);
-    Vec3 center{};
-    Vec3 size{1, 1, 1};
+    Tracked<Vec3> center{};
+    Tracked<Vec3> size = Vec3{1, 1, 1};
 
     LocalShape localShape() const override {
         LocalShape s;

@@ -13,10 +13,10 @@ enum class CapsuleAxis { X = 0, Y = 1, Z = 2 };
 class CapsuleCollider : public Collider {
 public:
     static void Describe(ClassBuilder<CapsuleCollider>& c);
-    Vec3 center{};
-    float radius = 0.5f;
-    float height = 2;
-    CapsuleAxis direction = CapsuleAxis::Y;
+    Tracked<Vec3> center{};
+    Tracked<float> radius = 0.5f;
+    Tracked<float> height = 2.0f;
+    Tracked<CapsuleAxis> direction = CapsuleAxis::Y;
 
     LocalShape localShape() const override {
         LocalShape s;
@@ -24,7 +24,7 @@ public:
         s.center = center;
         s.radius = radius;
         s.height = height;
-        s.axis = static_cast<int>(direction);
+        s.axis = static_cast<int>(direction.get());
         return s;
     }
 };

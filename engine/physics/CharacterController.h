@@ -23,9 +23,9 @@ enum CollisionFlags : uint8_t {
 class CharacterController : public Collider {
 public:
     static void Describe(ClassBuilder<CharacterController>& c);
-    Vec3 center{};
-    float radius = 0.5f;
-    float height = 2;
+    Tracked<Vec3> center{};
+    Tracked<float> radius = 0.5f;
+    Tracked<float> height = 2.0f;
     float slopeLimit = 45;    // degrees
     float skinWidth = 0.02f;  // contacts this close count as touching
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Tracked.h"
 #include "engine/physics/Shapes.h"
 #include "engine/scene/Describe.h"
 
@@ -18,7 +19,9 @@ class Rigidbody;
 class Collider : public Component {
 public:
     static void Describe(ClassBuilder<Collider>& c);
-    bool isTrigger = false;
+    // The shape fields here and in the derived classes are counted (Tracked): the
+    // physics looks at every collider again only after such a write.
+    Tracked<bool> isTrigger = false;
 
     // The world-space box around the shape as the transform stands now.
     Aabb bounds() const;

@@ -54,6 +54,7 @@ Physics::~Physics() {
     // not call back into it then.
     for (size_t i = 0; i < records_.size(); ++i)
         if (hot_[i].Is(kAlive)) {
+            records_[i].transform->SetWatcher(nullptr, 0);
             records_[i].collider->physics_ = nullptr;
             records_[i].collider->slot_ = -1;
         }
@@ -102,6 +103,8 @@ void Physics::Add(Collider& c) {
     w.object = r.object;
     w.transform = r.transform;
     WatchFields(c, w);
+    // Refresh reads the world transform: from here on its changes are told.
+    WatchTransform(slot);
     Refresh(slot, true);
 }
 
@@ -115,6 +118,7 @@ void Physics::Remove(Collider& c) {
     h.Set(kAlive, false);
     ++h.gen;
     watch_[slot] = {};
+    UnwatchTransform(slot);
     --liveCount_;
     grid_.Remove(slot, r.place);
     r.place = {};
@@ -237,28 +241,113 @@ void Physics::Refresh(uint32_t slot, bool force) {
     }
 }
 
+// ---------------------------------------------------------------- sync
+
+void Physics::WatchTransform(uint32_t slot) {
+    Transform& t = *records_[slot].transform;
+    TransformWatcher* self = this;
+    uint32_t key;
+    if (t.watcher() == self) {
+        key = t.watchKey();
+    } else {
+        if (!freeWatched_.empty()) {
+            key = freeWatched_.back();
+            freeWatched_.pop_back();
+        } else {
+            key = static_cast<uint32_t>(watched_.size());
+            watched_.emplace_back();
+        }
+        watched_[key].transform = &t;
+        t.SetWatcher(self, key);
+    }
+    watched_[key].slots.push_back(slot);
+    records_[slot].watchKey = key;
+}
+
+void Physics::UnwatchTransform(uint32_t slot) {
+    const uint32_t key = records_[slot].watchKey;
+    Watched& entry = watched_[key];
+    auto it = std::find(entry.slots.begin(), entry.slots.end(), slot);
+    if (it != entry.slots.end()) {
+        *it = entry.slots.back();
+        entry.slots.pop_back();
+    }
+    if (!entry.slots.empty()) return;
+    entry.transform->SetWatcher(nullptr, 0);
+    entry.transform = nullptr;
+    freeWatched_.push_back(key);
+}
+
+void Physics::MarkStale(uint32_t slot) {
+    Hot& h = hot_[slot];
+    if (h.Is(kStale)) return;
+    h.Set(kStale, true);
+    stale_.push_back(slot);
+}
+
+void Physics::WorldTransformChanged(uint32_t key) {
+    for (uint32_t slot : watched_[key].slots)
+        MarkStale(slot);
+}
+
+void Physics::OnDestroyRequested(Component& component) {
+    if (Collider* c = component.As<Collider>())
+        if (c->physics_ == this && c->slot_ >= 0) MarkStale(static_cast<uint32_t>(c->slot_));
+}
+
+// One collider against what its last refresh read.
+inline void Physics::Check(uint32_t slot) {
+    const Watch& w = watch_[slot];
+    const Collider* c = w.collider;
+    if (!c) return;
+    ++syncChecks_;
+    const GameObject* o = w.object;
+    // Marked for destruction: gone for physics now, though it is deleted only at
+    // the end of the frame.
+    if (c->isDestroyed() || o->isDestroyed()) {
+        Remove(*records_[slot].collider);
+        return;
+    }
+    if (w.transform->version() != w.version || c->isTrigger != w.isTrigger || o->isStatic != w.isStatic ||
+        o->layer != w.layer || !SameShape(w))
+        Refresh(slot, false);
+}
+
 void Physics::SyncTransforms() {
     if (!delivering_) Purge();
-    // Neither list grows during the loop (a removal frees its slot later), so the
-    // entries stay where they are. This runs before every query: an unchanged
-    // collider costs its few loads and compares, nothing else.
-    const Watch* const watch = watch_.data();
-    const uint32_t n = static_cast<uint32_t>(watch_.size());
-    for (uint32_t slot = 0; slot < n; ++slot) {
-        const Watch& w = watch[slot];
-        const Collider* c = w.collider;
-        if (!c) continue;
-        const GameObject* o = w.object;
-        // Marked for destruction: gone for physics now, though it is deleted only at
-        // the end of the frame.
-        if (c->isDestroyed() || o->isDestroyed()) {
-            Remove(*records_[slot].collider);
-            continue;
-        }
-        if (w.transform->version() != w.version || c->isTrigger != w.isTrigger || o->isStatic != w.isStatic ||
-            o->layer != w.layer || !SameShape(w))
-            Refresh(slot, false);
+    // Either way the colliders are looked at in the order of their slots, so that
+    // the grid and the pairs come out as one pass over all of them would leave them.
+    // Neither list grows during the loops (a removal frees its slot later, a
+    // refresh tells no watcher).
+    if (!seenAny_ || TrackedEdits::count != seenEdits_) {
+        seenAny_ = true;
+        seenEdits_ = TrackedEdits::count;
+        for (uint32_t slot : stale_)
+            hot_[slot].Set(kStale, false);
+        stale_.clear();
+        const uint32_t n = static_cast<uint32_t>(watch_.size());
+        for (uint32_t slot = 0; slot < n; ++slot)
+            Check(slot);
+        return;
     }
+    if (stale_.empty()) return;
+    const uint32_t n = static_cast<uint32_t>(hot_.size());
+    if (stale_.size() * 8 < n) {
+        std::sort(stale_.begin(), stale_.end());
+        for (uint32_t slot : stale_) {
+            hot_[slot].Set(kStale, false);
+            Check(slot);
+        }
+    } else {
+        // Much of the world moves (a wave, its arrows): a walk over the flags
+        // gives the order without sorting.
+        for (uint32_t slot = 0; slot < n; ++slot)
+            if (hot_[slot].Is(kStale)) {
+                hot_[slot].Set(kStale, false);
+                Check(slot);
+            }
+    }
+    stale_.clear();
 }
 
 void Physics::SetCellSize(float size) {

@@ -42,7 +42,7 @@ struct RaycastHit {
     Collider* collider = nullptr;
 };
 
-class Physics : public Subsystem {
+class Physics : public Subsystem, private TransformWatcher {
 public:
     explicit Physics(World& world);
     ~Physics() override;
@@ -67,9 +67,15 @@ public:
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;
 
-    // Brings every collider up to its transform. Queries and steps do it
-    // themselves; it is public for callers that read the broad phase directly.
+    // Brings every collider up to its transform and fields. Queries and steps do
+    // it themselves; it is public for callers that read the broad phase directly.
+    // It looks only at colliders whose transform told of a change or that were
+    // destroyed since, unless a counted field (Tracked) was written anywhere: then
+    // at every collider, once.
     void SyncTransforms();
+    // Colliders looked at by syncs so far (for checks: an unchanged collider is
+    // not looked at when another one moves).
+    size_t syncChecks() const { return syncChecks_; }
     // The finest grid cell edge: about the size of the smallest colliders that
     // move (arrows, enemies); larger colliders go to levels of wider cells.
     void SetCellSize(float size);
@@ -81,6 +87,7 @@ public:
 
     void PhysicsStep(World& world, float fixedDelta) override;
     void OnComponentDestroyed(Component& component) override;
+    void OnDestroyRequested(Component& component) override;
 
     static constexpr float kNoLimit = std::numeric_limits<float>::infinity();
 
@@ -104,7 +111,8 @@ private:
     // What the broad phase and the pair tests read, packed apart from the rest so
     // that walking candidates stays within a few cache lines.
     // kBoxExact: an axis-aligned box, which is its own bounds.
-    enum HotFlag : uint8_t { kAlive = 1, kTrigger = 2, kStatic = 4, kDirty = 8, kBoxExact = 16 };
+    // kStale: listed in stale_, to be looked at by the next sync.
+    enum HotFlag : uint8_t { kAlive = 1, kTrigger = 2, kStatic = 4, kDirty = 8, kBoxExact = 16, kStale = 32 };
     struct Hot {
         Aabb bounds;
         const GameObject* object = nullptr;
@@ -142,12 +150,23 @@ private:
         Transform* transform = nullptr;
         WorldShape shape;
         SpatialGrid::Place place;
+        uint32_t watchKey = 0;  // its transform's entry in watched_
         struct Link {
             uint32_t pair, other;
         };
         std::vector<Link> pairs;
     };
 
+    // The colliders on one transform, which tells the physics when it may move.
+    struct Watched {
+        Transform* transform = nullptr;
+        std::vector<uint32_t> slots;
+    };
+    void WorldTransformChanged(uint32_t key) override;
+    void WatchTransform(uint32_t slot);
+    void UnwatchTransform(uint32_t slot);
+    void MarkStale(uint32_t slot);
+    void Check(uint32_t slot);
     static void WatchFields(const Collider& c, Watch& w);
     static bool SameShape(const Watch& w);
     void Purge();
@@ -180,6 +199,12 @@ private:
     std::vector<uint32_t> freeSlots_;
     std::vector<uint32_t> pendingRemoval_;
     std::vector<uint32_t> dirty_;
+    std::vector<uint32_t> stale_;
+    std::vector<Watched> watched_;
+    std::vector<uint32_t> freeWatched_;
+    uint32_t seenEdits_ = 0;
+    bool seenAny_ = false;  // no sync yet: the first looks at everything
+    size_t syncChecks_ = 0;
     uint32_t markStamp_ = 0;
     std::vector<Pair> pairs_;
     std::vector<uint32_t> freePairs_;

@@ -9,8 +9,8 @@ namespace eng {
 class SphereCollider : public Collider {
 public:
     static void Describe(ClassBuilder<SphereCollider>& c);
-    Vec3 center{};
-    float radius = 0.5f;
+    Tracked<Vec3> center{};
+    Tracked<float> radius = 0.5f;
 
     LocalShape localShape() const override {
         LocalShape s;

@@ -511,6 +511,24 @@ struct Codec<T> {
     static void Copy(T& d, const T& s, FieldContext&) { d = s; }
 };
 
+// A counted field reads and writes as the value it holds; every write goes
+// through its assignment, so that loads, copies and the console count as edits.
+template <class T>
+struct Codec<Tracked<T>> {
+    static Json Write(const Tracked<T>& v, FieldContext& c) { return Codec<T>::Write(v.get(), c); }
+    static bool Read(Tracked<T>& v, const Json& j, FieldContext& c) {
+        T x = v.get();
+        if (!Codec<T>::Read(x, j, c)) return false;
+        v = x;
+        return true;
+    }
+    static void Copy(Tracked<T>& d, const Tracked<T>& s, FieldContext& c) {
+        T x = d.get();
+        Codec<T>::Copy(x, s.get(), c);
+        d = x;
+    }
+};
+
 // Bindings; code listeners belong to the object that added them and are not copied.
 template <>
 struct Codec<Event> {
@@ -730,6 +748,8 @@ requires(std::is_arithmetic_v<T> || std::is_enum_v<T>) struct MayReference<T> : 
 };
 template <>
 struct MayReference<std::string> : std::false_type {};
+template <class T>
+struct MayReference<Tracked<T>> : MayReference<T> {};
 template <>
 struct MayReference<Vec2> : std::false_type {};
 template <>

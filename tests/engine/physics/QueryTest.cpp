@@ -305,5 +305,83 @@ TEST(QueryFollows, EveryChangeToAColliderSinceTheLastQuery) {
     }
 }
 
+// A sync looks only at the colliders whose transform told of a change (or that
+// were destroyed) since the last one, and a query still finds each where it now
+// is; a written shape field, layer or flag makes the next sync look at them all.
+TEST(QueryFollows, ASyncLooksOnlyAtWhatChanged) {
+    // The mover (a sphere at the origin, under a parent that carries a box of its
+    // own) and five boxes that stand still: seven colliders.
+    constexpr size_t kAll = 7;
+    const Vec3 gone{0, -100, 0};
+    struct Case {
+        const char* name;
+        std::function<void(World&, GameObject& mover, GameObject& parent)> change;
+        Vec3 foundAt;   // where the mover's sphere is then (`gone`: nowhere)
+        size_t looked;  // colliders the next query looks at
+    };
+    const Case cases[] = {
+        {"it moves",
+         [](World&, GameObject& m, GameObject&) {
+             m.transform.SetPosition({0, 0, 50});
+         },
+         {0, 0, 50},
+         1},
+        {"its parent moves (with its own box)",
+         [](World&, GameObject&, GameObject& p) {
+             p.transform.SetPosition({0, 0, 40});
+         },
+         {0, 0, 40},
+         2},
+        // Read by someone else between the change and the query: it was told at the change.
+        {"it moves and is read before the query",
+         [](World&, GameObject& m, GameObject&) {
+             m.transform.SetPosition({0, 0, 50});
+             (void)m.transform.localToWorld();
+         },
+         {0, 0, 50},
+         1},
+        {"it moves, is read, and moves again",
+         [](World&, GameObject& m, GameObject&) {
+             m.transform.SetPosition({0, 0, 50});
+             (void)m.transform.position();
+             m.transform.SetPosition({0, 0, 60});
+         },
+         {0, 0, 60},
+         1},
+        {"it is destroyed", [](World& w, GameObject& m, GameObject&) { w.Destroy(&m); }, gone, 1},
+        {"nothing changes", [](World&, GameObject&, GameObject&) {}, {0, 0, 0}, 0},
+        {"its radius is written",
+         [](World&, GameObject& m, GameObject&) { m.GetComponent<SphereCollider>()->radius = 2; },
+         {0, 0, 0},
+         kAll},
+        {"another object's layer is written", [](World&, GameObject&, GameObject& p) { p.layer = 3; }, {0, 0, 0}, kAll},
+    };
+    for (const Case& c : cases) {
+        World world;
+        Physics& physics = Physics::Of(world);
+        GameObject* parent = world.CreateObject("Parent");
+        parent->AddComponent<BoxCollider>()->center = {0, 20, 0};
+        GameObject* mover = world.CreateObject("Mover", &parent->transform);
+        mover->AddComponent<SphereCollider>()->radius = 1;
+        for (int i = 1; i <= 5; ++i)
+            MakeBox(world, "Still", {10.0f * i, 0, 0}, {1, 1, 1});
+        physics.SyncTransforms();
+        const size_t before = physics.syncChecks();
+        c.change(world, *mover, *parent);
+        const std::vector<Collider*> found = physics.OverlapSphere(c.foundAt, 0.5f);
+        const size_t looked = physics.syncChecks() - before;
+        EXPECT_EQ(looked, c.looked) << c.name;
+        if (c.foundAt == gone) {
+            EXPECT_FALSE(physics.CheckSphere({0, 0, 0}, 0.5f)) << c.name;
+        } else {
+            ASSERT_EQ(found.size(), 1u) << c.name;
+            EXPECT_EQ(&found[0]->gameObject(), mover) << c.name;
+        }
+        // Whatever it was, the query after the first looks at nothing.
+        (void)physics.OverlapSphere({0, 0, 0}, 0.5f);
+        EXPECT_EQ(physics.syncChecks() - before, looked) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace physics_test
