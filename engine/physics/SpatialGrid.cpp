@@ -62,7 +62,7 @@ int64_t SpatialGrid::PlaceIn(uint32_t id, const Cell& cell) const {
     // The one list knows each box's place in its cell: no search of a crowded cell.
     if (id >= flatAt_.size() || flatAt_[id] >= flat_.size()) return -1;
     const Entry& e = flat_[flatAt_[id]];
-    if (e.id != id || e.index >= cell.ids.size() || cell.ids[e.index] != id) return -1;
+    if (e.id != id || e.index >= cell.size() || cell.IdAt(e.index) != id) return -1;
     return e.index;
 }
 
@@ -80,7 +80,7 @@ void SpatialGrid::FlatRemove(uint32_t id) {
 }
 
 void SpatialGrid::FlatMoved(const Cell& cell, size_t i) {
-    if (i < cell.ids.size()) flat_[flatAt_[cell.ids[i]]].index = static_cast<uint32_t>(i);
+    if (i < cell.size()) flat_[flatAt_[cell.IdAt(i)]].index = static_cast<uint32_t>(i);
 }
 
 int SpatialGrid::LevelOf(const Aabb& box) const {
@@ -142,13 +142,13 @@ SpatialGrid::Place SpatialGrid::Insert(uint32_t id, const Aabb& box, uint32_t bi
     int level = LevelOf(box);
     if (level < 0) {
         large_.Add(id, box, bits);
-        FlatAdd(id, -1, static_cast<uint32_t>(large_.ids.size() - 1), box, bits);
+        FlatAdd(id, -1, static_cast<uint32_t>(large_.size() - 1), box, bits);
         return {-1, true};
     }
     int c = CellOf(box, level);
     Cell& cell = cells_[static_cast<size_t>(c)];
     cell.Add(id, box, bits);
-    FlatAdd(id, c, static_cast<uint32_t>(cell.ids.size() - 1), box, bits);
+    FlatAdd(id, c, static_cast<uint32_t>(cell.size() - 1), box, bits);
     ++levelCount_[level];
     NoteHalf(level, box);
     return {c, false};

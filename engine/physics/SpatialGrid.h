@@ -13,11 +13,12 @@
 // the answer is the same to the order, without a lookup per level and cell.
 //
 // Each box carries a word of bits (its collision layer's, for the physics) and a
-// query a mask: a box none of whose bits are in the mask is passed over with the
-// bounds test, not visited, so a crowd of boxes that ignore each other in one
-// cell costs a row of compares instead of a call each.
+// query a mask: a box none of whose bits are in the mask is not visited. Cells
+// keep their boxes grouped by bits, so a query does not even compare the boxes
+// its mask ignores; the visits keep the order one list per cell would give.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -185,54 +186,121 @@ private:
             visit(found[i].id);
     }
 
-    struct Cell {
-        // Boxes by coordinate (low x, y, z, then high x, y, z), so that a sweep
-        // compares several boxes per instruction.
+    // The boxes of one cell that carry the same bits, by coordinate (low x, y, z,
+    // then high x, y, z), so that a sweep compares several boxes per instruction,
+    // and in the order of their ranks.
+    struct Group {
+        uint32_t bits = 0;
         std::vector<uint32_t> ids;
+        std::vector<uint32_t> ranks;
         std::vector<float> bounds[6];
-        std::vector<uint32_t> bits;
+        size_t size() const { return ids.size(); }
+    };
+    // A cell keeps its boxes grouped by their bits, so that a query sweeps only
+    // the groups its mask takes (arrows homing on one enemy crowd its cell; a
+    // look for enemies passes them over without a compare). Each box also has a
+    // rank, its place in the one list the cell would keep without groups (added
+    // at the end, the last moved into a removed one's place): boxes are visited
+    // in rank order, so the grouping changes no answer and no order.
+    struct Cell {
+        struct At {
+            uint32_t group, index;
+        };
+        std::vector<Group> groups;
+        std::vector<At> byRank;
         int level = 0;
         int coord[3] = {};  // on its level
         uint32_t rank = 0;  // its place in its level's list of cells
+        size_t size() const { return byRank.size(); }
+        uint32_t IdAt(size_t rank) const {
+            const At& a = byRank[rank];
+            return groups[a.group].ids[a.index];
+        }
         void Add(uint32_t id, const Aabb& b, uint32_t word) {
-            ids.push_back(id);
-            for (int a = 0; a < 3; ++a) {
-                bounds[a].push_back(b.min[a]);
-                bounds[a + 3].push_back(b.max[a]);
-            }
-            bits.push_back(word);
+            const auto r = static_cast<uint32_t>(byRank.size());
+            byRank.push_back({0, 0});
+            Place(r, id, b, word);
         }
-        void Set(size_t i, const Aabb& b, uint32_t word) {
-            for (int a = 0; a < 3; ++a) {
-                bounds[a][i] = b.min[a];
-                bounds[a + 3][i] = b.max[a];
+        void Set(size_t rank, const Aabb& b, uint32_t word) {
+            At& a = byRank[rank];
+            Group& g = groups[a.group];
+            if (g.bits == word) {
+                for (int k = 0; k < 3; ++k) {
+                    g.bounds[k][a.index] = b.min[k];
+                    g.bounds[k + 3][a.index] = b.max[k];
+                }
+                return;
             }
-            bits[i] = word;
+            const uint32_t id = g.ids[a.index];
+            Erase(a.group, a.index);
+            Place(static_cast<uint32_t>(rank), id, b, word);
         }
-        void RemoveAt(size_t i) {
-            ids[i] = ids.back();
-            ids.pop_back();
-            for (auto& column : bounds) {
-                column[i] = column.back();
-                column.pop_back();
+        void RemoveAt(size_t rank) {
+            const At a = byRank[rank];
+            Erase(a.group, a.index);
+            const size_t last = byRank.size() - 1;
+            if (rank != last) {
+                // The last box takes the removed one's rank.
+                const At l = byRank[last];
+                Group& g = groups[l.group];
+                const uint32_t id = g.ids[l.index];
+                Aabb b;
+                for (int k = 0; k < 3; ++k) {
+                    b.min[k] = g.bounds[k][l.index];
+                    b.max[k] = g.bounds[k + 3][l.index];
+                }
+                const uint32_t word = g.bits;
+                Erase(l.group, l.index);
+                Place(static_cast<uint32_t>(rank), id, b, word);
             }
-            bits[i] = bits.back();
-            bits.pop_back();
+            byRank.pop_back();
+        }
+
+    private:
+        // Puts the box of `rank` into the group of `word`, at its place by rank.
+        void Place(uint32_t rank, uint32_t id, const Aabb& b, uint32_t word) {
+            size_t gi = 0;
+            while (gi < groups.size() && groups[gi].bits != word)
+                ++gi;
+            if (gi == groups.size()) {
+                groups.emplace_back();
+                groups.back().bits = word;
+            }
+            Group& g = groups[gi];
+            const size_t at =
+                static_cast<size_t>(std::lower_bound(g.ranks.begin(), g.ranks.end(), rank) - g.ranks.begin());
+            g.ids.insert(g.ids.begin() + static_cast<std::ptrdiff_t>(at), id);
+            g.ranks.insert(g.ranks.begin() + static_cast<std::ptrdiff_t>(at), rank);
+            for (int k = 0; k < 3; ++k) {
+                g.bounds[k].insert(g.bounds[k].begin() + static_cast<std::ptrdiff_t>(at), b.min[k]);
+                g.bounds[k + 3].insert(g.bounds[k + 3].begin() + static_cast<std::ptrdiff_t>(at), b.max[k]);
+            }
+            for (size_t k = at; k < g.size(); ++k)
+                byRank[g.ranks[k]] = {static_cast<uint32_t>(gi), static_cast<uint32_t>(k)};
+        }
+        void Erase(uint32_t gi, uint32_t index) {
+            Group& g = groups[gi];
+            const auto at = static_cast<std::ptrdiff_t>(index);
+            g.ids.erase(g.ids.begin() + at);
+            g.ranks.erase(g.ranks.begin() + at);
+            for (auto& column : g.bounds)
+                column.erase(column.begin() + at);
+            for (size_t k = index; k < g.size(); ++k)
+                byRank[g.ranks[k]].index = static_cast<uint32_t>(k);
         }
     };
+    // The boxes of one group that touch `q`, through visit(k) with k their place
+    // in the group, in order.
     template <class Visit>
-    static void Sweep(const Cell& cell, const Aabb& q, uint32_t mask, Visit&& visit) {
-        const size_t n = cell.ids.size();
+    static void SweepGroup(const Group& g, const Aabb& q, Visit&& visit) {
+        const size_t n = g.size();
         const float x0 = q.min.x, y0 = q.min.y, z0 = q.min.z, x1 = q.max.x, y1 = q.max.y, z1 = q.max.z;
-        const float *lx = cell.bounds[0].data(), *ly = cell.bounds[1].data(), *lz = cell.bounds[2].data();
-        const float *hx = cell.bounds[3].data(), *hy = cell.bounds[4].data(), *hz = cell.bounds[5].data();
-        const uint32_t* bits = cell.bits.data();
-        constexpr size_t kFew = 8;  // most cells: a row of compares costs more than it saves
+        const float *lx = g.bounds[0].data(), *ly = g.bounds[1].data(), *lz = g.bounds[2].data();
+        const float *hx = g.bounds[3].data(), *hy = g.bounds[4].data(), *hz = g.bounds[5].data();
+        constexpr size_t kFew = 8;  // most groups: a row of compares costs more than it saves
         if (n <= kFew) {
             for (size_t k = 0; k < n; ++k)
-                if (lx[k] <= x1 && hx[k] >= x0 && lz[k] <= z1 && hz[k] >= z0 && ly[k] <= y1 && hy[k] >= y0 &&
-                    (bits[k] & mask))
-                    visit(cell.ids[k]);
+                if (lx[k] <= x1 && hx[k] >= x0 && lz[k] <= z1 && hz[k] >= z0 && ly[k] <= y1 && hy[k] >= y0) visit(k);
             return;
         }
         constexpr size_t kBatch = 64;
@@ -243,10 +311,10 @@ private:
             for (size_t i = 0; i < count; ++i) {
                 size_t k = first + i;
                 touches[i] = static_cast<uint8_t>((lx[k] <= x1) & (hx[k] >= x0) & (ly[k] <= y1) & (hy[k] >= y0) &
-                                                  (lz[k] <= z1) & (hz[k] >= z0) & ((bits[k] & mask) != 0));
+                                                  (lz[k] <= z1) & (hz[k] >= z0));
             }
-            // Most boxes of a crowded cell miss: the flags are read eight at a time,
-            // the ones past the count cleared, and only a word with a hit is walked.
+            // Most boxes of a crowded group miss: the flags are read eight at a
+            // time, the ones past the count cleared, and only a word with a hit is walked.
             const size_t padded = (count + 7) & ~size_t{7};
             for (size_t i = count; i < padded; ++i)
                 touches[i] = 0;
@@ -255,9 +323,46 @@ private:
                 std::memcpy(&word, touches + i, sizeof word);
                 if (!word) continue;
                 for (size_t j = i; j < i + 8; ++j)
-                    if (touches[j]) visit(cell.ids[first + j]);
+                    if (touches[j]) visit(first + j);
             }
         }
+    }
+    template <class Visit>
+    static void Sweep(const Cell& cell, const Aabb& q, uint32_t mask, Visit&& visit) {
+        const Group* one = nullptr;
+        size_t taken = 0;
+        for (const Group& g : cell.groups)
+            if ((g.bits & mask) && g.size()) {
+                one = &g;
+                ++taken;
+            }
+        if (taken == 0) return;
+        if (taken == 1) return SweepGroup(*one, q, [&](size_t k) { visit(one->ids[k]); });
+        // Several groups: their hits merged by rank, as one list would give them.
+        struct Hit {
+            uint32_t rank, id;
+        };
+        constexpr size_t kStack = 64;
+        Hit stack[kStack];
+        std::vector<Hit> more;
+        size_t m = 0;
+        for (const Group& g : cell.groups) {
+            if (!(g.bits & mask)) continue;
+            SweepGroup(g, q, [&](size_t k) {
+                const Hit h{g.ranks[k], g.ids[k]};
+                if (m < kStack) {
+                    stack[m] = h;
+                } else {
+                    if (more.empty()) more.assign(stack, stack + kStack);
+                    more.push_back(h);
+                }
+                ++m;
+            });
+        }
+        Hit* hits = m <= kStack ? stack : more.data();
+        std::sort(hits, hits + m, [](const Hit& a, const Hit& b) { return a.rank < b.rank; });
+        for (size_t i = 0; i < m; ++i)
+            visit(hits[i].id);
     }
     // floor(v / cell edge), clamped to the key's range (NaN to its low end). Inline
     // with a truncating floor: a query computes six of these per level.

@@ -448,26 +448,55 @@ TEST(TriggerBroadPhase, FewBoxesVisitAsTheCellsDo) {
 
 // A cell crowded past one batch of compares, as arrows crowd an enemy: every
 // box that touches and has a bit in the mask is visited once, in the cell's order,
-// whatever the count's remainder.
+// whatever the count's remainder. The cell's order is that of one list where the
+// last box takes a removed one's place, though the cell keeps its boxes grouped by
+// bits; removals and changes of bits in place keep it.
 TEST(TriggerBroadPhase, ACrowdedCellVisitsEachHitInItsOrder) {
     for (uint32_t count : {9u, 63u, 64u, 65u, 150u}) {
         SCOPED_TRACE(count);
         SpatialGrid grid(8);
-        std::vector<uint32_t> expected;
         const Aabb probe{{-0.1f, -0.1f, -0.1f}, {0.1f, 0.1f, 0.1f}};
         const uint32_t mask = 0x5u;
+        std::vector<uint32_t> order;  // the one list
+        std::vector<uint32_t> bits(count);
+        std::vector<Aabb> boxes(count);
+        std::vector<SpatialGrid::Place> places(count);
         for (uint32_t id = 0; id < count; ++id) {
             // All in one cell; every third one just beside the probe, every
             // fourth on a layer the mask leaves out.
             const float x = id % 3 == 2 ? 0.3f : 0;
-            const uint32_t bits = id % 4 == 1 ? 0x2u : 0x1u << (id % 3 == 0 ? 0 : 2);
-            grid.Insert(id, {{x - 0.15f, -0.15f, -0.15f}, {x + 0.15f, 0.15f, 0.15f}}, bits);
-            if (id % 3 != 2 && (bits & mask)) expected.push_back(id);
+            bits[id] = id % 4 == 1 ? 0x2u : 0x1u << (id % 3 == 0 ? 0 : 2);
+            boxes[id] = {{x - 0.15f, -0.15f, -0.15f}, {x + 0.15f, 0.15f, 0.15f}};
+            places[id] = grid.Insert(id, boxes[id], bits[id]);
+            order.push_back(id);
         }
-        std::vector<uint32_t> visited;
-        grid.QueryCells(
-            probe, [&](uint32_t id) { visited.push_back(id); }, mask);
-        EXPECT_EQ(visited, expected);
+        auto expected = [&] {
+            std::vector<uint32_t> out;
+            for (uint32_t id : order)
+                if (boxes[id].min.x < 0 && (bits[id] & mask)) out.push_back(id);
+            return out;
+        };
+        auto visited = [&] {
+            std::vector<uint32_t> out;
+            grid.QueryCells(
+                probe, [&](uint32_t id) { out.push_back(id); }, mask);
+            return out;
+        };
+        EXPECT_EQ(visited(), expected());
+        // Every fifth box leaves (from the front, so each removal moves the last
+        // box forward), every seventh changes its bits where it stands.
+        for (uint32_t id = 0; id < count; id += 5) {
+            grid.Remove(id, places[id]);
+            auto at = std::find(order.begin(), order.end(), id);
+            *at = order.back();
+            order.pop_back();
+        }
+        for (uint32_t id = 3; id < count; id += 7) {
+            if (std::find(order.begin(), order.end(), id) == order.end()) continue;
+            bits[id] = bits[id] == 0x1u ? 0x4u : 0x1u;
+            places[id] = grid.Move(id, places[id], boxes[id], bits[id]);
+        }
+        EXPECT_EQ(visited(), expected());
     }
 }
 
