@@ -1,5 +1,6 @@
 #pragma once
-// The cudgel enemy: rides 4.55 above the path; at its death the pose freezes.
+// The cudgel enemy: runs on "Cudgel Run", attacks on "Cudgel Attack", rides 4.55 above the
+// path, and its pose freezes at death. Only defaults: a template may change any.
 
 #include "engine/scene/Describe.h"
 #include "game/defence/PathFollow.h"
@@ -9,16 +10,7 @@ namespace game {
 class Cudgel : public PathFollow {
 public:
     static void Describe(eng::ClassBuilder<Cudgel>& c);
-    static constexpr float kBodyHeight = 4.55f;
-    static inline const std::string kRunTrigger = "Cudgel Run";
-    static inline const std::string kAttackFlag = "Cudgel Attack";
-
-    void SetPosition() override;
-    void ChangeAnimation() override;
-    void Die() override;
-
-protected:
-    void OnEnable() override;
+    Cudgel();
 };
 
 }  // namespace game

@@ -10,16 +10,15 @@
 
 namespace game {
 
-void Ogre::OnEnable() {
-    TakeParentAnimator();
-    if (eng::Animator* a = animator.get()) a->SetTrigger(kRunTrigger);
-    cam = FindTagged(*this, tags::kMainCamera);
+Ogre::Ogre() {
+    runTrigger = "Cudgel Run";
+    attackFlag = "Cudgel Attack";
+    bodyHeight = 9.1f;
 }
 
-void Ogre::SetPosition() { PlaceBody(kBodyHeight); }
-
-void Ogre::ChangeAnimation() {
-    if (eng::Animator* a = animator.get()) a->SetBool(kAttackFlag, true);
+void Ogre::OnEnable() {
+    PathFollow::OnEnable();
+    cam = FindTagged(*this, tags::kMainCamera);
 }
 
 // Runs once per ogre: Damage starts a death only at the first lethal hit.
@@ -32,7 +31,7 @@ void Ogre::Die() {
 eng::Routine Ogre::DeathRoutine() {
     if (eng::Animator* a = animator.get()) {
         a->applyRootMotion = true;
-        a->SetTrigger(kDieTrigger);
+        a->SetTrigger(dieTrigger);
     }
     co_await eng::WaitSeconds{kShakeAfter};
     if (eng::GameObject* c = cam.get())
@@ -42,12 +41,10 @@ eng::Routine Ogre::DeathRoutine() {
 
 void Ogre::Describe(eng::ClassBuilder<Ogre>& c) {
     c.Inherits<PathFollow>();
-    ENG_FIELDS(c, cam, dieOffsetY, dieOffsetDuration, delay);
-    c.Check([](const Ogre&, eng::LoadCheck& check) {
-        const eng::Animator* a = ParentAnimator(check.object());
-        CheckParameter(check, a, kRunTrigger, eng::AnimatorParameterType::Trigger);
-        CheckParameter(check, a, kAttackFlag, eng::AnimatorParameterType::Bool);
-        CheckParameter(check, a, kDieTrigger, eng::AnimatorParameterType::Trigger);
+    ENG_FIELDS(c, cam, dieTrigger, dieOffsetY, dieOffsetDuration, delay);
+    c.Check([](const Ogre& o, eng::LoadCheck& check) {
+        CheckParameter(check, ParentAnimator(check.object()), o.dieTrigger, eng::AnimatorParameterType::Trigger,
+                       "dieTrigger");
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The ogre: rides 9.1 above the path; its death plays an animation that moves the
-// body, shakes the camera 1.27 s after the lethal hit and sinks the whole enemy.
+// The ogre: runs on "Cudgel Run", attacks on "Cudgel Attack", rides 9.1 above the
+// path; its death plays `dieTrigger`'s animation, which moves the body, shakes the
+// camera 1.27 s after the lethal hit and sinks the whole enemy.
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -12,19 +13,15 @@ namespace game {
 class Ogre : public PathFollow {
 public:
     static void Describe(eng::ClassBuilder<Ogre>& c);
-    static constexpr float kBodyHeight = 9.1f;
     static constexpr float kShakeAfter = 1.27f;  // seconds of game time
-    static inline const std::string kRunTrigger = "Cudgel Run";
-    static inline const std::string kAttackFlag = "Cudgel Attack";
-    static inline const std::string kDieTrigger = "Die";
+    Ogre();
 
     eng::Ref<eng::GameObject> cam;
+    std::string dieTrigger = "Die";  // a trigger of the parent's controller
     float dieOffsetY = 4;
     float dieOffsetDuration = 2;
     float delay = 2;
 
-    void SetPosition() override;
-    void ChangeAnimation() override;
     void Die() override;
 
 protected:

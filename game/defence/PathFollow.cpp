@@ -26,9 +26,10 @@ void PathFollow::FindRoute() {
     if (eng::GameObject* route = FindTagged(*this, tags::kEnemyRoute)) enemyRoute = route->GetComponent<eng::Path>();
 }
 
-void PathFollow::TakeParentAnimator() {
+void PathFollow::OnEnable() {
     eng::Transform* parent = transform().parent();
     animator = parent ? parent->gameObject().GetComponent<eng::Animator>() : nullptr;
+    if (eng::Animator* a = animator.get()) a->SetTrigger(runTrigger);
 }
 
 void PathFollow::Update() {
@@ -42,7 +43,7 @@ void PathFollow::Update() {
     } else if (!pastEnd_) {
         // A bool once raised stays raised, so one write stands for every frame's.
         pastEnd_ = true;
-        if (eng::Animator* a = animator.get()) a->SetBool(kPathEndFlag, true);
+        if (eng::Animator* a = animator.get()) a->SetBool(pathEndFlag, true);
     }
     if (eng::GameObject* body = mainBody.get()) {
         const float yaw = route->RotationAt(distanceTravelled).EulerAngles().y;
@@ -50,11 +51,15 @@ void PathFollow::Update() {
     }
 }
 
-void PathFollow::PlaceBody(float height) {
+void PathFollow::SetPosition() {
     eng::GameObject* body = mainBody.get();
     const eng::Path* route = enemyRoute.get();
     if (!body || !route) return;
-    body->transform.SetPosition(route->PointAt(distanceTravelled) + eng::Vec3{0, height, 0});
+    body->transform.SetPosition(route->PointAt(distanceTravelled) + eng::Vec3{0, bodyHeight, 0});
+}
+
+void PathFollow::ChangeAnimation() {
+    if (eng::Animator* a = animator.get()) a->SetBool(attackFlag, true);
 }
 
 void PathFollow::Damage(int amount) {
@@ -87,6 +92,8 @@ void PathFollow::Die() {
     }
     if (CutoffEffect* effect = cutoff.get()) effect->ProcessCutoff();
     gameObject().SetActive(false);
+    if (freezeOnDeath)
+        if (eng::Animator* a = animator.get()) a->SetEnabled(false);
 }
 
 void PathFollow::OnTriggerEnter(eng::Collider& other) {
@@ -116,10 +123,13 @@ void PathFollow::WalkToAttackPoint(eng::GameObject& entrance) {
 
 void PathFollow::Describe(eng::ClassBuilder<PathFollow>& c) {
     ENG_FIELDS(c, health, speed, distanceTravelled, mainBody, animator, rb, cutoff, ammosThrown, goEmojis, isDead,
-               onPath, enemyRoute);
+               onPath, enemyRoute, runTrigger, attackFlag, pathEndFlag, bodyHeight, freezeOnDeath);
     ENG_METHODS(c, Damage, Die);
-    c.Check([](const PathFollow&, eng::LoadCheck& check) {
-        CheckParameter(check, ParentAnimator(check.object()), kPathEndFlag, eng::AnimatorParameterType::Bool);
+    c.Check([](const PathFollow& p, eng::LoadCheck& check) {
+        const eng::Animator* a = ParentAnimator(check.object());
+        CheckParameter(check, a, p.runTrigger, eng::AnimatorParameterType::Trigger, "runTrigger");
+        CheckParameter(check, a, p.attackFlag, eng::AnimatorParameterType::Bool, "attackFlag");
+        CheckParameter(check, a, p.pathEndFlag, eng::AnimatorParameterType::Bool, "pathEndFlag");
     });
 }
 

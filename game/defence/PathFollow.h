@@ -1,8 +1,13 @@
 #pragma once
-// The base of every enemy: its body walks the enemy path at `speed` units per
-// second of game time, faces along it, shakes when hit, and dies once with a push,
-// an emoji and a dissolve. At the village entrance it leaves the path for an
-// attack point. The kinds say how high the body rides and how they die.
+// Every enemy: its body walks the enemy path at `speed` units per second of game
+// time, faces along it, shakes when hit, and dies once with a push, an emoji and a
+// dissolve. At the village entrance it leaves the path for an attack point.
+//
+// A kind is data: the animation names it drives, how high its body rides and
+// whether its pose freezes at death are fields, so a new kind that looks and walks
+// differently is a template and its models. `Sword` and `Cudgel` are these fields'
+// values for the two foot soldiers; only a kind that dies differently (`Ogre`)
+// needs code.
 
 #include <string>
 #include <vector>
@@ -23,8 +28,8 @@ class CutoffEffect;
 class PathFollow : public eng::Component, public IDamageable {
 public:
     static void Describe(eng::ClassBuilder<PathFollow>& c);
-    // Every kind raises this flag past the end of the path, whatever its own attack
-    // flag is called: the kinds' controllers all understand it.
+    // The village's kinds all raise the cudgel's attack past the end of the path,
+    // whatever their own attack is called.
     static inline const std::string kPathEndFlag = "Cudgel Attack";
 
     int health = 1;
@@ -40,10 +45,20 @@ public:
     bool isDead = false;
     bool onPath = true;
     eng::Ref<eng::Path> enemyRoute;
+    // The kind. Each animation name must be a parameter of the parent's controller
+    // (checked at load): the run trigger is set when enabled, the attack flag at the
+    // attack point, the path-end flag past the end of the path.
+    std::string runTrigger;
+    std::string attackFlag;
+    std::string pathEndFlag = kPathEndFlag;
+    float bodyHeight = 0;        // above the path point
+    bool freezeOnDeath = false;  // the animator stops after the base death: the pose freezes
 
     void Damage(int amount) override;
-    virtual void SetPosition() = 0;
-    virtual void ChangeAnimation() = 0;
+    // Puts `mainBody` on the path at `distanceTravelled`, `bodyHeight` above it.
+    virtual void SetPosition();
+    // Raises `attackFlag`.
+    virtual void ChangeAnimation();
     virtual void Die();
 
     // True from the lethal hit on: the death has begun, even where it takes a while.
@@ -51,13 +66,11 @@ public:
 
 protected:
     void Awake() override;
+    // Takes the parent object's animator and sets `runTrigger` on it.
+    void OnEnable() override;
     void Update() override;
     void OnTriggerEnter(eng::Collider& other) override;
-    // Puts `mainBody` on the path at `distanceTravelled`, `height` above it.
-    void PlaceBody(float height);
-    // The animator of the parent object, taken each time the kind is enabled.
-    void TakeParentAnimator();
-    // The animator TakeParentAnimator takes, for the load checks.
+    // The animator OnEnable takes, for the load checks.
     static const eng::Animator* ParentAnimator(const eng::GameObject& go);
 
 private:

@@ -70,8 +70,15 @@ TEST(SceneNames, AFileNamingWhatDoesNotExistFailsToLoadAndSaysWhere) {
          R"({"objects": [{"name": "Model", "components": [)" +
              AnimatorJson(Param("Cudgel Attack", "Bool") + ", " + Param("Sword Attack", "Bool"), State("Walk")) +
              R"(], "children": [{"name": "Hit", "components": [{"class": "Sword"}]}]}]})",
-         "object \"Model/Hit\": component Sword, field \"animator\": no trigger parameter \"Sword Run\" in controller "
-         "\"C\""},
+         "object \"Model/Hit\": component Sword, field \"runTrigger\": no trigger parameter \"Sword Run\" in "
+         "controller \"C\""},
+        {"a kind of enemy naming an attack its model lacks",
+         R"({"objects": [{"name": "Model", "components": [)" +
+             AnimatorJson(Param("Cudgel Attack", "Bool") + ", " + Param("Spear Run", "Trigger"), State("Walk")) +
+             R"(], "children": [{"name": "Hit", "components": [{"class": "PathFollow", "runTrigger": "Spear Run",
+              "attackFlag": "Spear Attack"}]}]}]})",
+         "object \"Model/Hit\": component PathFollow, field \"attackFlag\": no bool parameter \"Spear Attack\" in "
+         "controller \"C\""},
         {"a builder whose scaffold has no building state",
          R"({"objects": [{"name": "Scaffold", "components": [)" + AnimatorJson("", State("Idle")) +
              R"(]}, {"name": "Zone", "components": [{"class": "Builder",

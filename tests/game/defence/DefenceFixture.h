@@ -2,7 +2,8 @@
 // A small defence field read from a scene file: a straight enemy route 20 units
 // long from the origin along +z, the spawner at its start with a wave list given
 // by the test, and two enemy templates (a sword with 3 health walking 2 units a
-// second, an ogre with 1 health) whose bodies dissolve through a kill material.
+// second, an ogre with 1 health) whose bodies dissolve through a kill material, and
+// a kind made only of data ("Spear": its own animation names, riding 3 high).
 
 #include <filesystem>
 #include <string>
@@ -62,10 +63,30 @@ inline std::string EnemyTemplate(const std::string& name, const std::string& kin
     return t;
 }
 
+// A kind with no class of its own: a controller that knows none of the village's
+// names, and a PathFollow naming its own.
+inline std::string DataKindTemplate() {
+    return R"("Spear": {"name": "Spear", "children": [
+      {"name": "Model", "components": [{"class": "Animator", "controller": {"name": "Spear",
+        "parameters": [{"name": "Spear Run", "type": "Trigger"}, {"name": "Spear Attack", "type": "Bool"},
+                       {"name": "Spear Halt", "type": "Bool"}],
+        "layers": [{"name": "Base", "states": [{"name": "Idle"}, {"name": "Walk"}],
+                    "transitions": [{"to": "Walk", "conditions": [{"mode": "If", "parameter": "Spear Run"}]}]}]}}],
+       "children": [
+        {"name": "Hit", "tag": "Enemy", "layer": "Enemy",
+         "components": [{"class": "SphereCollider", "radius": 0.5},
+                        {"class": "PathFollow", "health": 2, "speed": 2, "mainBody": "Spear/Model",
+                         "goEmojis": ["Spear/Smile"], "runTrigger": "Spear Run", "attackFlag": "Spear Attack",
+                         "pathEndFlag": "Spear Halt", "bodyHeight": 3}]},
+        {"name": "Body", "components": [{"class": "MeshRenderer"},
+          {"class": "CutoffEffect", "killMaterial": {"name": "Kill", "floats": {"_Cutoff_Height": 3}}}]}]},
+      {"name": "Smile", "active": false}]})";
+}
+
 inline std::string SceneText(const std::string& waves) {
     std::string grunt = EnemyTemplate("Grunt", "Sword", 3);
     std::string ogre = EnemyTemplate("Brute", "Ogre", 1);
-    return R"({"name": "Main", "templates": {)" + grunt + ", " + ogre + R"(},
+    return R"({"name": "Main", "templates": {)" + grunt + ", " + ogre + ", " + DataKindTemplate() + R"(},
  "objects": [
   {"name": "GameManager", "components": [{"class": "GameManager"}]},
   {"name": "Route", "tag": "EnemyRoute", "components": [{"class": "Path", "type": "Polyline"}],

@@ -49,7 +49,7 @@ TEST(PathFollow, WalksTheRouteAtItsSpeedAtItsKindsHeight) {
     struct Case {
         const char* kind;
         float height;
-    } cases[] = {{"Grunt", 4.55f}, {"Brute", 9.1f}};
+    } cases[] = {{"Grunt", 4.55f}, {"Brute", 9.1f}, {"Spear", 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         Walk w(c.kind);
@@ -76,6 +76,35 @@ TEST(PathFollow, PastTheEndItStopsAndRaisesTheCudgelFlagWhateverItsKind) {
     w.Run(1);
     EXPECT_EQ(w.body->transform.position(), last);
     EXPECT_NEAR(w.body->transform.eulerAngles().y, 0, 1e-3f);  // still facing along the end
+}
+
+// A kind given only as data runs, and stops at the end of the path, on its own
+// names: nothing asks its controller for the village's.
+TEST(PathFollow, AKindMadeOfDataDrivesItsOwnAnimationNames) {
+    eng::ScopedLogCapture log;
+    Walk w("Spear");
+    w.Run(0.1f);
+    EXPECT_TRUE(w.animator().IsInState("Walk"));
+    w.Run(10.5f);
+    EXPECT_TRUE(w.animator().GetBool("Spear Halt"));
+    EXPECT_FALSE(w.animator().GetBool("Spear Attack"));
+    EXPECT_EQ(log.sink.Count("Animator "), 0);  // no name the controller lacks
+}
+
+// The foot soldiers' pose freezes at death; a kind that does not ask for it keeps
+// its animator running.
+TEST(PathFollow, ThePoseFreezesAtDeathOnlyWhereTheKindSaysSo) {
+    struct Case {
+        const char* kind;
+        bool frozen;
+    } cases[] = {{"Grunt", true}, {"Spear", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Walk w(c.kind);
+        w.walker->Damage(w.walker->health);
+        EXPECT_TRUE(w.walker->isDead);
+        EXPECT_EQ(w.animator().enabled(), !c.frozen);
+    }
 }
 
 TEST(PathFollow, DiesOnItsLastHealthWithAnEmojiAndDissolvesAway) {
