@@ -1,6 +1,7 @@
 #include "game/economy/PanelDeclutter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -8,6 +9,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/UiRoster.h"
 #include "game/core/MissWarnings.h"
 #include "game/core/SceneNames.h"
 #include "game/core/UIGrid.h"
@@ -90,41 +92,82 @@ void PanelDeclutter::LateUpdate() {
         if (b && b->PlayerInside()) deliveringAt = b.get();
     const eng::Rect body = deliveringAt ? CharacterRect(screen) : eng::Rect{};
 
-    // A speech bubble or the flag's panel says something the construction panels
-    // under it would only crowd: they give way to it.
+    // The speech bubbles and the flag's panel first: a few words next to their
+    // speaker, moved clear of the screen's elements rather than hidden. They say
+    // something the construction panels under them would only crowd, so those
+    // give way to them after.
+    const eng::Rect safe = eng::UiRoster::Of(world()).safeArea().SafeRect(screen);
     const size_t guardedOnScreen = guarded.size();
-    for (const Panel& panel : panels_)
-        if (!panel.builder && panel.grid && panel.grid->gameObject().activeInHierarchy() && panel.group &&
-            panel.group->alpha > 0)
-            if (auto* rect = panel.grid->gameObject().GetComponent<eng::RectTransform>())
-                guarded.push_back(rect->GetScreenRect(screen));
-
-    for (Panel& panel : panels_) {
-        UIGrid* grid = panel.grid.get();
-        eng::CanvasGroup* group = panel.group.get();
-        if (!grid || !group || !grid->gameObject().activeInHierarchy()) continue;
-        auto* rect = grid->gameObject().GetComponent<eng::RectTransform>();
-        if (!rect) continue;
-        float target = 1;
-        const Builder* builder = panel.builder.get();
-        bool own = builder && builder == deliveringAt;
-        if (builder && !own && character &&
-            (builder->transform().position() - character->transform.position()).Length() > nearDistance)
-            target = 0;
-        eng::Rect r = rect->GetScreenRect(screen);
-        if (own && Overlap(r, body)) {
-            // Up until its lower edge clears the head.
-            float lift = body.y + body.height + kLiftMargin - r.y;
-            rect->SetScreenPosition(rect->GetScreenPosition(screen) + eng::Vec2{0, lift}, screen);
-            r.y += lift;
-        } else if (deliveringAt && !own && Overlap(r, body)) {
-            target = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (Panel& panel : panels_) {
+            const bool construction = panel.builder.get() != nullptr;
+            if (construction != (pass == 1)) continue;
+            UIGrid* grid = panel.grid.get();
+            eng::CanvasGroup* group = panel.group.get();
+            if (!grid || !group || !grid->gameObject().activeInHierarchy()) continue;
+            auto* rect = grid->gameObject().GetComponent<eng::RectTransform>();
+            if (!rect) continue;
+            float target = 1;
+            const Builder* builder = panel.builder.get();
+            bool own = builder && builder == deliveringAt;
+            if (builder && !own && character &&
+                (builder->transform().position() - character->transform.position()).Length() > nearDistance)
+                target = 0;
+            eng::Rect r = rect->GetScreenRect(screen);
+            eng::Vec2 move{};
+            if (own && Overlap(r, body)) {
+                // Up until its lower edge clears the head.
+                move.y = body.y + body.height + kLiftMargin - r.y;
+            } else if (deliveringAt && !own && Overlap(r, body)) {
+                target = 0;
+            } else if (!construction && !ClearPlace(r, {guarded.data(), guardedOnScreen}, safe, screen, move)) {
+                target = 0;
+            }
+            if (move.x != 0 || move.y != 0) {
+                rect->SetScreenPosition(rect->GetScreenPosition(screen) + move, screen);
+                r.x += move.x;
+                r.y += move.y;
+            }
+            const size_t guards = construction ? guarded.size() : guardedOnScreen;
+            for (size_t i = 0; i < guards; ++i)
+                if (Overlap(r, guarded[i])) target = 0;
+            Fade(*group, target);
+            if (!construction && group->alpha > 0) guarded.push_back(r);
         }
-        const size_t guards = builder ? guarded.size() : guardedOnScreen;
-        for (size_t i = 0; i < guards; ++i)
-            if (Overlap(r, guarded[i])) target = 0;
-        Fade(*group, target);
+}
+
+bool PanelDeclutter::ClearPlace(eng::Rect r, std::span<const eng::Rect> guards, eng::Rect safe, eng::Vec2 screen,
+                                eng::Vec2& move) {
+    move = {};
+    auto clear = [&](eng::Rect p) {
+        return std::none_of(guards.begin(), guards.end(), [&](const eng::Rect& g) { return Overlap(p, g); });
+    };
+    if (clear(r)) return true;
+    // The nearest place beside one of the elements it meets: to either side of it,
+    // above or below, wholly inside the safe area and clear of every element, and
+    // not farther than a quarter of the screen from where its speaker puts it.
+    const float margin = 0.01f * std::min(screen.x, screen.y);
+    const float reach = 0.25f * std::min(screen.x, screen.y);
+    bool found = false;
+    float best = 0;
+    for (const eng::Rect& g : guards) {
+        if (!Overlap(r, g)) continue;
+        const eng::Vec2 tries[] = {{g.x + g.width + margin - r.x, 0},
+                                   {g.x - margin - (r.x + r.width), 0},
+                                   {0, g.y + g.height + margin - r.y},
+                                   {0, g.y - margin - (r.y + r.height)}};
+        for (eng::Vec2 t : tries) {
+            const eng::Rect p{r.x + t.x, r.y + t.y, r.width, r.height};
+            const float length = std::fabs(t.x) + std::fabs(t.y);
+            if (length > reach || p.x < safe.x || p.y < safe.y || p.x + p.width > safe.x + safe.width ||
+                p.y + p.height > safe.y + safe.height || !clear(p) || (found && length >= best))
+                continue;
+            found = true;
+            best = length;
+            move = t;
+        }
     }
+    return found;
 }
 
 void PanelDeclutter::Describe(eng::ClassBuilder<PanelDeclutter>& c) {

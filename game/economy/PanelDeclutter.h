@@ -2,9 +2,11 @@
 // Keeps the panels that float over the village (the construction panels, the
 // speech bubbles, the flag's panel) from hiding what the player needs to read or
 // press. Every frame, after the panels have followed their anchors:
-//   - a panel whose screen rectangle meets one of `keepClear` (the counters, the
-//     pause button, an open shop panel, the wave's banner, timer and results)
-//     fades out;
+//   - a speech bubble or the flag's panel whose screen rectangle meets one of
+//     `keepClear` (the counters, the pause button, an open shop panel, the wave's
+//     banner, timer and results) moves the shortest way beside it, inside the
+//     safe area and clear of them all; where no such place is near, it fades out;
+//   - a construction panel that meets one of them fades out;
 //   - a construction panel fades out when its zone is farther than `nearDistance`
 //     from the character, unless the character stands in that zone, and where it
 //     meets a speech bubble or the flag's panel that shows;
@@ -18,6 +20,7 @@
 // state, scale and content are left to it.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -48,6 +51,12 @@ public:
     static bool Overlap(eng::Rect a, eng::Rect b);
     // The character's box on the screen, from its feet to characterHeight above them.
     eng::Rect CharacterRect(eng::Vec2 screen) const;
+    // Where a panel at `r` that meets one of `guards` goes: `move` takes it to the
+    // nearest place beside one it meets, inside `safe` and clear of all of them,
+    // at most a quarter of the screen's shorter side away (no move when it meets
+    // none). False when there is no such place.
+    static bool ClearPlace(eng::Rect r, std::span<const eng::Rect> guards, eng::Rect safe, eng::Vec2 screen,
+                           eng::Vec2& move);
 
     void Start() override;
     void LateUpdate() override;

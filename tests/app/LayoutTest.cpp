@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -33,12 +34,13 @@ struct Village {
     stackstead::Console console{app, 1.0f / 60};
     bool started = false;
 
-    explicit Village(int width = 1080, int height = 1920) {
+    explicit Village(int width = 1080, int height = 1920, float pixelsPerPoint = 1) {
         stackstead::GameOptions options;
         options.assets = STACKSTEAD_SOURCE_DIR "/assets";
         options.dataDir = data.path();
         options.screenWidth = width;
         options.screenHeight = height;
+        options.pixelsPerPoint = pixelsPerPoint;
         StartPastTheTutorial(data.path());
         std::string error;
         started = app.Start(options, error);
@@ -136,6 +138,23 @@ TEST(Declutter, PanelsKeepOffTheCountersTheShopPanelsAndTheDeliveringCharacter) 
     v.Ok("tap Screens/GameUI/PauseButton");
     v.Ok("step 30");
     EXPECT_EQ(v.declutter()->gameObject().GetComponent<eng::CanvasGroup>()->alpha, 0.0f);
+}
+
+// On a small phone the counters' column reaches the merchant's bubble: the
+// bubble moves beside it and stays readable instead of fading away.
+TEST(Declutter, ASpeechBubbleThatMeetsTheCountersMovesClearAndStaysShown) {
+    Village v(720, 1280, 2);
+    ASSERT_TRUE(v.started);
+    v.StartLevel();
+    v.StandAt({-13, 0, -7});  // at the merchant's zone's near edge: the bubble's place meets the counters
+    eng::GameObject* bubble = v.world().Find("Canvas/Merchant Bubble");
+    ASSERT_TRUE(bubble && bubble->activeInHierarchy());
+    auto* grid = bubble->GetComponent<game::UIGrid>();
+    const eng::Vec3 anchor = grid->cam->WorldToScreenPoint(grid->position) + grid->offset;
+    const eng::Vec2 at = bubble->GetComponent<eng::RectTransform>()->GetScreenPosition(v.screen());
+    EXPECT_GT(std::hypot(at.x - anchor.x, at.y - anchor.y), 1.0f) << "the bubble stands where its anchor puts it";
+    EXPECT_EQ(bubble->GetComponent<eng::CanvasGroup>()->alpha, 1.0f);
+    v.ExpectNothingCovered("at the merchant on a small phone");
 }
 
 }  // namespace
