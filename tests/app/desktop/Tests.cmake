@@ -6,9 +6,12 @@ if(TARGET stackstead)
   target_link_libraries(app_desktop_tests PRIVATE stackstead_desktop GTest::gtest GTest::gtest_main
                                                   stackstead_warnings)
   target_include_directories(app_desktop_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  target_compile_definitions(app_desktop_tests PRIVATE STACKSTEAD_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-                                                       STACKSTEAD_DESKTOP_PROGRAM="$<TARGET_FILE:stackstead>")
-  add_dependencies(app_desktop_tests stackstead)
+  # The gallery's contact sheets are drawn into the build folder, to be looked at.
+  target_compile_definitions(
+    app_desktop_tests PRIVATE STACKSTEAD_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                              STACKSTEAD_DESKTOP_PROGRAM="$<TARGET_FILE:stackstead>"
+                              STACKSTEAD_GALLERY_SHEETS="${CMAKE_CURRENT_BINARY_DIR}/gallery-sheets")
+  add_dependencies(app_desktop_tests stackstead stackstead-sheet)
 
   # One virtual display for the whole run: started before the first window test
   # and stopped after the last, whichever of them the run selects. The tests read
