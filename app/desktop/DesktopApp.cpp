@@ -91,6 +91,12 @@ bool DesktopApp::RebuildGraphics(std::string& error) {
     return MakeGraphics(error);
 }
 
+void DesktopApp::StartSound() {
+    if (!soundWanted_ || audio_) return;
+    audio_ = std::make_shared<OpenAlBackend>();
+    eng::AudioSystem::Of(game_.world()).SetBackend(audio_);
+}
+
 DesktopApp& DesktopApp::Of(GLFWwindow* window) { return *static_cast<DesktopApp*>(glfwGetWindowUserPointer(window)); }
 
 bool DesktopApp::Start(const DesktopOptions& options, const char* argv0, std::string& error) {
@@ -160,12 +166,12 @@ bool DesktopApp::Start(const DesktopOptions& options, const char* argv0, std::st
         const eng::ScreenInsets& a = options.safeArea;
         SetSafeArea({a.top * sy, a.right * sx, a.bottom * sy, a.left * sx});
     }
-    // Scripted runs stay quiet and repeatable.
-    if (measured)
-        audio_ = std::make_shared<eng::SilentAudioBackend>();
-    else
-        audio_ = std::make_shared<OpenAlBackend>();
-    eng::AudioSystem::Of(game_.world()).SetBackend(audio_);
+    // Scripted runs stay quiet and repeatable. Until the sound is made the world's
+    // voices play nowhere.
+    soundWanted_ = !measured;
+#ifndef __EMSCRIPTEN__
+    StartSound();
+#endif
     clock_.fixedStep = measured;
     // A script's frames are its own: leaving the window pauses only the player's
     // game. The browser's page tells hidden from shown itself (WebApp).

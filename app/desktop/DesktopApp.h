@@ -63,6 +63,10 @@ public:
     // Every GL resource made anew on the current context, for one that lost them
     // (a browser's restored WebGL context); false with `error` when it cannot.
     bool RebuildGraphics(std::string& error);
+    // The sound device, for a player's run (a scripted one stays silent); once
+    // made, later calls do nothing. The window makes it at the start; a browser,
+    // which lets audio start only inside a gesture, when the player first touches.
+    void StartSound();
 
 private:
     static DesktopApp& Of(GLFWwindow* window);
@@ -105,6 +109,7 @@ private:
     std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<FrameTarget> target_;
     std::shared_ptr<eng::AudioBackend> audio_;
+    bool soundWanted_ = false;
     FrameClock clock_;
     int fbWidth_ = 0, fbHeight_ = 0;
     bool mouseDown_ = false;

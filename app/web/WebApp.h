@@ -49,6 +49,9 @@ public:
     // again (the page has made the old names unknown first). False when they
     // cannot be.
     bool GraphicsRestored();
+    // A gesture the browser lets start audio (the page listens): the sound is
+    // made in it, once.
+    void StartSound() { app_.StartSound(); }
     // The tab is closing or moving to the back-forward cache.
     void PageHide() { SetUnseen(kHidden, true); }
 

@@ -40,6 +40,9 @@ EMSCRIPTEN_KEEPALIVE void stackstead_unseen(int reason, int on) {
     if (gApp) gApp->SetUnseen(static_cast<stackstead::WebApp::Unseen>(reason), on != 0);
 }
 EMSCRIPTEN_KEEPALIVE int stackstead_graphics_restored() { return gApp && gApp->GraphicsRestored() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE void stackstead_start_sound() {
+    if (gApp) gApp->StartSound();
+}
 EMSCRIPTEN_KEEPALIVE void stackstead_page_hide() {
     if (gApp) gApp->PageHide();
 }

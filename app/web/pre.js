@@ -215,14 +215,25 @@ Module.vibrate = function (pattern) {
   }
 };
 
-// Browsers start audio only from a gesture that counts as one (a touch's end,
-// a click, a key), not from a touch's start.
-['touchend', 'mouseup', 'keydown'].forEach(function (type) {
-  document.addEventListener(
+// Browsers start audio only inside a gesture that counts as one (a touch's end,
+// a press of the mouse, a key; not a touch's start): a context made before it
+// stays suspended, silent on iPhones and a warning in Chromium. So the program
+// makes its sound at the first such gesture, from inside it; until then the
+// game's voices play nowhere (it keeps them, and a loop goes on once there is
+// sound). A context the browser suspends later (iOS after a call) resumes at the
+// next gesture.
+stackstead.audioContext = function () {
+  return typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx : null;
+};
+['touchend', 'pointerup', 'mousedown', 'keydown'].forEach(function (type) {
+  window.addEventListener(
     type,
-    function () {
-      var ctx = typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx : null;
-      if (ctx && ctx.state === 'suspended') ctx.resume();
+    function (e) {
+      // Escape is no gesture to the browser (and pauses the game).
+      if (!calledRun || (type === 'keydown' && e.key === 'Escape')) return;
+      Module._stackstead_start_sound();
+      var ctx = stackstead.audioContext();
+      if (ctx && ctx.state !== 'running' && ctx.state !== 'closed') ctx.resume();
     },
     true);
 });

@@ -18,7 +18,15 @@ AudioSystem::AudioSystem() : backend_(std::make_shared<SilentAudioBackend>()) {}
 AudioSystem& AudioSystem::Of(World& world) { return world.EnsureSubsystem<AudioSystem>(); }
 
 void AudioSystem::SetBackend(std::shared_ptr<AudioBackend> backend) {
+    // A backend may come in mid-play (a browser's sound starts at the player's
+    // first gesture). The old one falls quiet; the new one goes on with the loops,
+    // which would otherwise stay silent for good, but plays no sound of a moment
+    // already past.
+    for (const Voice& v : voices_)
+        backend_->VoiceStopped(v);
     backend_ = backend ? std::move(backend) : std::make_shared<SilentAudioBackend>();
+    for (const Voice& v : voices_)
+        if (v.loop) backend_->VoiceStarted(v);
 }
 
 float AudioSystem::VolumeOf(const Owned& o) const { return o.source->effectiveVolume() * o.volumeScale; }

@@ -20,7 +20,8 @@ public:
     AudioSystem();
     static AudioSystem& Of(World& world);
 
-    // The backend is shared so that a test can keep reading its recording.
+    // The backend is shared so that a test can keep reading its recording. A new
+    // backend hears the looping voices that play at the time, not the others.
     void SetBackend(std::shared_ptr<AudioBackend> backend);
     AudioBackend& backend() const { return *backend_; }
 

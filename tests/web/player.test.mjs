@@ -5,9 +5,9 @@
 // save that survives a reload straight after a change; the game paused while
 // unseen (a hidden tab, the turn-upright cover, lost graphics) with the pause
 // menu on return; a lost and restored graphics context; play without IndexedDB;
-// two tabs; haptic impulses reaching navigator.vibrate; and a clean load with no
-// warnings in the console. It serves a copy of the site, which the update check
-// changes.
+// two tabs; haptic impulses reaching navigator.vibrate; the sound made inside
+// the first gesture; and a clean load with no warnings in the console. It
+// serves a copy of the site, which the update check changes.
 //
 //   node player.test.mjs SITE_DIR
 //   node player.test.mjs SITE_DIR --visits
@@ -169,11 +169,32 @@ async function play(context, url) {
   await page.addInitScript(() => {
     window.vibrations = [];
     navigator.vibrate = (pattern) => window.vibrations.push(pattern) > 0;
+    // Every audio context the page makes, whoever makes it. Headless Chromium
+    // lets any context play (and the test's own calls count as gestures to it),
+    // so when one is made is what tells.
+    window.audioContexts = [];
+    const Made = window.AudioContext;
+    window.AudioContext = class extends Made {
+      constructor(...args) {
+        super(...args);
+        window.audioContexts.push(this);
+      }
+    };
   });
   const errors = watchConsole(page);
   await page.goto(url);
   await started(page);
+  // The sound is made inside the first gesture, where phones' browsers let it
+  // play: no audio context before the tap that starts the level, one that runs
+  // after it.
+  await nextFrames(page, 30);
+  const madeBefore = await page.evaluate(() => window.audioContexts.length);
   check(await startLevel(page), 'a tap starts the level');
+  const running = () => window.audioContexts.length === 1 && window.audioContexts[0].state === 'running';
+  await page.waitForFunction(running, null, {timeout: 10000}).catch(() => {});
+  const made = await page.evaluate(() => window.audioContexts.map((c) => c.state));
+  check(madeBefore === 0 && made.length === 1 && made[0] === 'running',
+        `the sound starts at the first gesture (${madeBefore} audio contexts before it, ${JSON.stringify(made)} after)`);
 
   // The steering thumb lifts while another finger rests: the resting one does
   // not steer until it lifts and touches again.

@@ -85,3 +85,25 @@ TEST(AudioSource, PlayOnAwakePlaysItsClipWhenEnabled) {
     rig.world.Step(0.01f);
     EXPECT_EQ(rig.backend->Count(Kind::Stopped), 1);
 }
+
+// The browser's sound comes at the player's first gesture, after the game has
+// started voices: the loop goes on in the new backend, the one-shot of a moment
+// past is not played late, and the old backend falls quiet.
+TEST(AudioSystem, ABackendThatComesInMidPlayHearsTheLoopsOnly) {
+    AudioRig rig;
+    rig.source->clip = rig.win;
+    rig.source->loop = true;
+    rig.source->Play();
+    rig.source->PlayOneShot(rig.lose);
+    rig.Run(0.1f);
+    auto late = std::make_shared<RecordingAudioBackend>();
+    AudioSystem::Of(rig.world).SetBackend(late);
+    EXPECT_EQ(rig.backend->Count(Kind::Stopped), 2);
+    ASSERT_EQ(late->entries.size(), 1u);
+    EXPECT_EQ(late->entries[0].kind, Kind::Started);
+    EXPECT_EQ(late->entries[0].clip, "Win");
+    EXPECT_TRUE(late->entries[0].loop);
+    rig.Run(0.5f);
+    EXPECT_EQ(late->Count(Kind::Started), 1);  // the one-shot ended unheard
+    EXPECT_TRUE(rig.source->isPlaying());
+}
