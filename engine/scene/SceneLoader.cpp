@@ -321,8 +321,11 @@ struct SceneLoader::Build {
 
     // Pass one.
     // `depth` counts objects from the file's (or template's) roots, which are 1.
+    // With `edit`, the node changes that object (a child a template copy brought)
+    // instead of making one: its components are the copy's own by class, its
+    // children named like the copy's are those children changed in turn.
     GameObject* Make(const Json& node, Transform* parent, const std::string& parentPath, bool templateRoot,
-                     const std::string& at, const std::string& pointer, int depth) {
+                     const std::string& at, const std::string& pointer, int depth, GameObject* edit = nullptr) {
         // Children come last and a failure ends the build, so no one needs this restored.
         current = pointer;
         if (!node.is_object()) {
@@ -330,8 +333,15 @@ struct SceneLoader::Build {
                  "expected an object, got " + scene_detail::TypeName(node));
             return nullptr;
         }
-        std::string name = "GameObject";
+        std::string name = edit ? edit->name : "GameObject";
         TemplateRef instanceOf;
+        if (edit && node.contains("template")) {
+            Fail(parentPath + "/" + name,
+                 "field \"template\": a child of a copy is changed in place and cannot become a copy of another "
+                 "template (give it another name to add one)",
+                 "/template");
+            return nullptr;
+        }
         if (node.contains("template")) {
             const Json& t = node["template"];
             if (!t.is_string()) {
@@ -388,7 +398,9 @@ struct SceneLoader::Build {
             }
 
         GameObject* go = nullptr;
-        if (instanceOf) {
+        if (edit) {
+            go = edit;
+        } else if (instanceOf) {
             CopyOptions options;
             options.parent = parent;
             options.rootActive = instanceOf->rootActive() ? 1 : 0;
@@ -485,7 +497,7 @@ struct SceneLoader::Build {
                 if (!info || !info->isComponent)
                     return Fail(path, at + ": unknown component class \"" + cls + "\"", sub), nullptr;
                 Component* comp = nullptr;
-                if (instanceOf) {
+                if (instanceOf || edit) {
                     // A template instance names the template's own components to change them.
                     for (Component* existing : loader.registry_->GetComponents(*go, cls))
                         if (!claimed.count(existing) && loader.registry_->ClassOf(*existing) == info) {
@@ -512,10 +524,26 @@ struct SceneLoader::Build {
         if (node.contains("children")) {
             const Json& list = node["children"];
             if (!list.is_array()) return Fail(path, "field \"children\": expected a list", "/children"), nullptr;
-            for (size_t i = 0; i < list.size(); ++i)
-                if (!Make(list[i], &go->transform, path, false, "children[" + std::to_string(i) + "]",
-                          pointer + "/children/" + std::to_string(i), depth + 1))
+            // A copy's children, as the template made them, that a listed child of the
+            // same name changes; each at most once, so a second entry of that name adds one.
+            std::vector<GameObject*> copied;
+            if (instanceOf || edit)
+                for (int k = 0; k < go->transform.childCount(); ++k)
+                    copied.push_back(&go->transform.GetChild(k)->gameObject());
+            for (size_t i = 0; i < list.size(); ++i) {
+                GameObject* changed = nullptr;
+                const Json& child = list[i];
+                if (child.is_object() && child.contains("name") && child["name"].is_string())
+                    for (GameObject*& candidate : copied)
+                        if (candidate && candidate->name == child["name"].get<std::string>()) {
+                            changed = candidate;
+                            candidate = nullptr;
+                            break;
+                        }
+                if (!Make(child, &go->transform, path, false, "children[" + std::to_string(i) + "]",
+                          pointer + "/children/" + std::to_string(i), depth + 1, changed))
                     return nullptr;
+            }
         }
         return go;
     }

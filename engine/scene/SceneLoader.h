@@ -12,8 +12,12 @@
 //    "components": [{"class": "Chest", "enabled": true, "loot": {"Wood": 3}, ...}],
 //    "children": [{object}, ...]}
 // or an instance of a template, whose listed components (by class) are the
-// template's own with some fields changed, or added ones:
-//   {"template": "Arrow", "name": "Arrow 1", "position": [..], "components": [{"class": "Arrow", "speed": 9}]}
+// template's own with some fields changed, or added ones, and whose listed children
+// named like the template's are those children changed the same way (deeper ones
+// through their own "children"), or added ones:
+//   {"template": "Arrow", "name": "Arrow 1", "position": [..], "components": [{"class": "Arrow", "speed": 9}],
+//    "children": [{"name": "Tip", "position": [0, 0, 1], "components": [{"class": "Trail", "width": 2}]}]}
+// A changed child keeps its name and cannot become a copy of another template.
 // References are object paths from the file's roots ("Village/Gate"), {"id": "gate"},
 // or for a component {"path" | "id": .., "component": "Chest"}; inside a template,
 // paths start at the template's root. Templates may refer to their own objects and

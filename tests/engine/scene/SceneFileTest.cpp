@@ -272,6 +272,14 @@ TEST(SceneFile, ErrorsGiveTheLineOfTheValueAtFault) {
         {R"({"objects": [{"template": "BadField"}]})",
          "templates/BadField.json: line 5: template \"BadField\", object \"BadField/Part\": component Shop, field "
          "\"currency\""},
+        {R"({"objects": [{"template": "Arrow", "name": "A",
+              "children": [{"name": "Tip", "components": [
+                 {"class": "Receiver", "count": "many"}]}]}]})",
+         "bad.json: line 3: object \"A/Tip\": component Receiver, field \"count\""},
+        {R"({"objects": [{"template": "Arrow", "name": "A",
+              "children": [{"name": "Tip",
+                            "template": "Arrow"}]}]})",
+         "bad.json: line 3: object \"A/Tip\": field \"template\": a child of a copy is changed in place"},
     };
     for (const Case& c : cases) {
         ScopedLogCapture log;

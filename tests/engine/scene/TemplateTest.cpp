@@ -128,6 +128,53 @@ TEST(Template, InstancesInAFileChangeTheTemplatesComponents) {
     EXPECT_EQ(v->layer, 12);  // layers the scene names hold in its templates too
 }
 
+// A copy in a file lists the template's children it changes by name, at any
+// depth; the template and its other copies keep theirs.
+TEST(Template, ACopyChangesTheChildrenItNamesAndAddsTheOthers) {
+    SceneFixture f;
+    std::string error;
+    ASSERT_TRUE(f.LoadText(R"({
+        "templates": {"Row": {"name": "Row", "children": [
+            {"name": "Tip", "position": [0, 0, 0.5], "components": [{"class": "Receiver"}],
+             "children": [{"name": "Deep", "components": [{"class": "Shop", "title": "deep"}]}]},
+            {"name": "Other", "position": [1, 1, 1]}]}},
+        "objects": [
+            {"template": "Row", "name": "R1", "children": [
+                {"name": "Tip", "position": [0, 0, 2], "components": [{"class": "Receiver", "count": 4}],
+                 "children": [{"name": "Deep", "components": [{"class": "Shop", "title": "changed"}]}]},
+                {"name": "Tip", "components": [{"class": "Shop"}]}]},
+            {"template": "Row", "name": "R2"},
+            {"name": "Aim", "components": [{"class": "Link", "shop": {"path": "R1/Tip/Deep", "component": "Shop"}}]}
+        ]})",
+                           error))
+        << error;
+    GameObject* r1 = f.At("R1");
+    ASSERT_NE(r1, nullptr);
+    ASSERT_EQ(r1->transform.childCount(), 3);  // Tip, Other, and the second Tip added
+    GameObject& tip = r1->transform.GetChild(0)->gameObject();
+    EXPECT_EQ(tip.transform.localPosition(), Vec3(0, 0, 2));
+    ASSERT_EQ(tip.GetComponents<Receiver>().size(), 1u);
+    EXPECT_EQ(tip.GetComponent<Receiver>()->count, 4);
+    GameObject& deep = tip.transform.GetChild(0)->gameObject();
+    ASSERT_EQ(deep.GetComponents<Shop>().size(), 1u);
+    EXPECT_EQ(deep.GetComponent<Shop>()->title, "changed");
+    EXPECT_EQ(r1->transform.GetChild(1)->localPosition(), Vec3(1, 1, 1));
+    GameObject& added = r1->transform.GetChild(2)->gameObject();
+    EXPECT_EQ(added.name, "Tip");
+    EXPECT_NE(added.GetComponent<Shop>(), nullptr);
+    EXPECT_EQ(added.GetComponent<Receiver>(), nullptr);
+    EXPECT_EQ(f.At("Aim")->GetComponent<Link>()->shop.get(), deep.GetComponent<Shop>());
+
+    for (GameObject* untouched : {f.At("R2"), f.loader.GetTemplate("Row", error)->root()}) {
+        ASSERT_NE(untouched, nullptr);
+        ASSERT_EQ(untouched->transform.childCount(), 2);
+        GameObject& t = untouched->transform.GetChild(0)->gameObject();
+        EXPECT_EQ(t.transform.localPosition(), Vec3(0, 0, 0.5f));
+        EXPECT_EQ(t.GetComponent<Receiver>()->count, 0);
+        EXPECT_EQ(t.transform.GetChild(0)->gameObject().GetComponent<Shop>()->title, "deep");
+    }
+}
+
 namespace {
 class Unregistered : public Component {};
 }  // namespace
