@@ -35,7 +35,7 @@
 #include "game/defence/Tower.h"
 #include "game/economy/Builder.h"
 #include "game/economy/Property.h"
-#include "game/economy/Timer.h"
+#include "game/defence/Timer.h"
 #include "game/resources/Inventory.h"
 #include "game/resources/ObjectPooler.h"
 #include "game/resources/Stack.h"
@@ -255,7 +255,7 @@ bool MakePeak(Game& g, int scale) {
         found.delivery = std::min(found.delivery, kPeakDelivery * scale);
         const eng::GameObject* drop = b->exportPosition.get();
         eng::Ref<game::Builder> zone(b);
-        game::Builder::OnExport.Raise(drop ? drop->transform.position() : b->transform().position(), *datas,
+        game::DeliveryEvents::Of(world).delivery.Raise(drop ? drop->transform.position() : b->transform().position(), *datas,
                                       [zone](bool isLootable, const game::StackData& piece, game::ResourceType type) {
                                           if (game::Builder* z = zone.get()) z->TryAdd(isLootable, piece, type);
                                       });

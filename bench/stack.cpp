@@ -56,7 +56,6 @@ struct Scene {
     }
     // `landed` pieces on the back, then `flying` more thrown and never landing.
     Scene(int landed, int flying) {
-        game::Inventory::OnStack.Clear();
         world.RegisterScene("Bench", [this](eng::World& w, std::string& err) {
             eng::Json doc;
             return eng::SceneLoader::ParseJson(kScene, "bench.json", doc, err) &&
@@ -75,7 +74,6 @@ struct Scene {
         inventory->UpdateResourceCount(game::ResourceType::Wood, {0, 0, 4}, flying);
         world.Step(kFrame);
     }
-    ~Scene() { game::Inventory::OnStack.Clear(); }
 };
 
 void Frames(benchmark::State& state, int landed, int flying) {

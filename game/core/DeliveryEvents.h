@@ -1,20 +1,23 @@
 #pragma once
-// The two static events of the resource flow, declared here so that the
-// inventory and the builder zones can own them and the carried stack can listen
-// to both without either side including the other:
+// The two events of the resource flow, one pair per world: the inventory
+// (resources) raises `stack`, the builder zones (economy, a floor above) raise
+// `delivery`, and the carried stack (resources) listens to both. Kept here, below
+// both floors, so that neither side includes the other:
 //
-//     class Inventory { public: static inline StackEvent OnStack; ... };
-//     class Builder : public UIZone { public: static inline ExportEvent OnExport; ... };
+//     DeliveryEvents::Of(world()).stack.Raise(...);        // Inventory
+//     DeliveryEvents::Of(world()).delivery.Raise(...);     // Builder
 //
-// Being static they outlive scenes and worlds: listeners subscribe while enabled
-// and remove themselves when disabled; tests clear them.
+// Listeners subscribe while enabled and remove themselves when disabled; a world's
+// events die with it, so nothing one world subscribed reaches another.
 
 #include <functional>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Subsystem.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/scene/TemplateRef.h"
 #include "game/core/BuilderData.h"
 #include "game/core/MulticastEvent.h"
@@ -40,5 +43,16 @@ using ExportArrival = std::function<void(bool isLootable, const StackData& stack
 // `datas` is valid for the call only; a listener that serves it later keeps what
 // it needs.
 using ExportEvent = MulticastEvent<eng::Vec3, const std::vector<BuilderData>&, const ExportArrival&>;
+
+class DeliveryEvents : public eng::Subsystem {
+public:
+    // The world's pair, made on first use.
+    static DeliveryEvents& Of(eng::World& world) { return world.EnsureSubsystem<DeliveryEvents>(); }
+
+    // One piece to stack, raised once per harvested unit.
+    StackEvent stack;
+    // A builder zone asking for what it still needs.
+    ExportEvent delivery;
+};
 
 }  // namespace game

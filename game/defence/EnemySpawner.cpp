@@ -12,12 +12,11 @@
 #include "game/core/Services.h"
 #include "game/defence/Flag.h"
 #include "game/defence/PathFollow.h"
+#include "game/defence/Timer.h"
 #include "game/defence/WaveResultManager.h"
 #include "game/economy/BuilderUIGrid.h"
-#include "game/economy/Timer.h"
 #include "game/flow/AudioManager.h"
 #include "game/flow/GameManager.h"
-#include "game/onboarding/OnboardingManager.h"
 #include "game/player/CameraFollow.h"
 
 namespace game {
@@ -113,11 +112,17 @@ void EnemySpawner::ClearNulls() {
     std::erase_if(enemies, [](const eng::Ref<eng::GameObject>& e) { return !e || e->isDestroyed(); });
 }
 
+eng::GameObject* EnemySpawner::LeadingEnemy() const { return enemies.empty() ? nullptr : enemies[0].get(); }
+
+eng::GameObject* EnemySpawner::WalkingBody(eng::GameObject& root) const {
+    const PathFollow* walker = root.GetComponentInChildren<PathFollow>(true);
+    return walker ? walker->mainBody.get() : nullptr;
+}
+
 void EnemySpawner::TryActivateAllProperties() {
     if (allPropertiesActivated) return;
     allPropertiesActivated = true;
-    for (OnboardingManager* onboarding : world().FindObjectsOfType<OnboardingManager>())
-        onboarding->ActivateAllProperties();
+    onAllPropertiesActivated.Raise();
 }
 
 void EnemySpawner::ToggleBuilderUIs(bool on) {

@@ -17,6 +17,8 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
+#include "game/core/IWaveTrack.h"
+#include "game/core/MulticastEvent.h"
 #include "game/defence/WaveList.h"
 
 namespace game {
@@ -27,7 +29,7 @@ class GameManager;
 class Timer;
 class WaveResultManager;
 
-class EnemySpawner : public eng::Component {
+class EnemySpawner : public eng::Component, public IWaveTrack {
 public:
     static void Describe(eng::ClassBuilder<EnemySpawner>& c);
     static constexpr int kFreshCooldown = 5000;  // seconds: the first wave waits for a tower
@@ -77,9 +79,15 @@ public:
 
     void RemoveFromEnemies(eng::GameObject& root);
     void ClearNulls();
+    // Once, at the end of the first listed wave: raises onAllPropertiesActivated.
     void TryActivateAllProperties();
+    // Heard by the tutorial (a floor above), which shows every property then.
+    MulticastEvent<> onAllPropertiesActivated;
     void ToggleBuilderUIs(bool on);
     void ScaleTime(float target, eng::Ease ease);
+
+    eng::GameObject* LeadingEnemy() const override;
+    eng::GameObject* WalkingBody(eng::GameObject& root) const override;
 
     // The wave the main routine is on (or last played); -1 before the first.
     int playingWave() const { return playingWave_; }

@@ -13,6 +13,7 @@
 #include "game/defence/Ogre.h"
 #include "game/defence/PathFollow.h"
 #include "game/defence/Sword.h"
+#include "game/defence/Timer.h"
 #include "game/defence/Tower.h"
 #include "game/defence/Village.h"
 #include "game/defence/WaveCam.h"
@@ -21,6 +22,7 @@
 namespace game {
 
 void RegisterDefenceComponents(eng::ComponentRegistry& reg) {
+    reg.Class<Timer>("Timer");
     reg.Class<EnemySpawner>("EnemySpawner");
     reg.Class<PathFollow>("PathFollow");
     reg.Class<Sword>("Sword");

@@ -7,9 +7,9 @@
 #include "game/core/GameMath.h"
 #include "game/core/MissWarnings.h"
 #include "game/core/PoolIndex.h"
+#include "game/core/SavePoints.h"
 #include "game/core/SceneNames.h"
 #include "game/defence/EnemySpawner.h"
-#include "game/persistence/Save.h"
 #include "game/player/CameraFollow.h"
 #include "game/resources/Inventory.h"
 #include "game/resources/ObjectPooler.h"
@@ -138,7 +138,7 @@ eng::Routine WaveResultManager::DelayedClose(float d) {
     co_await eng::WaitSeconds{d};
     co_await eng::WaitUntil{[this] { return bursting_ == 0; }};
     // A save point: the whole reward has landed and the won wave is counted.
-    Save::SavePoint(world());
+    SavePoints::Of(world()).savePoint.Raise();
     transform().SetLocalScale({1, 1, 1});
     gameObject().SetActive(false);
 }

@@ -85,7 +85,7 @@ void Builder::RequestDelivery() {
                                                                    ResourceType type) {
         if (Builder* builder = self.get()) builder->TryAdd(isLootable, piece, type);
     };
-    OnExport.Raise(at, *datas, arrival);
+    DeliveryEvents::Of(world()).delivery.Raise(at, *datas, arrival);
 }
 
 void Builder::OnTriggerExit(eng::Collider& other) {

@@ -1,7 +1,7 @@
 #pragma once
 // The construction zone beside a property. For each level of the property it
 // holds what raising it from that level costs; its panel shows what is still
-// missing. When the player stands in the zone without steering, it raises OnExport
+// missing. When the player stands in the zone without steering, it raises the world's delivery event
 // once per visit, and the carried stack answers by flying the missing units here,
 // reporting each arrival through TryAdd. A level is complete when every entry is
 // met: the property rises and the panel comes back with the next level's rows, or,
@@ -45,9 +45,6 @@ class Builder : public UIZone {
 public:
     static void Describe(eng::ClassBuilder<Builder>& c);
 
-    // Raised to ask for a delivery; the stack listens while it is enabled.
-    static inline ExportEvent OnExport;
-
     eng::Ref<eng::GameObject> exportPosition;      // where delivered units fly to
     std::vector<LevelDataHolder> levelDataHolder;  // entry i: raising from level i
     eng::Ref<Property> property;                   // the nearest one above when unset
@@ -76,7 +73,7 @@ public:
     // The character has come in and not left since.
     bool PlayerInside() const { return lastEnteredCollider && !lastExitedCollider; }
     void ShowUI();
-    // The delivery callback handed to OnExport.
+    // The delivery callback handed to the delivery event.
     void TryAdd(bool isLootable, const StackData& piece, ResourceType lootableType);
     void AddLootable(ResourceType type);
     void AddCollectable(const StackData& piece);

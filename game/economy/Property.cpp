@@ -7,9 +7,9 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/tween/Tween.h"
+#include "game/core/SavePoints.h"
 #include "game/economy/Builder.h"
 #include "game/economy/BuilderUIGrid.h"
-#include "game/persistence/Save.h"
 
 namespace game {
 
@@ -36,7 +36,7 @@ void Property::SetLevel(int32_t value) {
         if (eng::GameObject* old = BuildingAt(level)) old->SetActive(false);
     level = value;
     // A finished building is never lost to a crash.
-    if (rises) Save::SavePoint(world());
+    if (rises) SavePoints::Of(world()).savePoint.Raise();
     if (value <= 0) return;
     if (value == LastLevel()) {
         Builder* builder = FindBuilderBelow(transform());

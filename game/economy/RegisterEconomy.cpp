@@ -16,7 +16,6 @@
 #include "game/economy/PanelDeclutter.h"
 #include "game/economy/Property.h"
 #include "game/economy/SpeechUIGrid.h"
-#include "game/economy/Timer.h"
 
 namespace game {
 
@@ -24,7 +23,6 @@ void RegisterEconomyComponents(eng::ComponentRegistry& reg) {
     reg.Record<LevelDataHolder>("LevelDataHolder");
     reg.Class<SpeechUIGrid>("SpeechUIGrid");
     reg.Class<CountdownUIGrid>("CountdownUIGrid");
-    reg.Class<Timer>("Timer");
     reg.Class<Property>("Property");
     reg.Class<BuilderUI>("BuilderUI");
     reg.Class<BuilderUIGrid>("BuilderUIGrid");

@@ -8,13 +8,13 @@
 #include "game/core/Attribution.h"
 #include "game/core/GameMath.h"
 #include "game/core/MissWarnings.h"
+#include "game/core/SavePoints.h"
 #include "game/core/SceneNames.h"
 #include "game/core/Services.h"
 #include "game/flow/AudioManager.h"
 #include "game/flow/CanvasManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelLoader.h"
-#include "game/persistence/Save.h"
 
 namespace game {
 
@@ -157,8 +157,10 @@ void GameManager::SetTimeScale(float scale) {
 void GameManager::RestartLevel() {
     eng::Log::Info("Restarting");
     // The progress is reset and stored before the reload.
-    if (eng::GameObject* saveObject = FindTagged(*this, tags::kSaveObject))
-        if (Save* save = saveObject->GetComponent<Save>()) save->ResetData();
+    // The progress is reset and stored before the reload; a scene without its
+    // save object says so, once.
+    FindTagged(*this, tags::kSaveObject);
+    SavePoints::Of(world()).reset.Raise();
     world().time.timeScale = 1;
     timeHeld_ = false;
     GetServices().publisherAnalytics->LevelRestart(level, attemptNum);

@@ -4,11 +4,11 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
 #include "game/core/MissWarnings.h"
+#include "game/core/SavePoints.h"
 #include "game/core/SceneNames.h"
 #include "game/defence/EnemySpawner.h"
 #include "game/economy/Builder.h"
 #include "game/economy/Property.h"
-#include "game/persistence/Save.h"
 #include "game/player/PlayerMovement.h"
 #include "game/resources/Inventory.h"
 
@@ -16,6 +16,20 @@ namespace game {
 
 void OnboardingManager::Show(const eng::Ref<eng::GameObject>& go, bool on) {
     if (eng::GameObject* g = go.get()) g->SetActive(on);
+}
+
+void OnboardingManager::Awake() {
+    EnemySpawner* spawner = world().FindObjectOfType<EnemySpawner>();
+    if (!spawner) return;
+    spawner_ = spawner;
+    // As a search would find it: a tutorial that is active and not on its way out.
+    activateId_ = spawner->onAllPropertiesActivated.Add([this] {
+        if (gameObject().activeInHierarchy() && !gameObject().isDestroyed()) ActivateAllProperties();
+    });
+}
+
+void OnboardingManager::OnDestroy() {
+    if (EnemySpawner* spawner = spawner_.get()) spawner->onAllPropertiesActivated.Remove(activateId_);
 }
 
 void OnboardingManager::Start() {
@@ -75,7 +89,7 @@ eng::Routine OnboardingManager::Steps() {
     if (Inventory* inv = inventory.get())
         if (auto* movement = inv->gameObject().GetComponent<PlayerMovement>()) movement->onboardingComplete = true;
     // The tutorial counts as done from here: a crash must not bring it back.
-    Save::SavePoint(world());
+    SavePoints::Of(world()).savePoint.Raise();
     Show(firstArrow, false);
     Show(callParticle, false);
     co_await eng::WaitSeconds{1.5f};

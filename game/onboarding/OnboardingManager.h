@@ -27,6 +27,7 @@
 namespace game {
 
 class Builder;
+class EnemySpawner;
 class Inventory;
 class Property;
 
@@ -62,7 +63,9 @@ public:
     int32_t DeliveredCount(ResourceType type) const;
 
 protected:
+    void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
 private:
     eng::Routine CheckStages();
@@ -73,6 +76,9 @@ private:
 
     eng::Ref<Property> firstTower;
     eng::Ref<Builder> firstBuilder;
+    // The spawner whose first listed wave ends the tutorial, heard from Awake on.
+    eng::Ref<EnemySpawner> spawner_;
+    uint64_t activateId_ = 0;
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Text.h"
 #include "game/core/MissWarnings.h"
+#include "game/core/SavePoints.h"
 #include "game/core/SceneNames.h"
 #include "game/core/Services.h"
 #include "game/core/Tool.h"
@@ -77,12 +78,22 @@ void SetDelivered(PropertySaveData& data, int32_t index, PropertySaveData::Deliv
 
 void Save::Awake() {
     inventory = OnTagged<Inventory>(*this, tags::kPlayer);
+    // Only the save on the object tagged "SaveObject" answers: the copy a reload
+    // replaces is still subscribed until the end of its frame.
+    SavePoints& points = SavePoints::Of(world());
+    savePointId_ = points.savePoint.Add([this] {
+        if (OnTagged<Save>(world(), tags::kSaveObject) == this && !applying_) SaveFile();
+    });
+    resetId_ = points.reset.Add([this] {
+        if (OnTagged<Save>(world(), tags::kSaveObject) == this) ResetData();
+    });
     LoadFile();
 }
 
-void Save::SavePoint(eng::World& world) {
-    if (Save* save = OnTagged<Save>(world, tags::kSaveObject))
-        if (!save->applying_) save->SaveFile();
+void Save::OnDestroy() {
+    SavePoints& points = SavePoints::Of(world());
+    points.savePoint.Remove(savePointId_);
+    points.reset.Remove(resetId_);
 }
 
 void Save::OnApplicationFocus(bool hasFocus) {

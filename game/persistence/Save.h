@@ -27,6 +27,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Describe.h"
+#include "game/core/MulticastEvent.h"
 #include "game/persistence/GameData.h"
 
 namespace eng {
@@ -62,12 +63,10 @@ public:
 
     // The record the scene holds now.
     GameData CreateGameData();
-    // A save point of the game: the scene's save component stores the record now.
-    // Does nothing in a scene without one, and while a record is being applied.
-    static void SavePoint(eng::World& world);
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
     void OnApplicationFocus(bool hasFocus) override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
@@ -90,6 +89,8 @@ private:
     std::vector<std::pair<int32_t, int32_t>> foreignLevels_;
     std::vector<std::pair<int32_t, PropertySaveData::Delivered>> foreignDelivered_;
     bool applying_ = false;  // setters called by the load must not save a half-applied record
+    // The world's save points and reset (SavePoints), heard from Awake on.
+    MulticastEvent<>::Id savePointId_ = 0, resetId_ = 0;
 };
 
 }  // namespace game

@@ -6,8 +6,6 @@
 #include "engine/tween/Tween.h"
 #include "game/core/MissWarnings.h"
 #include "game/core/SceneNames.h"
-#include "game/defence/EnemySpawner.h"
-#include "game/defence/PathFollow.h"
 #include "game/flow/GameManager.h"
 #include "game/player/Joystick.h"
 #include "game/player/PlayerMovement.h"
@@ -38,7 +36,7 @@ void CameraFollow::Start() {
             waveOffset = waveCamera->transform().position() - spawn->transform.position();
     if (!enemySpawner)
         if (eng::GameObject* area = FindTagged(*this, tags::kEnemyArea))
-            enemySpawner = area->GetComponent<EnemySpawner>();
+            if (auto* wave = area->GetComponent<IWaveTrack>()) enemySpawner = {wave, dynamic_cast<eng::Object*>(wave)};
     if (!playerMovement)
         if (eng::GameObject* player = FindTagged(*this, tags::kPlayer))
             playerMovement = player->GetComponent<PlayerMovement>();
@@ -53,8 +51,9 @@ void CameraFollow::Update() {
     eng::Transform& me = transform();
     if (inWaveMode) {
         if (!trackingWave) trackingFrom_ = false;
-        if (!trackingWave || !enemySpawner || enemySpawner->enemies.empty()) return;
-        eng::GameObject* first = enemySpawner->enemies[0].get();
+        const IWaveTrack* wave = enemySpawner.get();
+        if (!trackingWave || !wave) return;
+        eng::GameObject* first = wave->LeadingEnemy();
         if (!first) return;
         const eng::Vec3 walking = WalkingPoint(*first);
         // Measured again as tracking begins: the wave view sees the spawn point at
@@ -76,8 +75,9 @@ void CameraFollow::Update() {
 eng::Vec3 CameraFollow::WalkingPoint(eng::GameObject& root) {
     if (trackedRoot_.get() != &root) {
         trackedRoot_ = &root;
-        PathFollow* walker = root.GetComponentInChildren<PathFollow>(true);
-        trackedBody_ = walker ? walker->mainBody : eng::Ref<eng::GameObject>();
+        const IWaveTrack* wave = enemySpawner.get();
+        eng::GameObject* body = wave ? wave->WalkingBody(root) : nullptr;
+        trackedBody_ = body ? eng::Ref<eng::GameObject>(body) : eng::Ref<eng::GameObject>();
     }
     eng::Vec3 at = root.transform.position();
     if (eng::GameObject* body = trackedBody_.get()) {

@@ -7,11 +7,11 @@
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Describe.h"
+#include "game/core/IWaveTrack.h"
 #include "game/core/Singleton.h"
 
 namespace game {
 
-class EnemySpawner;
 class PlayerMovement;
 
 class CameraFollow : public Singleton<CameraFollow> {
@@ -30,7 +30,7 @@ public:
     bool inWaveMode = false;
     eng::Ref<PlayerMovement> playerMovement;
     eng::Ref<eng::Camera> waveCamera;
-    eng::Ref<EnemySpawner> enemySpawner;
+    eng::Ref<IWaveTrack> enemySpawner;  // the scene's spawner
     eng::Ref<eng::GameObject> teleportLocation;
     eng::Ref<eng::GameObject> goEnemyComingUI;
     eng::Ref<eng::GameObject> camFinalPos;

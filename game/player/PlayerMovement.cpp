@@ -10,7 +10,6 @@
 #include "game/core/MissWarnings.h"
 #include "game/core/NameChecks.h"
 #include "game/core/SceneNames.h"
-#include "game/defence/EnemySpawner.h"
 #include "game/player/CameraFollow.h"
 #include "game/player/Joystick.h"
 
@@ -34,20 +33,15 @@ void PlayerMovement::Start() {
 }
 
 void PlayerMovement::OnEnable() {
-    // The camera survives scene loads while the player and the spawner are new, so
-    // every fresh player wires them together again.
+    // The camera survives scene loads while the player is new, so every fresh
+    // player hands itself to the camera again. (The camera and the spawner name
+    // each other in the scene, and the load points the kept camera at the fresh
+    // spawner.)
     cameraFollow = world().FindObjectOfType<CameraFollow>();
     CameraFollow* camera = cameraFollow.get();
     if (!camera) return;
     camera->playerMovement = this;
     camera->target = &gameObject();
-    if (eng::GameObject* area = FindTagged(*this, tags::kEnemyArea))
-        if (EnemySpawner* spawner = area->GetComponent<EnemySpawner>()) {
-            camera->enemySpawner = spawner;
-            spawner->goEnemyComingUI = camera->goEnemyComingUI;
-            spawner->cameraFollow = camera;
-            spawner->winPs = camera->waveParticles;
-        }
     if (eng::GameObject* spot = FindTagged(*this, tags::kPlayerWavePosition)) camera->teleportLocation = spot;
     camera->inWaveMode = false;
     camera->trackingWave = false;

@@ -124,8 +124,9 @@ void Inventory::UpdateResourceCount(ResourceType resource, eng::Vec3 position, i
         if (Inventory* inventory = self.get()) inventory->UpdateResourceCount(resource, piece, parent, 1);
     };
     const eng::TemplateRef& piece = GetResourceTemplate(resource);
+    StackEvent& stack = DeliveryEvents::Of(world()).stack;
     for (int32_t i = 0; i < landing; ++i)
-        OnStack.Raise(resource, piece, position, arrived);
+        stack.Raise(resource, piece, position, arrived);
 }
 
 void Inventory::UpdateResourceCount(ResourceType resource, int32_t amount) {

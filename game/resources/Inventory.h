@@ -2,7 +2,7 @@
 // Inventory: the five resource counts of the character, their on-screen labels,
 // and the one door through which harvested units become carried pieces. A node
 // that is hit reports its resource, its position and the hit's amount; wood, stone
-// and iron then ask the stack (through OnStack, once per unit) to fly a piece onto
+// and iron then ask the stack (through the world's DeliveryEvents, once per unit) to fly a piece onto
 // the back, and are counted only when the piece has landed; coins and gems are
 // counted at once. Floating collected-markers come from pool index 1.
 //
@@ -36,8 +36,6 @@ class Inventory : public eng::Component {
 public:
     static void Describe(eng::ClassBuilder<Inventory>& c);
 
-    // Raised once per piece to stack; the stack listens while it is enabled.
-    static inline StackEvent OnStack;
     // The scene's inventory, taken by the first one activated while it is empty.
     static inline eng::Ref<Inventory> instance;
 

@@ -10,7 +10,6 @@
 #include "engine/scene/Template.h"
 #include "game/core/MissWarnings.h"
 #include "game/core/PoolIndex.h"
-#include "game/defence/Ammo.h"
 
 namespace game {
 
@@ -98,7 +97,8 @@ void ObjectPooler::Describe(eng::ClassBuilder<ObjectPooler>& c) {
             if (!pool.objectTemplate)
                 return check.Fail("pools", at + ".objectTemplate: pool " + std::to_string(pool.index) + " has none");
             const eng::GameObject* root = pool.objectTemplate->root();
-            if (pool.index == pool_index::kArrow && root && !root->GetComponent<Ammo>())
+            // By its registered name: Ammo belongs to the defence, a floor above.
+            if (pool.index == pool_index::kArrow && root && !check.registry().GetComponent(*root, "Ammo"))
                 return check.Fail("pools", at + ".objectTemplate: the arrow pool's template \"" +
                                                pool.objectTemplate.name() + "\" has no Ammo on its root");
         }

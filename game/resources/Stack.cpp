@@ -9,7 +9,6 @@
 #include "engine/scene/Instantiate.h"
 #include "game/core/IExportable.h"
 #include "game/core/PoolIndex.h"
-#include "game/economy/Builder.h"
 #include "game/player/Axe.h"
 #include "game/player/Picaxe.h"
 
@@ -58,23 +57,23 @@ eng::Routine Stack::AllowParticles() {
 void Stack::OnEnable() {
     if (!pool) pool = ObjectPooler::GetInstance();
     cam = eng::Camera::main(world());
-    // The events are static and outlive worlds, and a world torn down disables
-    // nothing: the listeners hold the stack weakly.
-    stackId_ =
-        Inventory::OnStack.Add([self = eng::Ref<Stack>(this)](ResourceType resource, const eng::TemplateRef& piece,
-                                                              eng::Vec3 position, const StackArrival& arrived) {
-            if (Stack* s = self.get()) s->DoStack(resource, piece, position, arrived);
-        });
+    // A world torn down disables nothing: the listeners hold the stack weakly.
+    DeliveryEvents& events = DeliveryEvents::Of(world());
+    stackId_ = events.stack.Add([self = eng::Ref<Stack>(this)](ResourceType resource, const eng::TemplateRef& piece,
+                                                               eng::Vec3 position, const StackArrival& arrived) {
+        if (Stack* s = self.get()) s->DoStack(resource, piece, position, arrived);
+    });
     exportId_ =
-        Builder::OnExport.Add([self = eng::Ref<Stack>(this)](eng::Vec3 target, const std::vector<BuilderData>& datas,
-                                                             const ExportArrival& arrived) {
+        events.delivery.Add([self = eng::Ref<Stack>(this)](eng::Vec3 target, const std::vector<BuilderData>& datas,
+                                                           const ExportArrival& arrived) {
             if (Stack* s = self.get()) s->DoExport(target, datas, arrived);
         });
 }
 
 void Stack::OnDisable() {
-    Inventory::OnStack.Remove(stackId_);
-    Builder::OnExport.Remove(exportId_);
+    DeliveryEvents& events = DeliveryEvents::Of(world());
+    events.stack.Remove(stackId_);
+    events.delivery.Remove(exportId_);
 }
 
 // ------------------------------------------------------------------ levels

@@ -2,14 +2,14 @@
 // Stack: the pile of harvested pieces on the character's back, and the tool whose
 // level sets how many slots it has.
 //
-// Collecting: every unit the inventory raises through OnStack claims the lowest
+// Collecting: every unit the inventory raises through the stack event claims the lowest
 // free slot at once, becomes a piece thrown ten units along the character's
 // facing, and then lands in its slot; the inventory counts it only on landing.
 // A flying piece lands on the point of the slot its record is in when it lands:
 // compaction may move a flying piece's record to another slot, and the piece
 // follows the record, not the slot it was launched to.
 //
-// Delivering: a builder zone's OnExport sends, entry by entry, the units the zone
+// Delivering: a builder zone's delivery event sends, entry by entry, the units the zone
 // still needs, one every 0.05 s; each arriving unit is taken off the inventory's
 // count and reported through the zone's callback. Each delivery works on lists of
 // its own, so a second one started while the first runs does not change what the
@@ -109,9 +109,9 @@ public:
     InventoryData GetInventoryData() { return InventoryData(inventory); }
     const std::vector<StackData>& StackDatas() const override { return stackDatas; }
 
-    // One unit to stack, from OnStack.
+    // One unit to stack, from the stack event.
     void DoStack(ResourceType resource, const eng::TemplateRef& piece, eng::Vec3 position, const StackArrival& arrived);
-    // A builder zone's request, from OnExport.
+    // A builder zone's request, from the delivery event.
     void DoExport(eng::Vec3 target, const std::vector<BuilderData>& datas, const ExportArrival& arrived);
     // A sale: the pieces of `exportData` fly to `target` and vanish; no count changes.
     void DoExport(eng::Vec3 target, ExportData exportData);

@@ -19,7 +19,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/TestSupport.h"
 #include "game/economy/Builder.h"
-#include "game/economy/Timer.h"
+#include "game/defence/Timer.h"
 #include "game/player/PlayerMovement.h"
 #include "game/resources/Stack.h"
 #include "game/resources/StackFillLabel.h"

@@ -87,7 +87,7 @@ TEST(Builder, ADeliveryCompletesALevelAndCarriesIntoTheNext) {
     v.builder->OnTriggerEnter(*v.player);
     ASSERT_EQ(v.stack->requests, 2);
     int stacked = 0;
-    game::Inventory::OnStack.Add([&](ResourceType type, const eng::TemplateRef&, eng::Vec3, const game::StackArrival&) {
+    game::DeliveryEvents::Of(v.world).stack.Add([&](ResourceType type, const eng::TemplateRef&, eng::Vec3, const game::StackArrival&) {
         EXPECT_EQ(type, ResourceType::Wood);
         ++stacked;
     });
@@ -133,7 +133,7 @@ TEST(Builder, TheLastLevelRemovesThePanelAndGivesBackWhatStillArrives) {
     eng::GameObject* late = v.stack->Carry(ResourceType::Wood);
     v.inventory->UpdateResourceCount(ResourceType::Wood, -1);  // the stack has taken it off
     int stacked = 0;
-    game::Inventory::OnStack.Add(
+    game::DeliveryEvents::Of(v.world).stack.Add(
         [&](ResourceType, const eng::TemplateRef&, eng::Vec3, const game::StackArrival&) { ++stacked; });
     v.builder->TryAdd(false, game::StackData(0, late, ResourceType::Wood, false), ResourceType::Wood);
     v.builder->TryAdd(true, game::StackData{}, ResourceType::Coin);

@@ -60,13 +60,13 @@ public:
     game::Inventory& Inventory() const { return *gameObject().GetComponent<game::Inventory>(); }
 
     void OnEnable() override {
-        id = game::Builder::OnExport.Add(
+        id = game::DeliveryEvents::Of(world()).delivery.Add(
             [this](eng::Vec3 at, const std::vector<game::BuilderData>& datas, const game::ExportArrival& arrived) {
                 ++requests;
                 StartRoutine(Deliver(at, datas, arrived));
             });
     }
-    void OnDisable() override { game::Builder::OnExport.Remove(id); }
+    void OnDisable() override { game::DeliveryEvents::Of(world()).delivery.Remove(id); }
 
 private:
     eng::Routine Deliver(eng::Vec3 at, std::vector<game::BuilderData> datas, game::ExportArrival arrived) {
@@ -175,8 +175,6 @@ struct Village : testing_support::SceneFixture {
     }
     ~Village() { Reset(); }
     static void Reset() {
-        game::Builder::OnExport.Clear();
-        game::Inventory::OnStack.Clear();
         game::Inventory::instance.reset();
         game::Joystick::input = {};
     }

@@ -17,7 +17,7 @@
 #include "game/core/UIZone.h"
 #include "game/economy/CountdownUIGrid.h"
 #include "game/economy/SpeechUIGrid.h"
-#include "game/economy/Timer.h"
+#include "game/defence/Timer.h"
 
 namespace {
 

@@ -168,8 +168,6 @@ struct Trade : testing_support::SceneFixture {
     }
     ~Trade() { Reset(); }
     static void Reset() {
-        game::Builder::OnExport.Clear();
-        game::Inventory::OnStack.Clear();
         game::Inventory::instance.reset();
     }
     bool ok() const { return sell != nullptr && forge != nullptr; }

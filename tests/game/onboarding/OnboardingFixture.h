@@ -111,8 +111,6 @@ struct Tutorial : testing_support::SceneFixture {
     }
     ~Tutorial() { Reset(); }
     static void Reset() {
-        game::Builder::OnExport.Clear();
-        game::Inventory::OnStack.Clear();
         game::Inventory::instance.reset();
     }
     bool ok() const { return manager != nullptr; }

@@ -23,7 +23,7 @@
 namespace resourcetest {
 
 // The carried stack as far as the inventory sees it: a fixed number of slots, and
-// every OnStack event kept; a unit takes the lowest free slot or is dropped.
+// every stack event kept; a unit takes the lowest free slot or is dropped.
 class SlotStack : public eng::Component, public game::ICarriedStack {
 public:
     struct Request {
@@ -39,7 +39,7 @@ public:
 
     const std::vector<game::StackData>& StackDatas() const override { return slots; }
     void OnEnable() override {
-        id = game::Inventory::OnStack.Add([this](game::ResourceType type, const eng::TemplateRef& piece, eng::Vec3 from,
+        id = game::DeliveryEvents::Of(world()).stack.Add([this](game::ResourceType type, const eng::TemplateRef& piece, eng::Vec3 from,
                                                  const game::StackArrival& arrived) {
             for (auto& slot : slots)
                 if (slot.IsEmpty) {
@@ -50,7 +50,7 @@ public:
             ++dropped;
         });
     }
-    void OnDisable() override { game::Inventory::OnStack.Remove(id); }
+    void OnDisable() override { game::DeliveryEvents::Of(world()).stack.Remove(id); }
 };
 
 inline const char* kShell = R"({
@@ -96,7 +96,6 @@ struct Shell {
 
     // `objects`: more objects for the scene's list, as JSON (each with a leading comma).
     explicit Shell(int freeSlots = 10, const std::string& objects = "") {
-        game::Inventory::OnStack.Clear();
         game::Inventory::instance.reset();
         eng::InputSystem::Of(world).SetScreenSize(1080, 1920);
         const std::string text = std::string(kShell) + objects + "]}";
@@ -113,7 +112,6 @@ struct Shell {
         Step();
     }
     ~Shell() {
-        game::Inventory::OnStack.Clear();
         game::Inventory::instance.reset();
     }
     bool ok() const { return inventory != nullptr; }

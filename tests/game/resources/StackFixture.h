@@ -1,7 +1,7 @@
 #pragma once
 // The player with its inventory and its carried stack in a small scene from JSON
 // (a camera, the screen canvas with the coin and gem counters, the pool with coin
-// icons), the three piece templates, and a receiving zone that raises OnExport
+// icons), the three piece templates, and a receiving zone that raises the delivery event
 // the way a builder zone does and keeps every arrival.
 
 #include <string>
@@ -49,7 +49,7 @@ public:
                 if (d.Add(type)) break;
             if (eng::GameObject* obj = piece.Obj.get()) world().Destroy(obj);
         };
-        game::Builder::OnExport.Raise(transform().position(), needs, arrived);
+        game::DeliveryEvents::Of(world()).delivery.Raise(transform().position(), needs, arrived);
     }
 };
 
@@ -118,8 +118,6 @@ struct Carrier {
     }
     ~Carrier() { Reset(); }
     static void Reset() {
-        game::Builder::OnExport.Clear();
-        game::Inventory::OnStack.Clear();
         game::Inventory::instance.reset();
     }
     bool ok() const { return stack != nullptr; }

@@ -351,8 +351,8 @@ TEST(StackEvents, AStackWhoseWorldIsGoneHearsNoMore) {
     {
         eng::World gone;
         gone.CreateObject("Player")->AddComponent<game::Stack>();
-    }  // a world torn down disables nothing: that stack is still subscribed
-    EXPECT_EQ(game::Inventory::OnStack.listenerCount(), 2u);
+    }  // a world torn down disables nothing: its stack listened to its own events only
+    EXPECT_EQ(game::DeliveryEvents::Of(c.world).stack.listenerCount(), 1u);
     c.Carry(kWood);
     EXPECT_EQ(c.inventory->WoodCount(), 1);
     EXPECT_EQ(c.Occupied(), 1);

@@ -1,4 +1,4 @@
-#include "game/economy/Timer.h"
+#include "game/defence/Timer.h"
 
 #include <algorithm>
 #include <cmath>
