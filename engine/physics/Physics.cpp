@@ -105,6 +105,7 @@ void Physics::Add(Collider& c) {
     WatchFields(c, w);
     // Refresh reads the world transform: from here on its changes are told.
     WatchTransform(slot);
+    JoinLayer(slot);
     Refresh(slot, true);
 }
 
@@ -119,6 +120,7 @@ void Physics::Remove(Collider& c) {
     ++h.gen;
     watch_[slot] = {};
     UnwatchTransform(slot);
+    LeaveLayer(slot);
     --liveCount_;
     grid_.Remove(slot, r.place);
     r.place = {};
@@ -230,7 +232,9 @@ void Physics::Refresh(uint32_t slot, bool force) {
     if (r.object->layer != h.layer) {
         const auto layer = static_cast<uint8_t>(CheckedLayer(*r.object));
         relayered = layer != h.layer;
+        if (relayered) LeaveLayer(slot);
         h.layer = layer;
+        if (relayered) JoinLayer(slot);
     }
     // The grid keeps each box's layer bit, so that pairing passes over the layers
     // its own ignores before visiting them.
@@ -276,6 +280,21 @@ void Physics::UnwatchTransform(uint32_t slot) {
     entry.transform->SetWatcher(nullptr, 0);
     entry.transform = nullptr;
     freeWatched_.push_back(key);
+}
+
+void Physics::JoinLayer(uint32_t slot) {
+    auto& list = layerSlots_[hot_[slot].layer];
+    records_[slot].layerPlace = static_cast<uint32_t>(list.size());
+    list.push_back(slot);
+}
+
+void Physics::LeaveLayer(uint32_t slot) {
+    auto& list = layerSlots_[hot_[slot].layer];
+    const uint32_t at = records_[slot].layerPlace;
+    if (at >= list.size() || list[at] != slot) return;
+    list[at] = list.back();
+    records_[list[at]].layerPlace = at;
+    list.pop_back();
 }
 
 void Physics::MarkStale(uint32_t slot) {
@@ -621,11 +640,28 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
     Vec3 dir = direction.Normalized();
     if (dir.SqrLength() == 0 || !(maxDistance >= 0)) return false;
     SyncTransforms();
-    // A ray is cast a few times a frame at most: a pass over the bounds beats
-    // walking grid cells along an unbounded ray.
+    // A long ray: a pass over every collider's bounds beats walking grid cells
+    // along it. A short one (the ground under a character) takes the colliders the
+    // grid has around it, in the order of their slots as the pass meets them, so
+    // that of two hits at one distance the same one wins.
+    candidates_.clear();
+    bool all = true;
+    if (maxDistance < kNoLimit) {
+        const Vec3 end = origin + dir * maxDistance;
+        const Aabb reach{{std::min(origin.x, end.x), std::min(origin.y, end.y), std::min(origin.z, end.z)},
+                         {std::max(origin.x, end.x), std::max(origin.y, end.y), std::max(origin.z, end.z)}};
+        if (grid_.CellsReached(reach) * 4 < liveCount_) {
+            all = false;
+            grid_.Query(
+                reach, [&](uint32_t id) { candidates_.push_back(id); }, mask);
+            std::sort(candidates_.begin(), candidates_.end());
+        }
+    }
     float best = maxDistance;
     bool found = false;
-    for (size_t i = 0; i < records_.size(); ++i) {
+    const size_t n = all ? records_.size() : candidates_.size();
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = all ? k : candidates_[k];
         if (!Accepts(hot_[i], mask, triggers) || !RayHitsBox(hot_[i].bounds, origin, dir, best)) continue;
         const Record& r = records_[i];
         float distance;
@@ -656,10 +692,31 @@ std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, LayerMa
     sphere.p0 = sphere.p1 = sphere.center = center;
     sphere.radius = radius;
     sphere.bounds = {center - Vec3{radius, radius, radius}, center + Vec3{radius, radius, radius}};
-    ForEachNear(sphere.bounds, [&](uint32_t id) {
-        if (Accepts(hot_[id], mask, triggers) && ShapesOverlap(sphere, records_[id].shape))
-            out.push_back(records_[id].collider);
-    });
+    size_t members = 0;
+    for (int layer = 0; layer < 32; ++layer)
+        if ((mask >> layer) & 1u) members += layerSlots_[layer].size();
+    if (members < grid_.CellsReached(sphere.bounds)) {
+        // Fewer colliders of the mask's layers than cells to walk: each is tested.
+        for (int layer = 0; layer < 32; ++layer) {
+            if (!((mask >> layer) & 1u)) continue;
+            for (uint32_t id : layerSlots_[layer]) {
+                const Hot& h = hot_[id];
+                if (h.bounds.min.x <= sphere.bounds.max.x && h.bounds.max.x >= sphere.bounds.min.x &&
+                    h.bounds.min.z <= sphere.bounds.max.z && h.bounds.max.z >= sphere.bounds.min.z &&
+                    h.bounds.min.y <= sphere.bounds.max.y && h.bounds.max.y >= sphere.bounds.min.y &&
+                    Accepts(h, mask, triggers) && ShapesOverlap(sphere, records_[id].shape))
+                    out.push_back(records_[id].collider);
+            }
+        }
+        return out;
+    }
+    grid_.Query(
+        sphere.bounds,
+        [&](uint32_t id) {
+            if (Accepts(hot_[id], mask, triggers) && ShapesOverlap(sphere, records_[id].shape))
+                out.push_back(records_[id].collider);
+        },
+        mask);
     return out;
 }
 

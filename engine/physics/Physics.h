@@ -150,7 +150,8 @@ private:
         Transform* transform = nullptr;
         WorldShape shape;
         SpatialGrid::Place place;
-        uint32_t watchKey = 0;  // its transform's entry in watched_
+        uint32_t watchKey = 0;    // its transform's entry in watched_
+        uint32_t layerPlace = 0;  // its place in layerSlots_ of its layer
         struct Link {
             uint32_t pair, other;
         };
@@ -166,6 +167,8 @@ private:
     void WatchTransform(uint32_t slot);
     void UnwatchTransform(uint32_t slot);
     void MarkStale(uint32_t slot);
+    void JoinLayer(uint32_t slot);
+    void LeaveLayer(uint32_t slot);
     void Check(uint32_t slot);
     static void WatchFields(const Collider& c, Watch& w);
     static bool SameShape(const Watch& w);
@@ -200,6 +203,11 @@ private:
     std::vector<uint32_t> pendingRemoval_;
     std::vector<uint32_t> dirty_;
     std::vector<uint32_t> stale_;
+    std::vector<uint32_t> candidates_;  // of a short ray
+    // The live colliders of each layer: a wide query for a sparse layer (towers
+    // looking for enemies across the whole road) tests these instead of walking
+    // every cell it reaches.
+    std::vector<uint32_t> layerSlots_[32];
     std::vector<Watched> watched_;
     std::vector<uint32_t> freeWatched_;
     uint32_t seenEdits_ = 0;

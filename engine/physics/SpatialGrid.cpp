@@ -138,6 +138,25 @@ int SpatialGrid::CellOf(const Aabb& box, int level) {
     return slots_[i];
 }
 
+size_t SpatialGrid::CellsReached(const Aabb& box) const {
+    size_t total = large_.size() ? 1 : 0;
+    for (int level = 0; level < kLevels; ++level) {
+        if (levelCount_[level] == 0) continue;
+        const Reach r = ReachOf(box, level);
+        if (r.allCells) {
+            total += levelCells_[level].size();
+            continue;
+        }
+        size_t cells = 1;
+        for (int a = 0; a < 3; ++a) {
+            const int lo = std::max(r.lo[a], usedLo_[level][a]), hi = std::min(r.hi[a], usedHi_[level][a]);
+            cells *= hi >= lo ? static_cast<size_t>(hi - lo + 1) : 0;
+        }
+        total += cells;
+    }
+    return total;
+}
+
 SpatialGrid::Place SpatialGrid::Insert(uint32_t id, const Aabb& box, uint32_t bits) {
     int level = LevelOf(box);
     if (level < 0) {

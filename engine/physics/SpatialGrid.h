@@ -50,6 +50,10 @@ public:
     // The id's new box and bits; returns where it sits now.
     Place Move(uint32_t id, const Place& at, const Aabb& box, uint32_t bits = kAllBits);
 
+    // About how many cells a query of `box` would sweep (the large list counted as
+    // one): what it costs beside testing a short list of boxes directly.
+    size_t CellsReached(const Aabb& box) const;
+
     // At most this many boxes are tested from the one list.
     static constexpr size_t kFewBoxes = 96;
 

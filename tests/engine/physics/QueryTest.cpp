@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 
 #include "PhysicsTestUtil.h"
 #include "engine/physics/CharacterController.h"
@@ -381,6 +383,59 @@ TEST(QueryFollows, ASyncLooksOnlyAtWhatChanged) {
         (void)physics.OverlapSphere({0, 0, 0}, 0.5f);
         EXPECT_EQ(physics.syncChecks() - before, looked) << c.name;
     }
+}
+
+// A crowd of colliders on three busy layers and a sparse one: a sphere query
+// tests a sparse layer's few colliders directly rather than walking every cell a
+// wide sphere reaches, and a short ray takes the grid's colliders around it; the
+// answers are those of testing every collider, whichever way they were found.
+TEST(SphereQueries, AnswersDoNotDependOnHowCollidersAreFound) {
+    World world;
+    Physics& physics = Physics::Of(world);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> unit(0, 1);
+    std::vector<Collider*> all;
+    for (int i = 0; i < 300; ++i) {
+        const Vec3 at{100 * unit(rng) - 50, 4 * unit(rng), 100 * unit(rng) - 50};
+        GameObject* go = i % 3 == 0 ? MakeSphere(world, "S", at, 0.2f + unit(rng))
+                                    : MakeBox(world, "B", at, {0.3f + unit(rng), 0.5f, 0.3f + unit(rng)});
+        go->layer = i % 60 == 0 ? 5 : i % 3;  // layer 5: five colliders
+        all.push_back(go->GetComponent<Collider>());
+    }
+    MakeBox(world, "Ground", {0, -0.5f, 0}, {200, 1, 200});  // wider than any cell
+    all.push_back(world.Find("Ground")->GetComponent<Collider>());
+    const LayerMask masks[] = {LayerMask{1} << 5, (LayerMask{1} << 5) | 2u, kAllLayers, 1u};
+    int met = 0;
+    for (int q = 0; q < 40; ++q) {
+        const Vec3 center{100 * unit(rng) - 50, 2, 100 * unit(rng) - 50};
+        const float radius = q % 4 == 0 ? 45.0f : 0.5f + 6 * unit(rng);
+        const LayerMask mask = masks[q % 4];
+        std::vector<Collider*> found = physics.OverlapSphere(center, radius, mask);
+        std::vector<Collider*> expected;
+        WorldShape sphere;
+        sphere.kind = ShapeKind::Sphere;
+        sphere.p0 = sphere.p1 = sphere.center = center;
+        sphere.radius = radius;
+        sphere.bounds = {center - Vec3{radius, radius, radius}, center + Vec3{radius, radius, radius}};
+        for (Collider* c : all)
+            if (((mask >> c->gameObject().layer) & 1u) && ShapesOverlap(sphere, c->worldShape())) expected.push_back(c);
+        std::sort(found.begin(), found.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(found, expected) << "query " << q;
+        met += static_cast<int>(found.size());
+
+        // The ground under the centre, or the first thing above it, 5 units down.
+        RaycastHit near, far;
+        const Vec3 from = center + Vec3{0, 3, 0};
+        const bool shortHit = physics.Raycast(from, {0, -1, 0}, near, 5, mask);
+        const bool longHit = physics.Raycast(from, {0, -1, 0}, far, Physics::kNoLimit, mask);
+        ASSERT_EQ(shortHit, longHit && far.distance <= 5) << "ray " << q;
+        if (shortHit) {
+            EXPECT_EQ(near.collider, far.collider) << "ray " << q;
+            EXPECT_EQ(near.distance, far.distance) << "ray " << q;
+        }
+    }
+    EXPECT_GT(met, 40);  // the spheres really meet colliders
 }
 
 }  // namespace
