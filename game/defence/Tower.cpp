@@ -5,6 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/MissWarnings.h"
 #include "game/core/NameChecks.h"
@@ -32,6 +33,7 @@ void Tower::OnEnable() {
                 spawner->SetCurrentCooldown(0);
             }
     }
+    enemyLayer_ = world().layers.NameToLayer(layers::kEnemy);
     StartRoutine(LetArcherMove());
     if (!pool) pool = ObjectPooler::GetInstance();
 }
@@ -40,8 +42,6 @@ eng::Routine Tower::LetArcherMove() {
     co_await eng::WaitSeconds{kRootMotionDelay};
     if (eng::Animator* a = animator.get()) a->applyRootMotion = true;
 }
-
-int Tower::EnemyLayer() const { return world().layers.NameToLayer(layers::kEnemy); }
 
 // A dead enemy is hidden before it is destroyed: no arrow is wasted on it.
 bool Tower::HasLiveTarget() const {
@@ -60,23 +60,36 @@ void Tower::Update() {
     if (eng::Animator* anim = animator.get()) anim->SetInteger(kStatus, targets.empty() ? 0 : 1);
 }
 
-void Tower::OnTriggerEnter(eng::Collider& other) {
-    if (other.gameObject().layer == EnemyLayer()) targets.emplace_back(&other.gameObject());
-}
-
-// A dead enemy is deactivated where it stands and never leaves the volume: the
-// stay reports of whatever is still inside drop it, one entry a report.
-void Tower::OnTriggerStay(eng::Collider&) {
-    if (targets.empty()) return;
-    const eng::GameObject* first = targets.front().get();
-    if (!first || first->isDestroyed() || !first->activeInHierarchy()) targets.erase(targets.begin());
-}
-
-void Tower::OnTriggerExit(eng::Collider& other) {
-    if (other.gameObject().layer != EnemyLayer()) return;
-    auto it = std::find_if(targets.begin(), targets.end(),
-                           [&](const eng::Ref<eng::GameObject>& t) { return t.get() == &other.gameObject(); });
-    if (it != targets.end()) targets.erase(it);
+// Once a step, as trigger reports came: what left the range (or died, or was
+// destroyed: the query sees live colliders only) leaves the queue, keeping the
+// order of the rest; what is new joins at the back, in the order found.
+void Tower::FixedUpdate() {
+    inRange_.clear();
+    if (enemyLayer_ >= 0 && range > 0) {
+        const eng::Vec3 s = transform().lossyScale();
+        const float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+        for (eng::Collider* c : eng::Physics::Of(world()).OverlapSphere(
+                 transform().TransformPoint(rangeCenter), range * scale, eng::LayerMask{1} << enemyLayer_))
+            inRange_.push_back(&c->gameObject());
+    }
+    // Sorted copies to look objects up in: a wave ten times larger must not cost
+    // a hundred times more.
+    found_ = inRange_;
+    std::sort(found_.begin(), found_.end());
+    std::erase_if(targets, [&](const eng::Ref<eng::GameObject>& t) {
+        return !std::binary_search(found_.begin(), found_.end(), t.get());
+    });
+    listed_.clear();
+    for (const eng::Ref<eng::GameObject>& t : targets)
+        listed_.push_back(t.get());
+    std::sort(listed_.begin(), listed_.end());
+    for (eng::GameObject* o : inRange_) {
+        // An object with two colliders in range is listed once.
+        auto at = std::lower_bound(listed_.begin(), listed_.end(), o);
+        if (at != listed_.end() && *at == o) continue;
+        listed_.insert(at, o);
+        targets.emplace_back(o);
+    }
 }
 
 void Tower::SpawnArrow() {
@@ -92,10 +105,12 @@ void Tower::SpawnArrow() {
 }
 
 void Tower::Describe(eng::ClassBuilder<Tower>& c) {
-    ENG_FIELDS(c, firePoint, archer, animator, targets, pool);
+    ENG_FIELDS(c, firePoint, archer, animator, range, rangeCenter, targets, pool);
     ENG_METHODS(c, SpawnArrow);
     c.Check([](const Tower& t, eng::LoadCheck& check) {
         CheckParameter(check, t.animator.get(), kStatus, eng::AnimatorParameterType::Int);
+        // No range, no target: a tower that never shoots, with nothing to say why.
+        if (!(t.range > 0)) check.Fail("range", "a tower needs a range above 0");
     });
 }
 

@@ -66,6 +66,10 @@ TEST(SceneNames, AFileNamingWhatDoesNotExistFailsToLoadAndSaysWhere) {
          R"({"objects": [{"name": "T", "components": [)" + AnimatorJson("", State("Idle")) +
              R"(, {"class": "Tower", "animator": {"path": "T", "component": "Animator"}}]}]})",
          "object \"T\": component Tower, field \"animator\": no int parameter \"Status\" in controller \"C\""},
+        {"a tower without a range",
+         R"({"objects": [{"name": "T", "components": [)" + AnimatorJson(Param("Status", "Int"), State("Idle")) +
+             R"(, {"class": "Tower", "animator": {"path": "T", "component": "Animator"}}]}]})",
+         "object \"T\": component Tower, field \"range\": a tower needs a range above 0"},
         {"an enemy whose model cannot start its run",
          R"({"objects": [{"name": "Model", "components": [)" +
              AnimatorJson(Param("Cudgel Attack", "Bool") + ", " + Param("Sword Attack", "Bool"), State("Walk")) +

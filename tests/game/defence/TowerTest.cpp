@@ -25,8 +25,7 @@ namespace {
 // colliders; they are in it from z ≈ 4.8 to z ≈ 15.2.
 const char* TowerObject() {
     return R"({"name": "NAME", "active": ACTIVE, "position": AT,
-   "components": [{"class": "SphereCollider", "radius": 6, "isTrigger": true},
-                  {"class": "Tower", "archer": "NAME/Archer", "firePoint": "NAME/Archer/Fire Point",
+   "components": [{"class": "Tower", "range": 6, "archer": "NAME/Archer", "firePoint": "NAME/Archer/Fire Point",
                    "animator": {"path": "NAME/Archer", "component": "Animator"}}],
    "children": [{"name": "Archer", "components": [{"class": "Animator", "controller": {"name": "Archer",
       "parameters": [{"name": "Status", "type": "Int"}], "layers": [{"name": "Base", "states": [{"name": "Aim"}]}]}}],
@@ -73,18 +72,23 @@ struct FirstTowerReset {
 
 TEST(Tower, QueuesEnemiesInRangeOldestFirstTurnsTheArcherAndForgetsThoseThatLeaveOrDie) {
     FirstTowerReset reset;
-    TowerField f;
+    TowerField f("", 3);
     ASSERT_TRUE(f.error.empty()) << f.error;
     ASSERT_TRUE(f.tower);
     ASSERT_TRUE(f.ReachFight());
     EXPECT_EQ(f.Status(), 0);
-    ASSERT_TRUE(f.RunUntil([&] { return f.tower->targets.size() == 2; }, 10));
+    ASSERT_TRUE(f.RunUntil([&] { return f.tower->targets.size() == 3; }, 10));
     eng::GameObject* first = f.Hit(0);
     eng::GameObject* second = f.Hit(1);
-    EXPECT_EQ(f.tower->targets[0].get(), first);
-    EXPECT_EQ(f.tower->targets[1].get(), second);
+    eng::GameObject* third = f.Hit(2);
+    ASSERT_EQ(f.tower->targets[0].get(), first);
+    ASSERT_EQ(f.tower->targets[1].get(), second);
+    ASSERT_EQ(f.tower->targets[2].get(), third);
     f.Run(0.02f);
     EXPECT_EQ(f.Status(), 1);
+    // The range is looked into, not a trigger: three enemies inside make no pair with the tower.
+    for (const auto& [a, b] : eng::Physics::Of(f.world).CurrentPairs())
+        EXPECT_TRUE(&a->gameObject() != &f.tower->gameObject() && &b->gameObject() != &f.tower->gameObject());
     // The archer looks along the level line to the first, whatever the height.
     auto facing = [&](eng::GameObject* enemy) {
         eng::Vec3 to = enemy->transform.position() - f.tower->transform().position();
@@ -95,18 +99,26 @@ TEST(Tower, QueuesEnemiesInRangeOldestFirstTurnsTheArcherAndForgetsThoseThatLeav
     EXPECT_NEAR(facing(first), 1, 1e-3f);
     EXPECT_NEAR(f.tower->archer->transform.forward().y, 0, 1e-5f);
 
-    // A death hides the collider without a leave report; the next stay report
-    // drops it, and Status holds 1 for the second.
+    // A death anywhere in the queue drops that enemy at the next step; the rest keep their order.
+    second->GetComponent<game::PathFollow>()->Damage(3);
+    f.Run(0.04f);
+    ASSERT_EQ(f.tower->targets.size(), 2u);
+    EXPECT_EQ(f.tower->targets[0].get(), first);
+    EXPECT_EQ(f.tower->targets[1].get(), third);
+    EXPECT_NEAR(facing(first), 1, 1e-3f);
+
+    // Until that step Status holds 1 for a dead target; after it, the next one is aimed at.
     first->GetComponent<game::PathFollow>()->Damage(3);
+    EXPECT_EQ(f.Status(), 1);
     f.Run(0.04f);
     ASSERT_EQ(f.tower->targets.size(), 1u);
-    EXPECT_EQ(f.tower->targets[0].get(), second);
+    EXPECT_EQ(f.tower->targets[0].get(), third);
     EXPECT_EQ(f.Status(), 1);
-    EXPECT_NEAR(facing(second), 1, 1e-3f);
+    EXPECT_NEAR(facing(third), 1, 1e-3f);
 
     // Out of range at the far side.
     ASSERT_TRUE(f.RunUntil([&] { return f.tower->targets.empty(); }, 10));
-    EXPECT_GT(second->transform.position().z, 15);
+    EXPECT_GT(third->transform.position().z, 15);
     f.Run(0.02f);
     EXPECT_EQ(f.Status(), 0);
 }
