@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -691,8 +692,70 @@ bool SceneLoader::BuildSceneFile(World& world, const std::string& file, std::str
     return BuildScene(world, doc, file, error, &text);
 }
 
+bool SceneLoader::ExpandIncludes(const Json& objects, const std::string& file, const std::string* text, Json& roots,
+                                 std::vector<IncludedRun>& runs, std::string& error) {
+    auto own = [&](size_t i) {
+        if (!runs.empty() && runs.back().file == file && runs.back().first + runs.back().count == i)
+            ++runs.back().count;
+        else
+            runs.push_back({roots.size(), 1, i, file, text});
+        roots.push_back(objects[i]);
+    };
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const Json& entry = objects[i];
+        if (!entry.is_object() || !entry.contains("include")) {
+            own(i);
+            continue;
+        }
+        const std::string at = "/objects/" + std::to_string(i);
+        auto fail = [&](const std::string& why, const std::string& sub = "/include") {
+            error = file + ": objects[" + std::to_string(i) + "]: field \"include\": " + why;
+            AddLine(error, file, text, at + sub);
+            return false;
+        };
+        if (entry.size() != 1) return fail("an include entry holds only \"include\"", "");
+        const Json& name = entry["include"];
+        if (!name.is_string()) return fail("expected a file name");
+        const std::string included = name.get<std::string>();
+        // Files under the asset folder only, named as the loader names them.
+        const bool relative = !included.empty() && included[0] != '/' && included.find('\\') == std::string::npos;
+        bool climbs = false;
+        for (size_t from = 0; from <= included.size();) {
+            const size_t to = std::min(included.find('/', from), included.size());
+            if (included.compare(from, to - from, "..") == 0) climbs = true;
+            from = to + 1;
+        }
+        if (!relative || climbs || included.size() < 6 || included.compare(included.size() - 5, 5, ".json") != 0)
+            return fail("\"" + included + "\" is not a .json file under the asset folder");
+        auto& kept = includedTexts_.emplace_back();
+        Json part;
+        if (!ReadJson(included, part, error, &kept)) {
+            if (error == included + ": cannot be read") return fail("\"" + included + "\" cannot be read");
+            error = file + ": objects[" + std::to_string(i) + "]: field \"include\": " + error;
+            AddLine(error, file, text, at + "/include");
+            return false;
+        }
+        if (!part.is_object() || part.size() != 1 || !part.contains("objects") || !part["objects"].is_array()) {
+            error = included + ": an included file is {\"objects\": [...]} and nothing else";
+            return false;
+        }
+        const Json& list = part["objects"];
+        for (size_t k = 0; k < list.size(); ++k)
+            if (list[k].is_object() && list[k].contains("include")) {
+                error = included + ": objects[" + std::to_string(k) + "]: field \"include\": includes do not nest";
+                AddLine(error, included, &kept, "/objects/" + std::to_string(k) + "/include");
+                return false;
+            }
+        if (!list.empty()) runs.push_back({roots.size(), list.size(), 0, included, &kept});
+        for (const Json& o : list)
+            roots.push_back(o);
+    }
+    return true;
+}
+
 bool SceneLoader::BuildScene(World& world, const Json& doc, const std::string& file, std::string& error,
                              const std::string* text) {
+    includedTexts_.clear();
     SceneRegistryLink& link = SceneRegistryLink::Set(world, *registry_);
     if (!doc.is_object()) {
         error = file + ": expected a scene object {\"objects\": [...]}";
@@ -748,23 +811,48 @@ bool SceneLoader::BuildScene(World& world, const Json& doc, const std::string& f
     }
     Build build(*this, world, file, "");
     build.fileOrigin = link.FileOrigin(file);
+    // The roots in the order they stand, included files' in place of their entries;
+    // each run of them remembers the file it came from, for the lines of errors.
+    Json roots = Json::array();
+    std::vector<IncludedRun> runs;
     if (doc.contains("objects")) {
         const Json& objects = doc["objects"];
         if (!objects.is_array()) {
             error = file + ": field \"objects\": expected a list";
             return false;
         }
-        for (size_t i = 0; i < objects.size(); ++i)
-            if (!build.Make(objects[i], nullptr, "", false, "objects[" + std::to_string(i) + "]",
-                            "/objects/" + std::to_string(i), 1)) {
-                error = build.error;
-                AddLine(error, file, text, build.errorPointer);
-                return false;
-            }
+        if (!ExpandIncludes(objects, file, text, roots, runs, error)) return false;
     }
-    if (!build.WriteFields() || !build.RunChecks()) {
+    // An error's place in `roots` becomes the place in the file the object came from.
+    auto report = [&] {
         error = build.error;
+        const IncludedRun* run = nullptr;
+        std::string rest;
+        if (build.errorPointer.rfind("/objects/", 0) == 0) {
+            const size_t end = std::min(build.errorPointer.find('/', 9), build.errorPointer.size());
+            size_t index = roots.size();
+            std::from_chars(build.errorPointer.data() + 9, build.errorPointer.data() + end, index);
+            rest = build.errorPointer.substr(end);
+            for (const IncludedRun& r : runs)
+                if (index >= r.begin && index < r.begin + r.count) run = &r;
+            if (run) {
+                if (run->file != file && error.rfind(file + ": ", 0) == 0)
+                    error = run->file + error.substr(file.size());
+                AddLine(error, run->file, run->text,
+                        "/objects/" + std::to_string(index - run->begin + run->first) + rest);
+                return;
+            }
+        }
         AddLine(error, file, text, build.errorPointer);
+    };
+    for (size_t i = 0; i < roots.size(); ++i)
+        if (!build.Make(roots[i], nullptr, "", false, "objects[" + std::to_string(i) + "]",
+                        "/objects/" + std::to_string(i), 1)) {
+            report();
+            return false;
+        }
+    if (!build.WriteFields() || !build.RunChecks()) {
+        report();
         return false;
     }
     return true;

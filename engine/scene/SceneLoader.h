@@ -5,7 +5,10 @@
 //   {"name": "Main",                                   // optional; else the file's stem
 //    "layers": {"Ground": 8},                          // optional named layers
 //    "templates": {"Arrow": {object}},                 // optional; else templates/<Name>.json
-//    "objects": [{object}, ...]}
+//    "objects": [{object} | {"include": "scenes/Main/Screens.json"}, ...]}
+// An include stands for the objects of that file ({"objects": [...]} and nothing
+// else; includes do not nest), in its place: paths still start at the scene's
+// roots, and errors name the included file and its line.
 // An object:
 //   {"name": "Gate", "id": "gate", "tag": "Finish", "layer": "Ground", "static": true, "active": true,
 //    "position": [x, y, z], "rotation": [ex, ey, ez] | [x, y, z, w] | {"euler": [..]}, "scale": [x, y, z],
@@ -27,6 +30,7 @@
 // most kMaxObjectDepth levels, counting the levels that copies of templates bring;
 // the JSON itself at most kMaxJsonDepth.
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -91,6 +95,15 @@ private:
         std::shared_ptr<const std::string> text;  // of the file, for line numbers
         std::string pointer;                      // of the node in the file
     };
+    // A stretch of a scene's roots that came from one file, from its entry `first` on.
+    struct IncludedRun {
+        size_t begin, count, first;
+        std::string file;
+        const std::string* text;
+    };
+    // The roots of `objects`, each {"include": file} replaced by that file's objects.
+    bool ExpandIncludes(const Json& objects, const std::string& file, const std::string* text, Json& roots,
+                        std::vector<IncludedRun>& runs, std::string& error);
     std::shared_ptr<Template> BuildTemplate(const std::string& name, const Json& node, const std::string& file,
                                             std::string& error, const std::string* text, const std::string& pointer);
     std::string FullPath(const std::string& file) const;
@@ -110,6 +123,7 @@ private:
         Json doc;
     };
     std::map<std::string, ParsedFile> registered_;
+    std::deque<std::string> includedTexts_;  // of the build's included files, for the lines of errors
 };
 
 }  // namespace eng

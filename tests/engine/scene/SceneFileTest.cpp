@@ -290,6 +290,62 @@ TEST(SceneFile, ErrorsGiveTheLineOfTheValueAtFault) {
     }
 }
 
+// A scene's objects may come from other files, in place: paths still start at the
+// scene's roots, either way across the files.
+TEST(SceneFile, IncludedFilesStandInPlaceOfTheirEntries) {
+    SceneFixture f;
+    std::string error;
+    ASSERT_TRUE(f.LoadText(R"({"objects": [
+        {"name": "Gate", "components": [{"class": "Link", "shop": {"path": "Yard/Stall", "component": "Shop"}}]},
+        {"include": "scenes/parts/Yard.json"},
+        {"name": "Last"}]})",
+                           error, "test.json", true))
+        << error;
+    std::vector<std::string> roots;
+    for (const Transform* root : f.world.roots())
+        roots.push_back(root->gameObject().name);
+    EXPECT_EQ(roots, (std::vector<std::string>{"Gate", "Yard", "Sign", "Last"}));
+    Shop* stall = f.At("Yard/Stall")->GetComponent<Shop>();
+    EXPECT_EQ(stall->level, 3);
+    EXPECT_EQ(f.At("Gate")->GetComponent<Link>()->shop.get(), stall);
+    EXPECT_EQ(f.At("Sign")->GetComponent<Link>()->target.get(), f.At("Gate"));
+}
+
+TEST(SceneFile, IncludeErrorsNameTheFileAndLineAtFault) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a bad value in the included file",
+         R"({"objects": [{"name": "A"}, {"include": "scenes/parts/BadYard.json"}]})",
+         "scenes/parts/BadYard.json: line 7: object \"Stall\": component Shop, field \"level\""},
+        {"a bad value in the scene after an include",
+         "{\"objects\": [{\"include\": \"scenes/parts/Yard.json\"},\n {\"name\": \"B\",\n  \"scale\": [1]}]}",
+         "bad.json: line 3: object \"B\": field \"scale\""},
+        {"a missing file", "{\"objects\": [\n {\"include\": \"scenes/parts/None.json\"}]}",
+         "bad.json: line 2: objects[0]: field \"include\": \"scenes/parts/None.json\" cannot be read"},
+        {"a path out of the asset folder", R"({"objects": [{"include": "scenes/../../secret.json"}]})",
+         "bad.json: line 1: objects[0]: field \"include\": \"scenes/../../secret.json\" is not a .json file under "
+         "the asset folder"},
+        {"an entry with more than the include", R"({"objects": [{"include": "scenes/parts/Yard.json", "name": "Y"}]})",
+         "bad.json: line 1: objects[0]: field \"include\": an include entry holds only \"include\""},
+        {"an include in an included file", R"({"objects": [{"include": "scenes/parts/Nested.json"}]})",
+         "scenes/parts/Nested.json: line 4: objects[1]: field \"include\": includes do not nest"},
+        {"an included file with more than objects", R"({"objects": [{"include": "scenes/parts/Extra.json"}]})",
+         "scenes/parts/Extra.json: an included file is {\"objects\": [...]} and nothing else"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedLogCapture log;
+        SceneFixture f;
+        std::string error;
+        EXPECT_FALSE(f.LoadText(c.text, error, "bad.json", true));
+        EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error << "\nwanted: " << c.message;
+    }
+}
+
 TEST(SceneFile, SyntaxErrorsInFilesGiveTheLine) {
     SceneFixture f;
     std::string error;
