@@ -73,8 +73,9 @@ TEST(JsonTextWriter, LaysOutValuesByTheRules) {
 TEST(JsonTextWriter, EveryShippedSceneAndTemplateIsCanonical) {
     namespace fs = std::filesystem;
     std::vector<std::string> files, notCanonical;
+    // Scenes with the parts they include from folders beside them.
     for (const char* folder : {"assets/scenes", "assets/templates"})
-        for (const auto& entry : fs::directory_iterator(fs::path(STACKSTEAD_SOURCE_DIR) / folder))
+        for (const auto& entry : fs::recursive_directory_iterator(fs::path(STACKSTEAD_SOURCE_DIR) / folder))
             if (entry.path().extension() == ".json") files.push_back(entry.path().string());
     std::sort(files.begin(), files.end());
     ASSERT_GT(files.size(), 1u);
