@@ -6,9 +6,9 @@
 #include <functional>
 #include <limits>
 
+#include "TradeFixture.h"
 #include "game/core/Tool.h"
 #include "game/player/Weapon.h"
-#include "tests/game/economy/TradeFixture.h"
 
 namespace {
 

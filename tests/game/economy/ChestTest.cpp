@@ -4,9 +4,9 @@
 
 #include <set>
 
+#include "TradeFixture.h"
 #include "engine/render/Camera.h"
 #include "game/economy/Chest.h"
-#include "tests/game/economy/TradeFixture.h"
 
 namespace {
 

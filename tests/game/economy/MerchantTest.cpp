@@ -6,9 +6,9 @@
 #include <cmath>
 #include <limits>
 
+#include "TradeFixture.h"
 #include "engine/core/Transform.h"
 #include "game/economy/TutorialTopUp.h"
-#include "tests/game/economy/TradeFixture.h"
 
 namespace {
 
