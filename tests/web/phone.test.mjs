@@ -1,9 +1,9 @@
 // The browser build played as a phone: headless Chromium (the system's, found on
 // PATH) with touch, a 390x844 viewport at device pixel ratio 3. It loads the
 // page, waits for the main menu and the intro tour, taps to start the level,
-// drags the joystick with real touch events (then the mouse, then a key) and
-// checks through the page's console hook that the character walked, takes a
-// screenshot, saves by losing focus, reloads and checks that the data folder and
+// takes a screenshot, drags the joystick with real touch events (then the mouse,
+// then a key) and checks through the page's console hook that the character
+// walked, saves by losing focus, reloads and checks that the data folder and
 // the saved game came back from IndexedDB, that the page installs
 // (manifest, icons), that a visit without a network still loads, that a
 // browser without WebGL2 is told so, and that the interface keeps clear of a
@@ -129,9 +129,14 @@ async function phoneTest(page, url, errors) {
     playing = await active(page, 'GameUI');
   }
   check(playing, 'a tap starts the level');
+  // The picture (the README's of the browser build): the village as the level
+  // begins, the character at its crossing.
+  await nextFrames(page, 30);
+  await page.screenshot({path: screenshot});
+  console.log(`screenshot: ${screenshot}`);
 
-  // Every way to steer walks the character: real touch events first (the
-  // screenshot is taken after them), then the mouse as one finger, then the keys.
+  // Every way to steer walks the character: real touch events first, then the
+  // mouse as one finger, then the keys.
   // They alternate between north and south, so that the map's edge never stops one.
   const cdp = await page.context().newCDPSession(page);
   const touch = (type, x, y) =>
@@ -156,9 +161,7 @@ async function phoneTest(page, url, errors) {
     const after = (await game(page, 'transform tag:Player')).position;
     const walked = Math.hypot(after[0] - before[0], after[2] - before[2]);
     check(walked > 0.5, `${name} walks the character (${walked.toFixed(2)} m)`);
-    if (name === steering[0][0]) await page.screenshot({path: screenshot});
   }
-  console.log(`screenshot: ${screenshot}`);
 
   // What the first visit wrote must come back from IndexedDB after a reload: the
   // game saves when the page loses focus, as when a player switches apps.
