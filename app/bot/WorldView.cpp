@@ -134,7 +134,7 @@ bool WorldView::Read(eng::World& world) {
     }
 
     if (auto* inv = playerGo->GetComponent<game::Inventory>())
-        counts = {inv->woodCount, inv->stoneCount, inv->ironCount, inv->coinCount, inv->gemCount};
+        counts = {inv->WoodCount(), inv->StoneCount(), inv->IronCount(), inv->CoinCount(), inv->GemCount()};
     if (auto* st = playerGo->GetComponent<game::Stack>()) {
         stackCapacity = static_cast<int32_t>(st->stackDatas.size());
         for (const game::StackData& slot : st->stackDatas) {

@@ -88,11 +88,8 @@ uint64_t HashGameState(const eng::World& world) {
     });
     h.U32(objects);
     for (const game::Inventory* inv : world.FindObjectsOfType<game::Inventory>(true)) {
-        h.I32(inv->woodCount);
-        h.I32(inv->stoneCount);
-        h.I32(inv->ironCount);
-        h.I32(inv->coinCount);
-        h.I32(inv->gemCount);
+        for (const game::Inventory::ResourceRow& row : inv->resources)
+            h.I32(row.count);
     }
     for (const game::Property* p : world.FindObjectsOfType<game::Property>(true))
         h.I32(p->level);

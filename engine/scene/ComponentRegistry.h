@@ -800,6 +800,30 @@ public:
         return *this;
     }
 
+    // A field the class keeps inside something of its own (an entry of a table, say)
+    // under a name of its own: `at` takes the object, const or not, and returns a
+    // reference to the value, which is then read, written and copied in place as a
+    // member is.
+    //     c.FieldAt("woodCount", [](auto& inv) -> auto& { return inv.counts[0]; });
+    template <class At>
+    ClassBuilder& FieldAt(const std::string& name, At at) {
+        using M = std::remove_cvref_t<decltype(at(std::declval<T&>()))>;
+        FieldInfo f;
+        f.name = name;
+        f.read = [at](const void* object, FieldContext& c) {
+            return Codec<M>::Write(at(*static_cast<const T*>(object)), c);
+        };
+        f.write = [at](void* object, const Json& value, FieldContext& c) {
+            return Codec<M>::Read(at(*static_cast<T*>(object)), value, c);
+        };
+        f.copy = [at](void* destination, const void* source, FieldContext& c) {
+            Codec<M>::Copy(at(*static_cast<T*>(destination)), at(*static_cast<const T*>(source)), c);
+        };
+        f.mayReference = MayReference<M>::value;
+        Replace(std::move(f));
+        return *this;
+    }
+
     // A value behind a getter and a setter (the setter sees the whole new value).
     template <class V, class Get, class Set>
     ClassBuilder& Property(const std::string& name, Get get, Set set) {

@@ -2,6 +2,7 @@
 // The five things the village trades in. The numbers are stored in saves and in
 // the object pool's tables, so they never change.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace game {
@@ -13,6 +14,17 @@ enum class ResourceType : int32_t {
     Coin = 3,
     Gem = 4,
 };
+
+inline constexpr size_t kResourceTypeCount = 5;
+// The carried ones are the first three.
+inline constexpr size_t kCarriedTypeCount = 3;
+
+// A type's row in a table of all five (or of the carried three).
+constexpr size_t IndexOf(ResourceType type) { return static_cast<size_t>(type); }
+// False for a number cast from outside that names none of the five.
+constexpr bool IsResourceType(ResourceType type) {
+    return static_cast<int32_t>(type) >= 0 && static_cast<size_t>(type) < kResourceTypeCount;
+}
 
 // Wood, stone and iron travel as pieces on the stack; coins and gems only as icons.
 constexpr bool IsCarried(ResourceType type) {

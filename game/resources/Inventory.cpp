@@ -30,50 +30,12 @@ eng::Routine Inventory::CanShowCollectedUI() {
     canShowCollectedUI = true;
 }
 
-int32_t* Inventory::CountOf(ResourceType resource) {
-    switch (resource) {
-        case ResourceType::Wood:
-            return &woodCount;
-        case ResourceType::Stone:
-            return &stoneCount;
-        case ResourceType::Iron:
-            return &ironCount;
-        case ResourceType::Coin:
-            return &coinCount;
-        case ResourceType::Gem:
-            return &gemCount;
-    }
-    return nullptr;
+void Inventory::SetResourceAmount(ResourceType resource, int32_t value) {
+    if (!IsResourceType(resource)) return;
+    ResourceRow& row = resources[IndexOf(resource)];
+    row.count = value;
+    if (eng::Text* label = row.countText.get()) label->text = value < 0 ? "0" : std::to_string(value);
 }
-
-eng::Text* Inventory::LabelOf(ResourceType resource) const {
-    switch (resource) {
-        case ResourceType::Wood:
-            return woodCountText.get();
-        case ResourceType::Stone:
-            return stoneCountText.get();
-        case ResourceType::Iron:
-            return ironCountText.get();
-        case ResourceType::Coin:
-            return coinCountText.get();
-        case ResourceType::Gem:
-            return gemCountText.get();
-    }
-    return nullptr;
-}
-
-void Inventory::SetCount(ResourceType resource, int32_t value) {
-    int32_t* count = CountOf(resource);
-    if (!count) return;
-    *count = value;
-    if (eng::Text* label = LabelOf(resource)) label->text = value < 0 ? "0" : std::to_string(value);
-}
-
-void Inventory::SetWoodCount(int32_t value) { SetCount(ResourceType::Wood, value); }
-void Inventory::SetStoneCount(int32_t value) { SetCount(ResourceType::Stone, value); }
-void Inventory::SetIronCount(int32_t value) { SetCount(ResourceType::Iron, value); }
-void Inventory::SetCoinCount(int32_t value) { SetCount(ResourceType::Coin, value); }
-void Inventory::SetGemCount(int32_t value) { SetCount(ResourceType::Gem, value); }
 
 bool Inventory::IsFull() const {
     const ICarriedStack* s = stack.get();
@@ -130,7 +92,8 @@ void Inventory::UpdateResourceCount(ResourceType resource, eng::Vec3 position, i
 }
 
 void Inventory::UpdateResourceCount(ResourceType resource, int32_t amount) {
-    if (int32_t* count = CountOf(resource)) SetCount(resource, SaturatingAdd(*count, amount));
+    if (IsResourceType(resource))
+        SetResourceAmount(resource, SaturatingAdd(resources[IndexOf(resource)].count, amount));
 }
 
 void Inventory::UpdateResourceCount(ResourceType resource, eng::GameObject& piece, eng::Transform& parent,
@@ -140,41 +103,15 @@ void Inventory::UpdateResourceCount(ResourceType resource, eng::GameObject& piec
 }
 
 int32_t Inventory::GetResourceAmount(ResourceType resource) const {
-    switch (resource) {
-        case ResourceType::Wood:
-            return woodCount;
-        case ResourceType::Stone:
-            return stoneCount;
-        case ResourceType::Iron:
-            return ironCount;
-        case ResourceType::Coin:
-            return coinCount;
-        case ResourceType::Gem:
-            return gemCount;
-    }
-    return 0;
+    return IsResourceType(resource) ? resources[IndexOf(resource)].count : 0;
 }
 
 const eng::TemplateRef& Inventory::GetResourceTemplate(ResourceType resource) const {
-    if (resource == ResourceType::Wood) return woodTemplate;
-    if (resource == ResourceType::Stone) return stoneTemplate;
-    return ironTemplate;
+    return pieceTemplates[IndexOf(IsCarried(resource) ? resource : ResourceType::Iron)];
 }
 
 std::string Inventory::GetResourceSprite(ResourceType type) const {
-    switch (type) {
-        case ResourceType::Wood:
-            return logImage;
-        case ResourceType::Stone:
-            return stoneImage;
-        case ResourceType::Iron:
-            return ironImage;
-        case ResourceType::Coin:
-            return coinImage;
-        case ResourceType::Gem:
-            return gemImage;
-    }
-    return {};
+    return IsResourceType(type) ? resources[IndexOf(type)].image : std::string();
 }
 
 float Inventory::GetRandomFloat(float range) {
@@ -242,10 +179,32 @@ void Inventory::SpawnInventoryFullUI() {
 }
 
 void Inventory::Describe(eng::ClassBuilder<Inventory>& c) {
-    ENG_FIELDS(c, stack, woodCount, stoneCount, ironCount, coinCount, gemCount, woodTemplate, stoneTemplate,
-               ironTemplate, logImage, stoneImage, ironImage, coinImage, gemImage, canvas, inventoryFullText, logUI,
-               stoneUI, ironUI, coinUI, gemUI, woodCountText, stoneCountText, ironCountText, coinCountText,
-               gemCountText, cam, pool, canShowCollectedUI);
+    // The names files and saves give each entry, in ResourceType order.
+    using Names = std::array<const char*, kResourceTypeCount>;
+    static constexpr Names kCounts{"woodCount", "stoneCount", "ironCount", "coinCount", "gemCount"};
+    static constexpr std::array<const char*, kCarriedTypeCount> kPieces{"woodTemplate", "stoneTemplate",
+                                                                        "ironTemplate"};
+    static constexpr Names kImages{"logImage", "stoneImage", "ironImage", "coinImage", "gemImage"};
+    static constexpr Names kUIs{"logUI", "stoneUI", "ironUI", "coinUI", "gemUI"};
+    static constexpr Names kTexts{"woodCountText", "stoneCountText", "ironCountText", "coinCountText", "gemCountText"};
+    ENG_FIELDS(c, stack);
+    for (size_t i = 0; i < kResourceTypeCount; ++i)
+        c.FieldAt(
+            kCounts[i], [i](auto& inv) -> auto& { return inv.resources[i].count; });
+    for (size_t i = 0; i < kCarriedTypeCount; ++i)
+        c.FieldAt(
+            kPieces[i], [i](auto& inv) -> auto& { return inv.pieceTemplates[i]; });
+    for (size_t i = 0; i < kResourceTypeCount; ++i)
+        c.FieldAt(
+            kImages[i], [i](auto& inv) -> auto& { return inv.resources[i].image; });
+    ENG_FIELDS(c, canvas, inventoryFullText);
+    for (size_t i = 0; i < kResourceTypeCount; ++i)
+        c.FieldAt(
+            kUIs[i], [i](auto& inv) -> auto& { return inv.resources[i].ui; });
+    for (size_t i = 0; i < kResourceTypeCount; ++i)
+        c.FieldAt(
+            kTexts[i], [i](auto& inv) -> auto& { return inv.resources[i].countText; });
+    ENG_FIELDS(c, cam, pool, canShowCollectedUI);
     ENG_METHODS(c, SpawnInventoryFullUI);
 }
 

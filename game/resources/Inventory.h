@@ -12,6 +12,7 @@
 // event per unit that has a free slot: the units past the free slots are dropped
 // (neither shown nor counted) without costing a step each.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -39,47 +40,40 @@ public:
     // The scene's inventory, taken by the first one activated while it is empty.
     static inline eng::Ref<Inventory> instance;
 
+    // What the inventory keeps of one resource. Scenes, saves and the console name
+    // each entry on its own: woodCount, logImage, logUI, woodCountText, and so on
+    // for stone, iron, coin and gem (Describe lists them).
+    struct ResourceRow {
+        int32_t count = 0;
+        std::string image;              // the sprite its icons show
+        eng::Ref<eng::GameObject> ui;   // its counter on the screen
+        eng::Ref<eng::Text> countText;  // the counter's number
+    };
+
     eng::Ref<ICarriedStack> stack;
-    int32_t woodCount = 0;
-    int32_t stoneCount = 0;
-    int32_t ironCount = 0;
-    int32_t coinCount = 0;
-    int32_t gemCount = 0;
-    eng::TemplateRef woodTemplate;
-    eng::TemplateRef stoneTemplate;
-    eng::TemplateRef ironTemplate;
-    std::string logImage;
-    std::string stoneImage;
-    std::string ironImage;
-    std::string coinImage;
-    std::string gemImage;
+    std::array<ResourceRow, kResourceTypeCount> resources;  // by ResourceType
+    // The pieces of wood, stone and iron (woodTemplate, ...), by ResourceType.
+    std::array<eng::TemplateRef, kCarriedTypeCount> pieceTemplates;
     eng::Ref<eng::GameObject> canvas;
     eng::TemplateRef inventoryFullText;
-    eng::Ref<eng::GameObject> logUI;
-    eng::Ref<eng::GameObject> stoneUI;
-    eng::Ref<eng::GameObject> ironUI;
-    eng::Ref<eng::GameObject> coinUI;
-    eng::Ref<eng::GameObject> gemUI;
-    eng::Ref<eng::Text> woodCountText;
-    eng::Ref<eng::Text> stoneCountText;
-    eng::Ref<eng::Text> ironCountText;
-    eng::Ref<eng::Text> coinCountText;
-    eng::Ref<eng::Text> gemCountText;
     eng::Ref<eng::Camera> cam;
     eng::Ref<ObjectPooler> pool;
     bool canShowCollectedUI = false;
 
     // Each setter stores the value and refreshes its label.
-    int32_t WoodCount() const { return woodCount; }
-    int32_t StoneCount() const { return stoneCount; }
-    int32_t IronCount() const { return ironCount; }
-    int32_t CoinCount() const { return coinCount; }
-    int32_t GemCount() const { return gemCount; }
-    void SetWoodCount(int32_t value);
-    void SetStoneCount(int32_t value);
-    void SetIronCount(int32_t value);
-    void SetCoinCount(int32_t value);
-    void SetGemCount(int32_t value);
+    int32_t WoodCount() const { return GetResourceAmount(ResourceType::Wood); }
+    int32_t StoneCount() const { return GetResourceAmount(ResourceType::Stone); }
+    int32_t IronCount() const { return GetResourceAmount(ResourceType::Iron); }
+    int32_t CoinCount() const { return GetResourceAmount(ResourceType::Coin); }
+    int32_t GemCount() const { return GetResourceAmount(ResourceType::Gem); }
+    void SetWoodCount(int32_t value) { SetResourceAmount(ResourceType::Wood, value); }
+    void SetStoneCount(int32_t value) { SetResourceAmount(ResourceType::Stone, value); }
+    void SetIronCount(int32_t value) { SetResourceAmount(ResourceType::Iron, value); }
+    void SetCoinCount(int32_t value) { SetResourceAmount(ResourceType::Coin, value); }
+    void SetGemCount(int32_t value) { SetResourceAmount(ResourceType::Gem, value); }
+    // Stores the count of any of the five and refreshes its label; a value that
+    // is none of the five does nothing.
+    void SetResourceAmount(ResourceType resource, int32_t value);
     // No slot of the stack is empty (pieces still flying to theirs included).
     // Without a stack nothing can be full.
     bool IsFull() const;
@@ -92,6 +86,7 @@ public:
     void UpdateResourceCount(ResourceType resource, int32_t amount);
     // A piece has landed: it goes under `parent` (keeping its world pose) and counts.
     void UpdateResourceCount(ResourceType resource, eng::GameObject& piece, eng::Transform& parent, int32_t amount);
+    // 0 for a value that is none of the five.
     int32_t GetResourceAmount(ResourceType resource) const;
     // Wood and stone have their own; any other type gives the iron piece.
     const eng::TemplateRef& GetResourceTemplate(ResourceType resource) const;
@@ -115,10 +110,7 @@ public:
 
 private:
     eng::Routine CanShowCollectedUI();
-    int32_t* CountOf(ResourceType resource);
     ICarriedStack* CarriedStack();
-    eng::Text* LabelOf(ResourceType resource) const;
-    void SetCount(ResourceType resource, int32_t value);
     // Puts `go` under the canvas at the screen point of `worldPosition` and starts
     // its rise; the caller adds what happens at its end.
     eng::Tween Float(eng::GameObject& go, eng::Vec3 worldPosition);

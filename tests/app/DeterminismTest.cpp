@@ -120,9 +120,10 @@ TEST_F(Determinism, OneBitOfAnyStateChangesTheHash) {
 
     auto* inventory = player->GetComponent<game::Inventory>();
     ASSERT_NE(inventory, nullptr);
-    ++inventory->gemCount;
+    int32_t& gems = inventory->resources[game::IndexOf(game::ResourceType::Gem)].count;
+    ++gems;
     EXPECT_NE(stackstead::HashGameState(world), before) << "a count";
-    --inventory->gemCount;
+    --gems;
 
     world.random.NextU32();
     EXPECT_NE(stackstead::HashGameState(world), before) << "a random draw";

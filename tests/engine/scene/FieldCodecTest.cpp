@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -69,8 +70,29 @@ public:
 // Has no Describe of its own: the base's, which takes another builder, must not be called for it.
 class QuietSpeaker : public Speaker {};
 
+// Keeps a table of two entries that files name one by one.
+class Mixer : public eng::Component {
+public:
+    struct Channel {
+        float gain = 1;
+        eng::Ref<eng::GameObject> meter;
+    };
+    std::array<Channel, 2> channels;
+    static void Describe(eng::ClassBuilder<Mixer>& c) {
+        c.FieldAt(
+             "leftGain", [](auto& m) -> auto& { return m.channels[0].gain; })
+            .FieldAt(
+                "rightGain", [](auto& m) -> auto& { return m.channels[1].gain; })
+            .FieldAt(
+                "leftMeter", [](auto& m) -> auto& { return m.channels[0].meter; })
+            .FieldAt(
+                "rightMeter", [](auto& m) -> auto& { return m.channels[1].meter; });
+    }
+};
+
 struct CodecFixture : SceneFixture {
     CodecFixture() {
+        registry.Class<Mixer>("Mixer");
         registry.Record<Note>("Note");
         registry.Class<Speaker>("Speaker");
         registry.Class<LoudSpeaker>("LoudSpeaker");
@@ -250,6 +272,40 @@ TEST(FieldCodec, AClassWithDescribeRegistersInOneLine) {
     EXPECT_EQ(loud->boost, 3.0f);
     EXPECT_TRUE(f.registry.CallMethod(*loud, "Play", nullptr, error)) << error;
     EXPECT_EQ(loud->played, 1);
+}
+
+// Fields kept in a table read, write, save and copy as members do, references
+// inside the copied object included.
+TEST(FieldCodec, FieldsInsideATableWorkAsMembers) {
+    CodecFixture f;
+    std::string error;
+    ASSERT_TRUE(f.LoadText(R"({"objects": [{"name": "M", "components": [
+        {"class": "Mixer", "rightGain": 0.5, "rightMeter": "M/Meter"}],
+        "children": [{"name": "Meter"}]}]})",
+                           error))
+        << error;
+    auto* mixer = f.At("M")->GetComponent<Mixer>();
+    ASSERT_NE(mixer, nullptr);
+    EXPECT_EQ(mixer->channels[0].gain, 1.0f);
+    EXPECT_EQ(mixer->channels[1].gain, 0.5f);
+    EXPECT_EQ(mixer->channels[1].meter.get(), f.At("M/Meter"));
+    EXPECT_EQ(f.registry.ReadField(*mixer, "rightGain"), 0.5);
+    EXPECT_TRUE(f.registry.WriteField(*mixer, "leftGain", 2, error)) << error;
+    EXPECT_EQ(mixer->channels[0].gain, 2.0f);
+    EXPECT_FALSE(f.registry.WriteField(*mixer, "leftGain", "loud", error));
+    EXPECT_EQ(mixer->channels[0].gain, 2.0f);
+
+    const eng::Json written = f.loader.WriteScene(f.world)["objects"][0]["components"][0];
+    EXPECT_EQ(written["leftGain"], 2.0) << written.dump();
+    EXPECT_EQ(written["rightMeter"], "M/Meter") << written.dump();
+
+    eng::GameObject* copy = eng::Instantiate(*f.At("M"));
+    ASSERT_NE(copy, nullptr);
+    const Mixer* copied = copy->GetComponent<Mixer>();
+    EXPECT_EQ(copied->channels[0].gain, 2.0f);
+    ASSERT_EQ(copy->transform.childCount(), 1u);
+    EXPECT_EQ(copied->channels[1].meter.get(), &copy->transform.GetChild(0)->gameObject())
+        << "the copy's meter, not the source's";
 }
 
 }  // namespace scenetest

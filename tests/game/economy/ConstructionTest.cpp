@@ -54,7 +54,7 @@ TEST(Builder, TheDeliveryIsAskedForOnceTheFingerIsUp) {
     v.Run(1);
     EXPECT_EQ(v.stack->requests, 1) << "one request per visit";
     EXPECT_EQ(v.Rows(), (std::vector<std::string>{"3"}));
-    EXPECT_EQ(v.inventory->woodCount, 0);
+    EXPECT_EQ(v.inventory->WoodCount(), 0);
 
     v.builder->OnTriggerExit(*v.player);
     v.builder->OnTriggerEnter(*v.player);
@@ -71,8 +71,8 @@ TEST(Builder, PartialDeliveriesCountEachResourceAndLeaveTheRestOnTheBack) {
     EXPECT_EQ(v.Rows(), (std::vector<std::string>{"8", "0"}));
     EXPECT_EQ(v.property->Level(), 0);
     EXPECT_EQ(v.stack->Carried(ResourceType::Stone), 5);
-    EXPECT_EQ(v.inventory->stoneCount, 5);
-    EXPECT_EQ(v.inventory->woodCount, 0);
+    EXPECT_EQ(v.inventory->StoneCount(), 5);
+    EXPECT_EQ(v.inventory->WoodCount(), 0);
 }
 
 TEST(Builder, ADeliveryCompletesALevelAndCarriesIntoTheNext) {
@@ -87,10 +87,11 @@ TEST(Builder, ADeliveryCompletesALevelAndCarriesIntoTheNext) {
     v.builder->OnTriggerEnter(*v.player);
     ASSERT_EQ(v.stack->requests, 2);
     int stacked = 0;
-    game::DeliveryEvents::Of(v.world).stack.Add([&](ResourceType type, const eng::TemplateRef&, eng::Vec3, const game::StackArrival&) {
-        EXPECT_EQ(type, ResourceType::Wood);
-        ++stacked;
-    });
+    game::DeliveryEvents::Of(v.world).stack.Add(
+        [&](ResourceType type, const eng::TemplateRef&, eng::Vec3, const game::StackArrival&) {
+            EXPECT_EQ(type, ResourceType::Wood);
+            ++stacked;
+        });
     v.Run(3);
     EXPECT_EQ(v.property->Level(), 1);
     EXPECT_FALSE(v.Building(0)->activeSelf());
@@ -122,7 +123,7 @@ TEST(Builder, TheLastLevelRemovesThePanelAndGivesBackWhatStillArrives) {
     EXPECT_TRUE(v.property->IsLastLevel());
     EXPECT_EQ(v.panel(), nullptr);
     EXPECT_EQ(v.builder->uiGrid.get(), nullptr);
-    EXPECT_EQ(v.inventory->coinCount, 0);
+    EXPECT_EQ(v.inventory->CoinCount(), 0);
 
     // Units still on their way when the last level rose: before the fix they were
     // counted against a level list that no longer exists.
@@ -140,7 +141,7 @@ TEST(Builder, TheLastLevelRemovesThePanelAndGivesBackWhatStillArrives) {
     v.Step();
     EXPECT_EQ(stacked, 1) << "the piece flies back onto the stack";
     EXPECT_EQ(v.LoosePieces(), 0);
-    EXPECT_EQ(v.inventory->coinCount, 1) << "the coin is refunded";
+    EXPECT_EQ(v.inventory->CoinCount(), 1) << "the coin is refunded";
     EXPECT_EQ(v.property->Level(), 2);
     EXPECT_FALSE(v.log.sink.Contains("maxed out"));
 }
@@ -153,7 +154,7 @@ TEST(Builder, ALevelListShorterThanTheBuildingsEndsTheZoneWithoutReadingPastIt) 
     EXPECT_EQ(v.property->Level(), 1);
     EXPECT_EQ(v.panel(), nullptr) << "no requirements for level 1: nothing more to build here";
     v.builder->AddLootable(ResourceType::Coin);
-    EXPECT_EQ(v.inventory->coinCount, 1);
+    EXPECT_EQ(v.inventory->CoinCount(), 1);
 }
 
 TEST(Builder, CoinsArrivingAfterThePlayerLeftAreLoggedAndStillCount) {
@@ -168,7 +169,7 @@ TEST(Builder, CoinsArrivingAfterThePlayerLeftAreLoggedAndStillCount) {
     EXPECT_EQ(v.log.sink.Count("Last entered collider: Player    Last exited collider : Player"), 2)
         << "one line for each coin that arrived outside";
     EXPECT_EQ(v.property->Level(), 1);
-    EXPECT_EQ(v.inventory->coinCount, 0);
+    EXPECT_EQ(v.inventory->CoinCount(), 0);
 }
 
 TEST(Builder, TheScaffoldRisesATenthOfItsClipPerPieceAndGoesAtTheTenth) {
