@@ -15,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderRoster.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TrailRenderer.h"
 
@@ -318,7 +319,9 @@ void SceneRenderer::Collect(ShapeBatch& b, const eng::Transform& transform, eng:
     item.instance.cutoff = kNoCutoff;
     if (m) {
         c = {c.r * m->color.r, c.g * m->color.g, c.b * m->color.b, c.a * m->color.a};
-        if (m->HasProperty("_Cutoff_Height")) item.instance.cutoff = m->GetFloat("_Cutoff_Height");
+        static const std::string kCutoff = "_Cutoff_Height";
+        if (const auto& floats = m->floats(); !floats.empty())
+            if (auto it = floats.find(kCutoff); it != floats.end()) item.instance.cutoff = it->second;
     }
     if (c.a <= 0) return;
     // A faded renderer still stands in the light as it would unfaded.
@@ -330,8 +333,11 @@ void SceneRenderer::Collect(ShapeBatch& b, const eng::Transform& transform, eng:
     item.instance.color[2] = c.b;
     item.instance.color[3] = c.a;
     item.centre = world.MultiplyPoint3x4(b.centre);
-    float scale = std::max({world.MultiplyVector({1, 0, 0}).Length(), world.MultiplyVector({0, 1, 0}).Length(),
-                            world.MultiplyVector({0, 0, 1}).Length()});
+    // The longest of the matrix's axes (its first three columns), one root for all three.
+    auto squared = [&world](int col) {
+        return world(0, col) * world(0, col) + world(1, col) * world(1, col) + world(2, col) * world(2, col);
+    };
+    float scale = std::sqrt(std::max({squared(0), squared(1), squared(2)}));
     item.radius = b.radius * scale;
     item.seeThrough = c.a < 1;
     item.caster = caster;
@@ -361,33 +367,39 @@ void SceneRenderer::Render(eng::World& world, int width, int height) {
     float aspect = static_cast<float>(width) / static_cast<float>(height);
     eng::Mat4 viewProjection = camera->projectionMatrix(aspect) * camera->worldToCameraMatrix();
 
+    // What is drawn comes from the roster the world keeps, not from a search.
+    eng::RenderRoster& roster = eng::RenderRoster::Of(world);
     static const eng::RenderSettings kDefaults;
-    const eng::RenderSettings* settings = world.FindObjectOfType<eng::RenderSettings>();
-    if (!settings || !settings->isActiveAndEnabled()) settings = &kDefaults;
+    const eng::RenderSettings* settings = &kDefaults;
+    for (const eng::RenderSettings* s : roster.renderSettings())
+        if (s->isActiveAndEnabled()) {
+            settings = s;
+            break;
+        }
 
     eng::Vec3 lightDirection{0, -1, 0};
     eng::Color lightColor{0, 0, 0, 1};
     bool castShadows = false;
-    if (auto* light = world.FindObjectOfType<eng::Light>()) {
+    for (const eng::Light* light : roster.lights())
         if (light->isActiveAndEnabled() && light->type == eng::LightType::Directional) {
             lightDirection = light->direction().Normalized();
             lightColor = light->color;
             lightColor.a = light->intensity;
             castShadows = maxShadowMapSize_ > 0 && light->shadows;
+            break;
         }
-    }
 
     for (ShapeBatch& b : batches_)
         b.items.clear();
     for (auto& [model, b] : modelBatches_)
         b.items.clear();
-    for (eng::MeshRenderer* r : world.FindObjectsOfType<eng::MeshRenderer>()) {
+    for (eng::MeshRenderer* r : roster.meshRenderers()) {
         if (!r->isVisible()) continue;
         // The ground planes take shadows and cast none: a plane would only fill the map.
         Collect(batches_[static_cast<size_t>(r->shape)], r->transform(), r->color, r->drawnMaterial(),
                 castShadows && r->castShadows && r->shape != eng::PrimitiveShape::Plane, r->fade);
     }
-    for (eng::ModelRenderer* r : world.FindObjectsOfType<eng::ModelRenderer>()) {
+    for (eng::ModelRenderer* r : roster.modelRenderers()) {
         // A model read without its folder (a world of a logic test) has no parts to draw.
         if (!r->isVisible() || !r->model || r->model->parts.empty()) continue;
         ShapeBatch& b = modelBatches_[r->model.get()];
@@ -498,7 +510,7 @@ void SceneRenderer::Render(eng::World& world, int width, int height) {
     for (auto& [model, b] : modelBatches_)
         DrawBatch(b, b.seeThrough, false);
 
-    BuildEffects(world, ct.right(), ct.rotation() * eng::Vec3::Up(), ct.forward());
+    BuildEffects(roster, ct.right(), ct.rotation() * eng::Vec3::Up(), ct.forward());
     if (!effectVertices_.empty()) {
         glUseProgram(effectProgram_.id());
         glUniformMatrix4fv(effectProgram_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
@@ -514,7 +526,7 @@ void SceneRenderer::Render(eng::World& world, int width, int height) {
     glBindVertexArray(0);
 }
 
-void SceneRenderer::BuildEffects(eng::World& world, eng::Vec3 right, eng::Vec3 up, eng::Vec3 forward) {
+void SceneRenderer::BuildEffects(const eng::RenderRoster& roster, eng::Vec3 right, eng::Vec3 up, eng::Vec3 forward) {
     effectVertices_.clear();
     auto push = [this](eng::Vec3 p, eng::Color c, float u, float v) {
         effectVertices_.push_back({{p.x, p.y, p.z}, {c.r, c.g, c.b, c.a}, {u, v}});
@@ -528,10 +540,10 @@ void SceneRenderer::BuildEffects(eng::World& world, eng::Vec3 right, eng::Vec3 u
         push(c, cb, u1, 1);
         push(d, cb, u0, 1);
     };
-    int seed = 0;
-    for (eng::ParticleSystem* ps : world.FindObjectsOfType<eng::ParticleSystem>()) {
-        ++seed;
+    for (eng::ParticleSystem* ps : roster.particleSystems()) {
         if (!ps->isActiveAndEnabled()) continue;
+        // Its own pattern for its whole life, whatever else comes and goes.
+        const int seed = static_cast<int>(ps->InstanceId());
         int n = ps->particleCount();
         if (n == 0) continue;
         eng::Vec3 origin = ps->transform().position();
@@ -547,7 +559,7 @@ void SceneRenderer::BuildEffects(eng::World& world, eng::Vec3 right, eng::Vec3 u
             quad(p - r - u, p + r - u, p + r + u, p - r + u, c, c, true);
         }
     }
-    for (eng::TrailRenderer* trail : world.FindObjectsOfType<eng::TrailRenderer>()) {
+    for (eng::TrailRenderer* trail : roster.trailRenderers()) {
         if (!trail->isVisible()) continue;
         int n = trail->positionCount();
         for (int i = 0; i + 1 < n; ++i) {

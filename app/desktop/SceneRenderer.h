@@ -25,6 +25,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelMesh.h"
+#include "engine/render/RenderRoster.h"
 
 namespace stackstead {
 
@@ -87,7 +88,8 @@ private:
     void Collect(ShapeBatch& batch, const eng::Transform& transform, eng::Color color, const eng::Material* material,
                  bool castShadows, float fade);
     void DrawBatch(ShapeBatch& batch, const std::vector<Instance>& instances, bool shadowPass);
-    void BuildEffects(eng::World& world, eng::Vec3 cameraRight, eng::Vec3 cameraUp, eng::Vec3 cameraForward);
+    void BuildEffects(const eng::RenderRoster& roster, eng::Vec3 cameraRight, eng::Vec3 cameraUp,
+                      eng::Vec3 cameraForward);
 
     GlProgram meshProgram_, depthProgram_, effectProgram_;
     ShadowMap shadowMap_;

@@ -14,10 +14,22 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRoster.h"
 
 namespace stackstead {
 
 namespace {
+
+// Sibling indices from the top level down: objects compare in hierarchy order as
+// these compare.
+std::vector<int> HierarchyKey(const eng::GameObject& object) {
+    std::vector<int> key;
+    for (const eng::Transform* t = &object.transform; t; t = t->parent())
+        key.push_back(t->GetSiblingIndex());
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
 const char* kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -429,26 +441,27 @@ void UiRenderer::AddElements(eng::Transform& t, eng::Vec2 screen, const eng::Tra
         return;
     }
     if (auto* rt = go.GetComponent<eng::RectTransform>()) {
-        eng::Rect rect;
         float unitsPerFontUnit = std::fabs(t.lossyScale().y);
+        // The canvas was laid out just before its elements are added: each element's
+        // rectangle is where that layout left it. Its corners go into the world
+        // canvas's own plane, in its units (the draw's transform puts that plane in
+        // the scene), or onto the screen.
+        const eng::Rect local = rt->laidOutRect();
+        const eng::Vec2 lo = local.min(), hi = local.max();
         if (worldCanvas) {
-            // In the world canvas's own plane, in its units; the draw's transform puts
-            // that plane in the scene.
-            eng::Mat4 toCanvas = worldCanvas->worldToLocal();
-            float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-            for (eng::Vec3 corner : rt->GetWorldCorners(screen)) {
-                eng::Vec3 p = toCanvas.MultiplyPoint3x4(corner);
-                minX = std::min(minX, p.x);
-                minY = std::min(minY, p.y);
-                maxX = std::max(maxX, p.x);
-                maxY = std::max(maxY, p.y);
-            }
-            rect = {minX, minY, maxX - minX, maxY - minY};
             float canvasScale = std::fabs(worldCanvas->lossyScale().y);
             unitsPerFontUnit = canvasScale > 0 ? unitsPerFontUnit / canvasScale : 0;
-        } else {
-            rect = rt->GetScreenRect(screen);
         }
+        float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+        for (eng::Vec2 c : {lo, eng::Vec2{lo.x, hi.y}, hi, eng::Vec2{hi.x, lo.y}}) {
+            eng::Vec3 p = t.TransformPoint({c.x, c.y, 0});
+            if (worldCanvas) p = worldToCanvas_.MultiplyPoint3x4(p);
+            minX = std::min(minX, p.x);
+            minY = std::min(minY, p.y);
+            maxX = std::max(maxX, p.x);
+            maxY = std::max(maxY, p.y);
+        }
+        const eng::Rect rect{minX, minY, maxX - minX, maxY - minY};
         // A control that cannot be pressed shows greyed out, its labels as they are.
         bool disabled = false;
         if (auto* button = go.GetComponent<eng::Button>()) disabled = !button->interactable;
@@ -473,7 +486,7 @@ void UiRenderer::LayOut(eng::World& world, int width, int height) {
     // Root canvases lay out apart from each other, so their order does not matter
     // here; world-space ones are laid out, as drawn, only where a camera sees them.
     bool camera = eng::Camera::main(world) != nullptr;
-    for (eng::Canvas* c : world.FindObjectsOfType<eng::Canvas>())
+    for (eng::Canvas* c : eng::UiRoster::Of(world).canvases())
         if (c->isActiveAndEnabled() && eng::Canvas::RootCanvasOf(c->gameObject()) == c &&
             (camera || !c->isWorldSpace()))
             c->UpdateLayout(screen);
@@ -486,12 +499,19 @@ void UiRenderer::Render(eng::World& world, int width, int height) {
     if (width <= 0 || height <= 0) return;
     eng::Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
     screen_ = screen;
-    std::vector<eng::Canvas*> roots, worldRoots;
-    for (eng::Canvas* c : world.FindObjectsOfType<eng::Canvas>())
+    // The canvases the interface's roster keeps, in the order they woke: screen
+    // ones of one sortingOrder go in hierarchy order, as a search of the scene meets them.
+    std::vector<eng::Canvas*>& roots = roots_;
+    std::vector<eng::Canvas*>& worldRoots = worldRoots_;
+    roots.clear();
+    worldRoots.clear();
+    for (eng::Canvas* c : eng::UiRoster::Of(world).canvases())
         if (c->isActiveAndEnabled() && eng::Canvas::RootCanvasOf(c->gameObject()) == c)
             (c->isWorldSpace() ? worldRoots : roots).push_back(c);
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](eng::Canvas* a, eng::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::sort(roots.begin(), roots.end(), [](eng::Canvas* a, eng::Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return HierarchyKey(a->gameObject()) < HierarchyKey(b->gameObject());
+    });
 
     // World-space canvases first, farthest first: they do not write depth, so a nearer
     // panel must come later to cover a farther one.
@@ -506,6 +526,7 @@ void UiRenderer::Render(eng::World& world, int width, int height) {
             canvas->UpdateLayout(screen);
             // Canvas units: a pixel's worth of them, roughly, at a panel's usual distance.
             unitScale_ = 1;
+            worldToCanvas_ = canvas->transform().worldToLocal();
             AddElements(canvas->transform(), screen, &canvas->transform());
             if (vertices_.size() > first)
                 spans_.push_back(

@@ -20,6 +20,7 @@
 #include "engine/ui/Rect.h"
 
 namespace eng {
+class Canvas;
 class Image;
 class Text;
 class Transform;
@@ -83,6 +84,8 @@ private:
     FontAtlas font_;
     std::vector<Vertex> vertices_;
     std::vector<Span> spans_;
+    eng::Mat4 worldToCanvas_;                       // of the world-space canvas whose elements are being added
+    std::vector<eng::Canvas*> roots_, worldRoots_;  // this frame's root canvases, kept for their memory
     float fill_ = 1, fillOrigin_ = 0, fillClockwise_ = 1;
     eng::Vec2 screen_{1, 1};
     float unitScale_ = 1;  // screen pixels per canvas unit of the canvas being laid out

@@ -12,8 +12,9 @@ namespace {
 // Counts a stretch in which component code runs, for AtSafePoint.
 struct DepthGuard {
     int& depth;
-    explicit DepthGuard(int& d) : depth(d) { ++depth; }
-    ~DepthGuard() { --depth; }
+    bool counts;
+    explicit DepthGuard(int& d, bool count = true) : depth(d), counts(count) { depth += counts; }
+    ~DepthGuard() { depth -= counts; }
     DepthGuard(const DepthGuard&) = delete;
     DepthGuard& operator=(const DepthGuard&) = delete;
 };
@@ -68,6 +69,7 @@ void World::SetHierarchyActive(GameObject& go, bool parentActive) {
     }
     go.activeInHierarchy_ = now;
     ++hierarchyVersion_;
+    DepthGuard waking(wakingDepth_, now);
     if (now) {
         // Parents before children, components in order.
         if (!go.awakePending_) {

@@ -71,6 +71,10 @@ public:
     // Deletes the objects of the open batch without any step (a failed build).
     void DiscardBatch();
     bool inBatch() const { return batchDepth_ > 0; }
+    // Objects are being woken (a batch's end, or an object and its children
+    // becoming active): until it ends, some of them are active without their
+    // components' enable steps having run yet.
+    bool waking() const { return batchEndDepth_ > 0 || wakingDepth_ > 0; }
 
     // Searches skip objects that are marked for destruction.
     template <class T>
@@ -199,6 +203,7 @@ private:
     int batchDepth_ = 0;
     int stepDepth_ = 0;
     int batchEndDepth_ = 0;
+    int wakingDepth_ = 0;
     std::vector<GameObject*> batchObjects_;
     std::vector<Ref<Component>> batchComponents_;  // added to older objects during a batch
     bool listsDirty_ = false;

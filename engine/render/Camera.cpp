@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/RenderRoster.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace eng {
@@ -56,13 +57,10 @@ Mat4 Camera::worldToCameraMatrix() const {
     return Mat4::TRS(transform().position(), transform().rotation(), Vec3::One()).InverseAffine();
 }
 
-Camera* Camera::main(World& world) {
-    for (GameObject* go : world.FindGameObjectsWithTag("MainCamera"))
-        if (go->activeInHierarchy())
-            for (Camera* c : go->GetComponents<Camera>())
-                if (c->enabled()) return c;
-    return nullptr;
-}
+Camera* Camera::main(World& world) { return RenderRoster::Of(world).mainCamera(); }
+
+void Camera::OnEnable() { RenderRoster::Of(world()).Add(*this); }
+void Camera::OnDisable() { RenderRoster::Of(world()).Remove(*this); }
 
 void Camera::Describe(ClassBuilder<Camera>& c) {
     ENG_FIELDS(c, orthographic, fieldOfView, orthographicSize, nearClipPlane, farClipPlane, backgroundColor, depth);

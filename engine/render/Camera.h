@@ -43,8 +43,12 @@ public:
     // World to view space (+Z forward), without the object's scale.
     Mat4 worldToCameraMatrix() const;
 
-    // The enabled camera on the first active object tagged "MainCamera".
+    // The enabled camera on the first active object tagged "MainCamera" (kept by
+    // RenderRoster between changes, not searched for).
     static Camera* main(World& world);
+
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     Vec2 HalfExtentAt(float distance, float aspect) const;

@@ -13,6 +13,8 @@ enum class LightType { Directional, Point, Spot };
 class Light : public Component {
 public:
     static void Describe(ClassBuilder<Light>& c);
+    void OnEnable() override;
+    void OnDisable() override;
     LightType type = LightType::Directional;
     Color color{1, 0.96f, 0.84f, 1};
     float intensity = 1;

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderRoster.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace eng {
@@ -81,10 +82,14 @@ void ParticleSystem::Simulate(float seconds) {
 }
 
 void ParticleSystem::OnEnable() {
+    RenderRoster::Of(world()).Add(*this);
     if (playOnAwake) Play(false);
 }
 
-void ParticleSystem::OnDisable() { Stop(false, true); }
+void ParticleSystem::OnDisable() {
+    RenderRoster::Of(world()).Remove(*this);
+    Stop(false, true);
+}
 
 void ParticleSystem::Update() {
     const Time& t = Component::time();

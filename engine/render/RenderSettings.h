@@ -14,6 +14,8 @@ namespace eng {
 class RenderSettings : public Component {
 public:
     static void Describe(ClassBuilder<RenderSettings>& c);
+    void OnEnable() override;
+    void OnDisable() override;
     Color ambientSky{0.72f, 0.82f, 0.95f, 1};
     Color ambientGround{0.55f, 0.48f, 0.36f, 1};
     float ambientIntensity = 0.4f;

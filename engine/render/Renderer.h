@@ -27,6 +27,10 @@ public:
 
     bool isVisible() const { return isActiveAndEnabled(); }
 
+    // Join and leave the world's RenderRoster; a class that overrides these calls them.
+    void OnEnable() override;
+    void OnDisable() override;
+
     // How much of it shows, 0 to 1, over its colour's own alpha: the game lowers it
     // for what stands between the camera and the character. Below 1 the front end
     // draws it see-through, and it keeps casting the shadow it casts at 1.

@@ -27,7 +27,10 @@ public:
     Vec3 GetPosition(int index) const { return points_.at(static_cast<size_t>(index)).position; }
     void Clear() { points_.clear(); }
 
-    void OnEnable() override { Clear(); }
+    void OnEnable() override {
+        Renderer::OnEnable();
+        Clear();
+    }
     void LateUpdate() override;
 
 private:

@@ -68,6 +68,10 @@ public:
 
     // Lays out this element and its parents for the screen size.
     void UpdateLayout(Vec2 screenSize);
+    // The rectangle in the element's own units, relative to its pivot, as the last
+    // layout left it: a front end that has just laid its canvas out
+    // (Canvas::UpdateLayout) draws from this without walking the parents again.
+    Rect laidOutRect() const { return {-laidSize_.x * pivot.x, -laidSize_.y * pivot.y, laidSize_.x, laidSize_.y}; }
 
     // The rectangle transform of the parent object, if it has one.
     RectTransform* parentRect() const;

@@ -50,6 +50,9 @@ public:
     void SetPixelsPerPoint(float pixels) { pixelsPerPoint_ = pixels > 0 && pixels < 1e4f ? pixels : 1; }
     float pixelsPerPoint() const { return pixelsPerPoint_; }
 
+    // Every canvas awake and not destroyed, active or not, in the order they woke.
+    const std::vector<Canvas*>& canvases() const { return canvases_; }
+
     // The event system on an active object that comes first in hierarchy order.
     EventSystem* currentEventSystem() const;
 
