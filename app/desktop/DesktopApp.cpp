@@ -66,6 +66,35 @@ float FrameClock::Advance(double now) {
     return dt;
 }
 
+void FrameClock::Tally::Add(double seconds) {
+    total += seconds;
+    worst = std::max(worst, seconds);
+}
+
+void FrameClock::Count(double start, double updating, double updated, double drawn, double swapped) {
+    ++counted;
+    frameTime.Add(swapped - start);
+    update.Add(updated - updating);
+    render.Add(drawn - updated);
+    swap.Add(swapped - drawn);
+}
+
+std::string FrameClock::Report() const {
+    const double n = std::max(counted, 1);
+    std::string out;
+    auto part = [&](const char* name, const Tally& t) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%s%s mean %.3f ms, worst %.3f ms", out.empty() ? "" : "; ", name,
+                      t.total / n * 1e3, t.worst * 1e3);
+        out += text;
+    };
+    part("frame", frameTime);
+    part("update", update);
+    part("render", render);
+    part("swap", swap);
+    return out;
+}
+
 DesktopApp::~DesktopApp() {
     Finish();
     console_.reset();
@@ -338,6 +367,7 @@ void DesktopApp::TogglePause() {
 bool DesktopApp::Frame() {
     if (done_) return false;
     if (consolePlaying_) return PlayScriptLine();
+    const double t0 = Seconds();
     PollEvents();
     if (Closing()) {
         Finish();
@@ -349,15 +379,11 @@ bool DesktopApp::Frame() {
     script_.Apply(clock_.scriptTime, game_.fingers());
     SteerByKeys();
 
-    double t0 = Seconds();
+    const double updating = Seconds();
     game_.Frame(dt);
-    double t1 = Seconds();
+    const double t1 = Seconds();
     Draw();
-    double t2 = Seconds();
-    clock_.updateTotal += t1 - t0;
-    clock_.updateWorst = std::max(clock_.updateWorst, t1 - t0);
-    clock_.renderTotal += t2 - t1;
-    clock_.renderWorst = std::max(clock_.renderWorst, t2 - t1);
+    const double t2 = Seconds();
 
     if (!options_.screenshot.empty() && clock_.frame >= options_.frames) {
         std::string error;
@@ -369,14 +395,13 @@ bool DesktopApp::Frame() {
         return false;
     }
     glfwSwapBuffers(window_);
+    clock_.Count(t0, updating, t1, t2, Seconds());
     if (options_.reportFrames > 0 && clock_.frame >= options_.reportFrames) {
-        double n = clock_.frame;
         std::printf(
-            "%d frames at %dx%d: update mean %.3f ms, worst %.3f ms; render mean %.3f ms, worst %.3f ms; "
+            "%d frames at %dx%d: %s; "
             "%d scene draw calls for %d meshes; %lld triangles; %d shadow draw calls for %lld triangles; "
             "%d interface draw calls; %d draw calls in all\n",
-            clock_.frame, fbWidth_, fbHeight_, clock_.updateTotal / n * 1e3, clock_.updateWorst * 1e3,
-            clock_.renderTotal / n * 1e3, clock_.renderWorst * 1e3, scene_->drawCalls(), scene_->instances(),
+            clock_.frame, fbWidth_, fbHeight_, clock_.Report().c_str(), scene_->drawCalls(), scene_->instances(),
             scene_->triangles(), scene_->shadowDrawCalls(), scene_->shadowTriangles(), ui_->drawCalls(),
             scene_->drawCalls() + scene_->shadowDrawCalls() + ui_->drawCalls());
         Finish();

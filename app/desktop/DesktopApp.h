@@ -31,11 +31,25 @@ struct FrameClock {
     int frame = 0;
     bool fixedStep = false;  // screenshots and reports: every frame 1/60 s
     float maxDelta = 0.1f;   // a stall (a dragged window) does not jump the game ahead
-    // CPU time of the world's update and of the drawing, in seconds.
-    double updateTotal = 0, updateWorst = 0, renderTotal = 0, renderWorst = 0;
+    // Seconds a part of the frame took, over the frames counted and at its worst.
+    struct Tally {
+        double total = 0, worst = 0;
+        void Add(double seconds);
+    };
+    // The whole frame, from its start to the end of its buffer swap (where a
+    // software renderer does its drawing), and its main parts: the world's update,
+    // the drawing and the swap (the rest is reading the window's events and touches).
+    Tally frameTime, update, render, swap;
+    int counted = 0;
 
     // The game seconds of this frame for a clock reading of `now`.
     float Advance(double now);
+    // One frame's clock readings: at its start (before the window's events are
+    // read), before and after the world's update, after the drawing and after the swap.
+    void Count(double start, double updating, double updated, double drawn, double swapped);
+    // The report's figures, in milliseconds: "frame mean 10.000 ms, worst ...; update
+    // mean ...; render ...; swap ...".
+    std::string Report() const;
 };
 
 class DesktopApp {

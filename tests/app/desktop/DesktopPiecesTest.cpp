@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/OptionCases.h"
+#include "app/desktop/DesktopApp.h"
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/FontAtlas.h"
 #include "app/desktop/PrimitiveMesh.h"
@@ -157,6 +158,18 @@ TEST(DesktopOptions, HelpGoesToStandardOutputWithTheDefaultsAndTheKeys) {
         lines.push_back(own);
     for (const std::string& line : lines)
         EXPECT_NE(out.str().find(line), std::string::npos) << line << "\n" << out.str();
+}
+
+// The report's whole frame runs to the end of the buffer swap, where a software
+// renderer does its work: the swap counts in it, and stands beside the other parts.
+TEST(FrameClock, TheWholeFrameIncludesTheSwap) {
+    stackstead::FrameClock clock;
+    // Readings in seconds: start, update from .. to, drawn, swapped.
+    clock.Count(0.000, 0.001, 0.003, 0.005, 0.030);
+    clock.Count(1.000, 1.001, 1.005, 1.007, 1.012);
+    EXPECT_EQ(clock.Report(),
+              "frame mean 21.000 ms, worst 30.000 ms; update mean 3.000 ms, worst 4.000 ms; "
+              "render mean 2.000 ms, worst 2.000 ms; swap mean 15.000 ms, worst 25.000 ms");
 }
 
 // The scene places shapes by these sizes: a trunk scaled 2 tall at y = 1 stands on
