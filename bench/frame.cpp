@@ -2,6 +2,9 @@
 //   held finger: the village with its level started and one finger held down and
 //     moving, as the player steers (the normal way to play);
 //   idle: the same village with no finger down, the floor under the held frame;
+//   walk: a finger held while the character, its stack full, walks a loop through
+//     the village, about 25 s (1,500 frames) round: up between the plots and their
+//     builder zones, along the forest's trees, across to the quarry's rocks and back;
 //   start-up: GameApp::Start through the first frame;
 //   peak: the village in its busiest state (MakePeak), at one or ten times its
 //     counts, made through the game's own console commands, entry points and
@@ -44,6 +47,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kMinuteOfFrames = 3600;
+constexpr int kIntroFrames = 360;  // a new game's intro tour, 5.5 s, and a little more
 
 // A game started from the files on disk with its own scratch save folder.
 struct Game {
@@ -68,8 +72,8 @@ struct Game {
             app.Frame(kDt);
     }
     // The first tap starts the level; then the player waits a moment.
-    void StartLevel() {
-        Frames(30);
+    void StartLevel(int framesBefore = 30) {
+        Frames(framesBefore);
         app.fingers().Down(0, {540, 700});
         Frames(2);
         app.fingers().Up(0);
@@ -84,7 +88,32 @@ eng::Vec2 FingerAt(int i) {
     return {540 + 160 * std::cos(a), 700 + 160 * std::sin(a)};
 }
 
-enum class Scenario { Idle, HeldFinger, Startup, Peak };
+// The walk's loop on the ground (x, z), from the spawn and back: up between the
+// middle plots, along the forest's edge, across to the quarry's and back down.
+constexpr eng::Vec2 kWalkRoute[] = {{0, 14}, {-19, 21}, {-21, 16}, {0, 18}, {20, 16}, {19, 21}, {0, 14}, {0, 0}};
+constexpr float kWalkReached = 1.5f;  // this near a point, the finger turns to the next
+
+// Where the held finger is for the walk: its full deflection (as FingerAt's) from
+// the spot it went down on, towards the next point of the route; the joystick's up
+// is the level's +Z and its right +X.
+struct WalkSteer {
+    eng::GameObject* player;  // found once: a search a frame would be counted as the game's
+    size_t next = 0;
+    explicit WalkSteer(eng::World& world) : player(world.FindWithTag("Player")) {}
+    eng::Vec2 Finger() {
+        if (!player) return {540, 700};
+        const eng::Vec3 at = player->transform.position();
+        eng::Vec2 to = kWalkRoute[next] - eng::Vec2{at.x, at.z};
+        if (to.Length() < kWalkReached) {
+            next = (next + 1) % std::size(kWalkRoute);
+            to = kWalkRoute[next] - eng::Vec2{at.x, at.z};
+        }
+        const eng::Vec2 d = to.Length() > 0 ? to * (1.0f / to.Length()) : eng::Vec2{0, 1};
+        return {540 + 160 * d.x, 700 + 160 * d.y};
+    }
+};
+
+enum class Scenario { Idle, HeldFinger, Walk, Startup, Peak };
 
 // The busiest state, at `scale` times the counts a full village meets in a wave.
 constexpr int kPeakTowers = 10;
@@ -288,13 +317,36 @@ bool MakePeak(Game& g, int scale) {
     return true;
 }
 
+// The stack at its last size level and filled as harvesting fills it, its pieces
+// landed, before the walk.
+void FillStack(Game& g) {
+    eng::World& world = g.app.world();
+    stackstead::Console console(g.app, kDt);
+    Run(console, "call Player Stack.SetLevel 4");
+    auto* stack = world.FindObjectOfType<game::Stack>();
+    auto* inventory = world.FindObjectOfType<game::Inventory>();
+    if (stack && inventory)
+        inventory->UpdateResourceCount(game::ResourceType::Wood, inventory->transform().position(), stack->Capacity());
+    g.Frames(180);
+    int filled = 0;
+    if (stack)
+        for (const game::StackData& slot : stack->stackDatas)
+            filled += !slot.IsEmpty;
+    std::printf("walk: a stack of %d of %d\n", filled, stack ? stack->Capacity() : 0);
+    if (!stack || filled < stack->Capacity())
+        std::printf("missing: a full stack (%d of %d)\n", filled, stack ? stack->Capacity() : 0);
+}
+
 bool Prepare(Game& g, Scenario s, int scale = 1) {
     if (s == Scenario::Startup) return true;
     if (!g.Start()) return false;
     if (s == Scenario::Peak) SizePools(g, scale);
-    g.StartLevel();
+    // A new game's intro camera tour takes its first 5.5 s, and a touch during it
+    // starts no level: the walk's first touch comes after it, or no finger would steer.
+    g.StartLevel(s == Scenario::Walk ? kIntroFrames : 30);
     if (s == Scenario::Peak) return MakePeak(g, scale);
-    if (s == Scenario::HeldFinger) {
+    if (s == Scenario::Walk) FillStack(g);
+    if (s == Scenario::HeldFinger || s == Scenario::Walk) {
         g.app.fingers().Down(0, {540, 700});
         g.Frames(1);
     }
@@ -308,8 +360,10 @@ bool Prepare(Game& g, Scenario s, int scale = 1) {
         if (g.Start()) g.app.Frame(kDt);
         return;
     }
+    WalkSteer walk(g.app.world());
     for (int i = 0; i < frames; ++i) {
         if (s == Scenario::HeldFinger) g.app.fingers().MoveTo(0, FingerAt(from + i));
+        if (s == Scenario::Walk) g.app.fingers().MoveTo(0, walk.Finger());
         g.app.Frame(kDt);
     }
 }
@@ -336,6 +390,21 @@ void BM_HeldFingerFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HeldFingerFrame)
+    ->Iterations(kMinuteOfFrames)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_WalkFrame(benchmark::State& state) {
+    Game g;
+    if (!Prepare(g, Scenario::Walk)) return state.SkipWithError("the game did not start");
+    WalkSteer walk(g.app.world());
+    for (auto _ : state) {
+        g.app.fingers().MoveTo(0, walk.Finger());
+        g.app.Frame(kDt);
+    }
+}
+BENCHMARK(BM_WalkFrame)
     ->Iterations(kMinuteOfFrames)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
@@ -377,12 +446,14 @@ int CountMain(const char* name, int frames, int scale) {
         s = Scenario::Idle;
     else if (!std::strcmp(name, "held"))
         s = Scenario::HeldFinger;
+    else if (!std::strcmp(name, "walk"))
+        s = Scenario::Walk;
     else if (!std::strcmp(name, "startup"))
         s = Scenario::Startup;
     else if (!std::strcmp(name, "peak"))
         s = Scenario::Peak;
     else {
-        std::fprintf(stderr, "bench_frame: --count takes idle, held, peak or startup, not %s\n", name);
+        std::fprintf(stderr, "bench_frame: --count takes idle, held, walk, peak or startup, not %s\n", name);
         return 2;
     }
     Game g;
