@@ -5,17 +5,24 @@
 //   leaves them);
 //   resuming 10,000 waiting routines vs calling 10,000 std::functions; and
 //   10,000 routines each waiting a different time vs the same calls kept in a
-//   heap by due time.
-// Run: build/default/bench/bench_core
+//   lean heap (due time and index).
+// Each pair is first run side by side for the same frames, and the resumes and
+// calls both sides counted must agree, or nothing is measured.
+// Run: build/default/bench/bench_core; instructions: bench/peer-counts.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <queue>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -139,8 +146,9 @@ void BM_ResumeRoutines(benchmark::State& state) {
     for (int i = 0; i < 10000; ++i)
         host->StartRoutine(EveryFrame(counter));
     world.Step(0.0f);
+    // A new frame first: a routine resumes in a frame after the one it waited in.
     for (auto _ : state)
-        world.scheduler.RunFramePhase(), ++world.time.frameCount;
+        ++world.time.frameCount, world.scheduler.RunFramePhase();
     benchmark::DoNotOptimize(counter);
     state.SetItemsProcessed(state.iterations() * 10000);
 }
@@ -178,56 +186,78 @@ eng::Routine EveryWhile(int& counter, float seconds) {
     }
 }
 
-void BM_ResumeTimedRoutines(benchmark::State& state) {
+// 10,000 routines, each waiting its own time again and again, frame by frame.
+struct TimedRoutines {
     eng::World world;
-    Host* host = world.CreateObject("H")->AddComponent<Host>();
-    int counter = 0;
-    for (float w : WaitTimes())
-        host->StartRoutine(EveryWhile(counter, w));
-    world.Step(1.0f / 60);
-    int before = counter;
-    for (auto _ : state) {
+    explicit TimedRoutines(int& counter) {
+        Host* host = world.CreateObject("H")->AddComponent<Host>();
+        for (float w : WaitTimes())
+            host->StartRoutine(EveryWhile(counter, w));
+        world.Step(1.0f / 60);
+    }
+    void Frame() {
         world.time.deltaTime = 1.0f / 60;
         world.time.timeExact += 1.0 / 60;
         world.time.time = static_cast<float>(world.time.timeExact);
         ++world.time.frameCount;
         world.scheduler.RunFramePhase();
     }
-    state.counters["resumed_per_frame"] =
-        static_cast<double>(counter - before) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
-    state.SetItemsProcessed(counter - before);
-}
-BENCHMARK(BM_ResumeTimedRoutines);
+};
 
-// The same schedule by hand: calls in a heap by due time, each put back with its
-// next due time when called (the same calls, frame for frame, as the routines').
-void BM_CallTimedStdFunctions(benchmark::State& state) {
+void BM_ResumeTimedRoutines(benchmark::State& state) {
     int counter = 0;
-    struct Due {
-        double when;
-        float every;
-        std::function<void()> call;
-        bool operator>(const Due& o) const { return when > o.when; }
-    };
-    std::priority_queue<Due, std::vector<Due>, std::greater<>> heap;
-    for (float w : WaitTimes())
-        heap.push({w, w, [&counter] { ++counter; }});
-    double now = 0;
-    for (auto _ : state) {
-        now += 1.0 / 60;
-        while (heap.top().when <= now) {
-            Due d = heap.top();
-            heap.pop();
-            d.call();
-            d.when = now + d.every;  // as a routine's next wait, counted from the frame it resumed in
-            heap.push(std::move(d));
-        }
-    }
+    TimedRoutines routines(counter);
+    for (auto _ : state)
+        routines.Frame();
     state.counters["resumed_per_frame"] =
         static_cast<double>(counter) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
     state.SetItemsProcessed(counter);
 }
-BENCHMARK(BM_CallTimedStdFunctions);
+BENCHMARK(BM_ResumeTimedRoutines);
+
+// The same schedule by hand, as lean as a heap gets: due time and index in the
+// heap, the calls beside it (none copied at a pop), each put back with its next due
+// time when called: the same calls, frame for frame, as the routines'.
+struct LeanHeap {
+    struct Due {
+        double when;
+        uint32_t index;
+        bool operator>(const Due& o) const { return when > o.when; }
+    };
+    std::vector<float> every;
+    std::vector<std::function<void()>> calls;
+    std::priority_queue<Due, std::vector<Due>, std::greater<>> heap;
+    double now = 0;
+
+    explicit LeanHeap(int& counter) {
+        for (float w : WaitTimes()) {
+            heap.push({w, static_cast<uint32_t>(calls.size())});
+            every.push_back(w);
+            calls.emplace_back([&counter] { ++counter; });
+        }
+        now = 1.0 / 60;  // where the routines' world stands once they are made
+    }
+    void Frame() {
+        now += 1.0 / 60;
+        while (heap.top().when <= now) {
+            const uint32_t i = heap.top().index;
+            heap.pop();
+            calls[i]();
+            heap.push({now + every[i], i});  // as a routine's next wait, counted from the frame it resumed in
+        }
+    }
+};
+
+void BM_CallTimedFromLeanHeap(benchmark::State& state) {
+    int counter = 0;
+    LeanHeap heap(counter);
+    for (auto _ : state)
+        heap.Frame();
+    state.counters["resumed_per_frame"] =
+        static_cast<double>(counter) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.SetItemsProcessed(counter);
+}
+BENCHMARK(BM_CallTimedFromLeanHeap);
 
 // The floor under any coroutine scheduler: bare coroutines resumed from a vector
 // and re-queued by their await.
@@ -273,6 +303,123 @@ void BM_ResumeBareCoroutines(benchmark::State& state) {
 }
 BENCHMARK(BM_ResumeBareCoroutines);
 
+// The peers side by side, each for the same frames: what both computed (resumes
+// and calls counted), for the check that they did the same work, and the counted
+// part of a --count run.
+struct Side {
+    const char* name;
+    const char* peer;  // the side it is measured against
+    int (*run)(int frames);
+};
+
+[[gnu::noinline]] int MeasuredFrames(const Side& side, int frames) { return side.run(frames); }
+
+const Side kSides[] = {
+    {"routines", "functions",
+     [](int frames) {
+         eng::World world;
+         Host* host = world.CreateObject("H")->AddComponent<Host>();
+         int counter = 0;
+         for (int i = 0; i < 10000; ++i)
+             host->StartRoutine(EveryFrame(counter));
+         world.Step(0.0f);
+         counter = 0;
+         for (int f = 0; f < frames; ++f)
+             ++world.time.frameCount, world.scheduler.RunFramePhase();
+         return counter;
+     }},
+    {"functions", nullptr,
+     [](int frames) {
+         int counter = 0;
+         std::vector<std::function<void()>> fns;
+         for (int i = 0; i < 10000; ++i)
+             fns.emplace_back([&counter, i] { counter += (i >= 0); });
+         for (int f = 0; f < frames; ++f)
+             for (auto& fn : fns)
+                 fn();
+         return counter;
+     }},
+    {"timed-routines", "lean-heap",
+     [](int frames) {
+         int counter = 0;
+         TimedRoutines routines(counter);
+         for (int f = 0; f < frames; ++f)
+             routines.Frame();
+         return counter;
+     }},
+    {"lean-heap", nullptr,
+     [](int frames) {
+         int counter = 0;
+         LeanHeap heap(counter);
+         for (int f = 0; f < frames; ++f)
+             heap.Frame();
+         return counter;
+     }},
+};
+
+const Side* SideNamed(const char* name) {
+    for (const Side& s : kSides)
+        if (!std::strcmp(s.name, name)) return &s;
+    return nullptr;
+}
+
+// Each pair over the same frames must count the same resumes and calls: a side
+// that did less work would look faster for it.
+bool SameWork(int frames) {
+    bool same = true;
+    for (const Side& s : kSides) {
+        if (!s.peer) continue;
+        const int ours = s.run(frames), theirs = SideNamed(s.peer)->run(frames);
+        std::printf("%s vs %s over %d frames: %d and %d %s\n", s.name, s.peer, frames, ours, theirs,
+                    ours == theirs ? "(the same)" : "DIFFER");
+        same = same && ours == theirs;
+    }
+    return same;
+}
+
+// Prints the usual table, then each pair's time ratio (theirs / ours).
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            seconds[r.benchmark_name()] = r.GetAdjustedCPUTime();
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const char* pairs[][2] = {{"BM_ResumeRoutines", "BM_CallStdFunctions"},
+                                  {"BM_ResumeTimedRoutines", "BM_CallTimedFromLeanHeap"}};
+        for (auto& [ours, theirs] : pairs) {
+            auto a = seconds.find(ours), b = seconds.find(theirs);
+            if (a == seconds.end() || b == seconds.end() || a->second <= 0) continue;
+            std::printf("%s vs %s: CPU time theirs/ours = %.2fx\n", ours, theirs, b->second / a->second);
+        }
+    }
+    std::map<std::string, double> seconds;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+// --count SIDE [FRAMES]: one side alone for the instruction counter
+// (bench/peer-counts); --check [FRAMES]: the pairs' counts only. Otherwise the
+// counts are checked, then the benchmarks run.
+int main(int argc, char** argv) {
+    if (argc >= 3 && !std::strcmp(argv[1], "--count")) {
+        const Side* side = SideNamed(argv[2]);
+        if (!side) {
+            std::fprintf(stderr, "bench_core: no side '%s'\n", argv[2]);
+            return 2;
+        }
+        const int frames = argc >= 4 ? std::atoi(argv[3]) : 600;
+        std::printf("frames %d\nresult %d\n", frames, MeasuredFrames(*side, frames));
+        return 0;
+    }
+    if (argc >= 2 && !std::strcmp(argv[1], "--check")) return SameWork(argc >= 3 ? std::atoi(argv[2]) : 600) ? 0 : 1;
+    if (!SameWork(600)) return 1;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -21,8 +21,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <new>
 #include <string>
@@ -54,7 +56,10 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 constexpr int kCount = 64000;
-constexpr float kFrame = 1.0f / 60;
+// tweeny steps in whole milliseconds: both sides' frames are 16 ms, so that after
+// the same frames their values can be compared.
+constexpr float kFrame = 0.016f;
+constexpr uint32_t kFrameMs = 16;
 // Both sides' tweens last this long: within tweeny's 16-bit milliseconds, and
 // longer than the frames the update benchmarks run, so none ends there.
 constexpr float kLongSeconds = 60;
@@ -148,7 +153,7 @@ void BM_Update_Tweeny(benchmark::State& state) {
     for (auto _ : state) {
         long before = allocations.load(std::memory_order_relaxed);
         for (size_t i = 0; i < tweens.size(); ++i)
-            values[i] = tweens[i].step(16u);
+            values[i] = tweens[i].step(kFrameMs);
         allocs += allocations.load(std::memory_order_relaxed) - before;
         benchmark::ClobberMemory();
     }
@@ -190,7 +195,7 @@ void BM_Lifecycle_Tweeny(benchmark::State& state) {
         // Stepped until each has ended, as a game's loop would, then dropped.
         for (int f = 0; f < 16; ++f)
             for (size_t i = 0; i < tweens.size(); ++i)
-                if (tweens[i].progress() < 1.0f) values[i] = tweens[i].step(16u);
+                if (tweens[i].progress() < 1.0f) values[i] = tweens[i].step(kFrameMs);
         tweens.clear();
         allocs += allocations.load(std::memory_order_relaxed) - before;
         benchmark::ClobberMemory();
@@ -248,7 +253,7 @@ void BM_Moves_Tweeny(benchmark::State& state) {
     for (auto _ : state) {
         long b = allocations.load(std::memory_order_relaxed);
         for (size_t i = 0; i < tweens.size(); ++i) {
-            auto p = tweens[i].step(16u);
+            auto p = tweens[i].step(kFrameMs);
             t.transforms[i]->SetPosition({std::get<0>(p), std::get<1>(p), std::get<2>(p)});
         }
         allocs += allocations.load(std::memory_order_relaxed) - b;
@@ -287,9 +292,127 @@ public:
     std::map<std::string, double> ns;
 };
 
+// The update and move pairs alone, for the same frames: what each side leaves in
+// its values (the floats, or the transforms' coordinates), for the check that both
+// did the same work and for the instruction counter (bench/peer-counts).
+std::vector<float> UpdateOurs(int frames) {
+    eng::World world;
+    std::vector<float> values(kCount, 0.0f);
+    MakeOurs(world, values, kLongSeconds);
+    for (int f = 0; f < frames; ++f)
+        world.Step(kFrame);
+    return values;
+}
+
+std::vector<float> UpdateTweeny(int frames) {
+    std::vector<tweeny::tween<float>> tweens;
+    tweens.reserve(kCount);
+    for (int i = 0; i < kCount; ++i)
+        tweens.push_back(std::move(tweeny::from(0.0f)
+                                       .to(1.0f)
+                                       .during(static_cast<uint32_t>(kLongSeconds * 1000))
+                                       .via(tweeny::easing::quadraticOut)));
+    std::vector<float> values(kCount, 0.0f);
+    for (int f = 0; f < frames; ++f)
+        for (size_t i = 0; i < tweens.size(); ++i)
+            values[i] = tweens[i].step(kFrameMs);
+    return values;
+}
+
+std::vector<float> Coordinates(const Targets& t) {
+    std::vector<float> out;
+    for (const eng::Transform* tr : t.transforms)
+        for (float c : {tr->position().x, tr->position().y, tr->position().z})
+            out.push_back(c);
+    return out;
+}
+
+std::vector<float> MovesOurs(int frames) {
+    Targets t(kCount);
+    for (int i = 0; i < kCount; ++i)
+        eng::Tween::Move(*t.transforms[static_cast<size_t>(i)], Far(i), kLongSeconds);
+    for (int f = 0; f < frames; ++f)
+        t.world.Step(kFrame);
+    return Coordinates(t);
+}
+
+std::vector<float> MovesTweeny(int frames) {
+    Targets t(kCount);
+    std::vector<tweeny::tween<float, float, float>> tweens;
+    tweens.reserve(kCount);
+    const auto ms = static_cast<uint32_t>(kLongSeconds * 1000);
+    for (int i = 0; i < kCount; ++i) {
+        eng::Vec3 from = t.transforms[static_cast<size_t>(i)]->position(), to = Far(i);
+        tweens.push_back(std::move(
+            tweeny::from(from.x, from.y, from.z).to(to.x, to.y, to.z).during(ms).via(tweeny::easing::quadraticOut)));
+    }
+    for (int f = 0; f < frames; ++f)
+        for (size_t i = 0; i < tweens.size(); ++i) {
+            auto p = tweens[i].step(kFrameMs);
+            t.transforms[i]->SetPosition({std::get<0>(p), std::get<1>(p), std::get<2>(p)});
+        }
+    return Coordinates(t);
+}
+
+// A side's peer must end within `tolerance` of it on every value: the two keep
+// time in their own units, so a float's rounding apart; a frame more or less of
+// easing is a hundred times that.
+struct Side {
+    const char* name;
+    const char* peer;
+    std::vector<float> (*run)(int frames);
+    double tolerance;
+};
+const Side kSides[] = {{"update-ours", "update-tweeny", UpdateOurs, 1e-5},
+                       {"update-tweeny", nullptr, UpdateTweeny, 0},
+                       {"moves-ours", "moves-tweeny", MovesOurs, 1e-3},  // coordinates up to 100
+                       {"moves-tweeny", nullptr, MovesTweeny, 0}};
+
+[[gnu::noinline]] std::vector<float> MeasuredFrames(const Side& side, int frames) { return side.run(frames); }
+
+const Side* SideNamed(const char* name) {
+    for (const Side& s : kSides)
+        if (!std::strcmp(s.name, name)) return &s;
+    return nullptr;
+}
+
+// Each pair's values after the same frames must agree: a side that eased less
+// far, or skipped a frame, would look faster for it.
+bool SameWork(int frames) {
+    bool same = true;
+    for (const Side& s : kSides) {
+        if (!s.peer) continue;
+        const std::vector<float> ours = s.run(frames), theirs = SideNamed(s.peer)->run(frames);
+        double worst = ours.size() == theirs.size() ? 0 : INFINITY;
+        for (size_t i = 0; i < ours.size() && i < theirs.size(); ++i)
+            worst = std::max(worst, static_cast<double>(std::fabs(ours[i] - theirs[i])));
+        const bool agree = worst <= s.tolerance;
+        std::printf("%s vs %s over %d frames: values differ by %.2g at most %s\n", s.name, s.peer, frames, worst,
+                    agree ? "(the same)" : "DIFFER");
+        same = same && agree;
+    }
+    return same;
+}
+
 }  // namespace
 
+// --count SIDE [FRAMES]: one side alone for the instruction counter; --check
+// [FRAMES]: the pairs' values only. Otherwise the values are checked, then the
+// benchmarks run.
 int main(int argc, char** argv) {
+    if (argc >= 3 && !std::strcmp(argv[1], "--count")) {
+        const Side* side = SideNamed(argv[2]);
+        if (!side) {
+            std::fprintf(stderr, "bench_tween: no side '%s'\n", argv[2]);
+            return 2;
+        }
+        const int frames = argc >= 4 ? std::atoi(argv[3]) : 600;
+        const std::vector<float> values = MeasuredFrames(*side, frames);
+        std::printf("frames %d\nvalues %zu\n", frames, values.size());
+        return 0;
+    }
+    if (argc >= 2 && !std::strcmp(argv[1], "--check")) return SameWork(argc >= 3 ? std::atoi(argv[2]) : 600) ? 0 : 1;
+    if (!SameWork(600)) return 1;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
