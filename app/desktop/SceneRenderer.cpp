@@ -174,6 +174,16 @@ eng::Vec3 ParticleDirection(int index, int seed) {
     return {r * std::cos(a), up, r * std::sin(a)};
 }
 
+// Sibling indices from the top level down: transforms compare in hierarchy order
+// as these compare.
+std::vector<int> HierarchyKey(const eng::Transform& transform) {
+    std::vector<int> key;
+    for (const eng::Transform* t = &transform; t; t = t->parent())
+        key.push_back(t->GetSiblingIndex());
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
 // The six planes of a view's clip volume, facing in.
 struct Frustum {
     float planes[6][4];
@@ -341,6 +351,7 @@ void SceneRenderer::Collect(ShapeBatch& b, const eng::Transform& transform, eng:
     item.radius = b.radius * scale;
     item.seeThrough = c.a < 1;
     item.caster = caster;
+    item.transform = &transform;
     b.items.push_back(item);
 }
 
@@ -416,6 +427,7 @@ void SceneRenderer::Render(eng::World& world, int width, int height) {
         auto fill = [&](ShapeBatch& b) {
             b.opaque.clear();
             b.seeThrough.clear();
+            b.seeThroughItems.clear();
             if (shadowPass) b.casters.clear();
             for (const Item& item : b.items) {
                 if (shadowPass && !item.caster) continue;
@@ -423,9 +435,25 @@ void SceneRenderer::Render(eng::World& world, int width, int height) {
                 any = true;
                 if (shadowPass)
                     b.casters.push_back(item.instance);
+                else if (item.seeThrough)
+                    b.seeThroughItems.push_back(&item);
                 else
-                    (item.seeThrough ? b.seeThrough : b.opaque).push_back(item.instance);
+                    b.opaque.push_back(item.instance);
             }
+            // Blended layers show in the order they are drawn: hierarchy order, as
+            // the scene puts them (a highlight over the zone it marks), whatever
+            // order the renderers joined the roster in.
+            if (b.seeThroughItems.size() > 1) {
+                std::vector<std::pair<std::vector<int>, const Item*>> keyed;
+                keyed.reserve(b.seeThroughItems.size());
+                for (const Item* item : b.seeThroughItems)
+                    keyed.emplace_back(HierarchyKey(*item->transform), item);
+                std::sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+                for (size_t i = 0; i < keyed.size(); ++i)
+                    b.seeThroughItems[i] = keyed[i].second;
+            }
+            for (const Item* item : b.seeThroughItems)
+                b.seeThrough.push_back(item->instance);
         };
         for (ShapeBatch& b : batches_)
             fill(b);

@@ -67,6 +67,7 @@ private:
         eng::Vec3 centre;
         float radius;
         bool seeThrough, caster;
+        const eng::Transform* transform;  // see-through ones are drawn in its hierarchy order
     };
     struct ShapeBatch {
         GLuint vao = 0, vertices = 0, indices = 0, instanceBuffer = 0;
@@ -76,6 +77,7 @@ private:
         std::shared_ptr<const eng::Model> model;  // keeps the key of a model's batch alive
         std::vector<Item> items;
         std::vector<Instance> opaque, seeThrough;
+        std::vector<const Item*> seeThroughItems;  // this frame's, before they are put in order
         std::vector<Instance> casters;
     };
     struct EffectVertex {
