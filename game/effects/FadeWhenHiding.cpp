@@ -30,9 +30,26 @@ bool FadeWhenHiding::Crosses(eng::Vec3 from, eng::Vec3 to, float radius) const {
     const eng::Vec3 scale = transform().lossyScale();
     const float smallest = std::min({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
     if (smallest < 1e-4f) return false;
+    const float margin = radius / smallest;
+    // First a sphere round the grown box in the world: most marked objects stand
+    // far from the sight line, and this costs a fraction of the test below (which
+    // inverts the object's matrix). The sphere's radius bounds the box's reach under
+    // the matrix (its Frobenius norm bounds how far it stretches), with room for
+    // rounding, so it turns away only segments the test below would.
+    const eng::Mat4& toWorld = transform().localToWorld();
+    const eng::Vec3 half = (max_ - min_) * 0.5f + eng::Vec3{margin, margin, margin};
+    float stretch = 0;
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            stretch += toWorld(row, col) * toWorld(row, col);
+    const float reach = std::sqrt(stretch * half.SqrLength()) * 1.01f + 1e-3f;
+    const eng::Vec3 centre = toWorld.MultiplyPoint3x4((min_ + max_) * 0.5f);
+    const eng::Vec3 along = to - from;
+    const float length2 = along.SqrLength();
+    const float t = length2 > 0 ? std::clamp(eng::Vec3::Dot(centre - from, along) / length2, 0.0f, 1.0f) : 0.0f;
+    if ((from + along * t - centre).SqrLength() > reach * reach) return false;
     const eng::Mat4 toLocal = transform().worldToLocal();
     const eng::Vec3 a = toLocal.MultiplyPoint3x4(from), b = toLocal.MultiplyPoint3x4(to);
-    const float margin = radius / smallest;
     // The segment against the box grown by the margin, one axis at a time.
     float enter = 0, leave = 1;
     const float starts[3] = {a.x, a.y, a.z}, ends[3] = {b.x, b.y, b.z};
