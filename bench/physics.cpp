@@ -5,15 +5,21 @@
 // moves.
 //   trigger boxes: 1,024 boxes with half-extents 2 to 4 in a 50-unit cube, 10 %,
 //     50 % or 90 % of them moved each step (the argument);
-//   game scene: zones and tower ranges standing still, enemies (capsules) walking
-//     a loop, arrows (boxes turned along their flight) flying at them; both sides
-//     find the exact overlaps (the library's narrow phase) and tell each object's
+//   game scene: zones and tower ranges (radius 40 and 46, as the game's towers,
+//     each covering the whole road) standing still, enemies (capsules) walking a
+//     loop, arrows (boxes turned along their flight) crowding the ten leading
+//     enemies, as every tower shoots the oldest enemy in range; arrows never pair
+//     with one another (their layer ignores itself on both sides). Both sides find
+//     the exact overlaps (the library's narrow phase) and tell each object's
 //     listener of enters, stays and exits.
 // The program first checks that both find the same pairs at every step of a
 // replay: the boxes exactly, the game scene (spheres, capsules, turned boxes) but
 // for pairs that only touch (the library's shapes are approximated within a
-// small margin). Then it times one step of each, both sides interleaved.
+// small margin). Then it times one step of each, both sides interleaved, and
+// checks that the timed runs still found the same number of pairs.
 // Run: build/physics/bench/bench_physics   (build type Release)
+// Instructions, which a busy machine does not change: bench/physics-counts, which
+// runs `bench_physics --count SCENE SIDE` under callgrind.
 
 #include "engine/physics/Physics.h"
 
@@ -28,6 +34,8 @@
 #include <iterator>
 #include <memory>
 #include <random>
+#include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -244,6 +252,11 @@ void BM_TriggerBoxes_Interleaved(benchmark::State& state) {
         theirsTime += t2 - t1;
         steps += kRound;
     }
+    // Both sides stand at the same step of the replay: the same pairs, or the
+    // figures compare different work.
+    const PairList a = ours.Pairs(), b = theirs.Pairs();
+    if (a != b) state.SkipWithError("the two sides found different pairs in the timed run");
+    state.counters["pairs"] = static_cast<double>(a.size());
     double oursMicros = std::chrono::duration<double, std::micro>(oursTime).count() / static_cast<double>(steps);
     double theirsMicros = std::chrono::duration<double, std::micro>(theirsTime).count() / static_cast<double>(steps);
     if (percent == 10) gOursMicros = oursMicros, gTheirsMicros = theirsMicros;
@@ -269,10 +282,10 @@ BENCHMARK(BM_TriggerBoxes_Interleaved)->Unit(benchmark::kMillisecond)->MinTime(2
 
 // ---------------------------------------------------------------- the game's shape
 
-// 30 zones and 10 tower ranges standing still, 100 enemies walking along a loop
-// through the village, 200 arrows flying at them, turned along their flight;
-// every enemy and arrow moves every step. The poses are made once, so that both
-// sides are fed the same ones.
+// 30 zones and 10 tower ranges (radius 40 or 46) standing still, 100 enemies
+// walking along a loop through the village, 200 arrows flying at the ten leading
+// enemies, turned along their flight; every enemy and arrow moves every step. The
+// poses are made once, so that both sides are fed the same ones.
 struct GameThing {
     enum Kind { Box, Sphere, Capsule } kind;
     Vec3 size;  // a box's full size
@@ -291,6 +304,8 @@ struct GameScript {
 };
 
 constexpr int kGameSteps = 1000;
+constexpr int kArrowLayer = 8;
+constexpr int kLeading = 10;  // the enemies the arrows fly at
 
 const GameScript& TheGameScript() {
     static const GameScript script = [] {
@@ -304,7 +319,7 @@ const GameScript& TheGameScript() {
         for (int i = 0; i < 30; ++i)
             add({GameThing::Box, {3, 2, 3}, 0, 0, true, 0}, {map(rng), 0, map(rng)});
         for (int i = 0; i < 10; ++i)
-            add({GameThing::Sphere, {}, 8, 0, true, 0}, {map(rng), 0, map(rng)});
+            add({GameThing::Sphere, {}, i % 2 ? 46.0f : 40.0f, 0, true, 0}, {map(rng), 0, map(rng)});
         const int firstEnemy = static_cast<int>(g.things.size());
         std::vector<float> phase;
         for (int i = 0; i < 100; ++i) {
@@ -313,7 +328,7 @@ const GameScript& TheGameScript() {
         }
         const int firstArrow = static_cast<int>(g.things.size());
         for (int i = 0; i < 200; ++i)
-            add({GameThing::Box, {0.1f, 0.1f, 0.8f}, 0, 0, false, 0}, {map(rng), 1, map(rng)});
+            add({GameThing::Box, {0.1f, 0.1f, 0.8f}, 0, 0, false, kArrowLayer}, {map(rng), 1, map(rng)});
         std::vector<Pose> at = g.start;
         float t = 0;
         for (int step = 0; step < kGameSteps; ++step) {
@@ -326,7 +341,7 @@ const GameScript& TheGameScript() {
             }
             for (int i = 0; i < 200; ++i) {
                 Pose& arrow = at[static_cast<size_t>(firstArrow + i)];
-                Vec3 to = at[static_cast<size_t>(firstEnemy + i % 100)].position - arrow.position;
+                Vec3 to = at[static_cast<size_t>(firstEnemy + i % kLeading)].position - arrow.position;
                 float d = to.Length();
                 if (d < 0.3f) {
                     arrow.position = {map(rng), 6, map(rng)};  // a fresh arrow from a tower
@@ -386,6 +401,7 @@ struct OursGame {
             go->AddComponent<Counter>();
             objects.push_back(go);
         }
+        physics.IgnoreLayerCollision(kArrowLayer, kArrowLayer);
         physics.PhysicsStep(world, 0.02f);
     }
     void Step() {
@@ -423,6 +439,7 @@ struct TheirsGame {
     PairList now, before;
     int next = 0;
 
+    static constexpr int kArrowGroup = 64;  // past the library's own groups
     static btTransform ToBullet(const Pose& p) {
         return btTransform(btQuaternion(p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w),
                            btVector3(p.position.x, p.position.y, p.position.z));
@@ -451,7 +468,11 @@ struct TheirsGame {
             if (t.still) object->setActivationState(ISLAND_SLEEPING);  // bounds not updated every step
             object->setWorldTransform(ToBullet(g.start[i]));
             object->setUserIndex(static_cast<int>(i));
-            world->addCollisionObject(object.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
+            // Arrows in a group of their own that their mask leaves out.
+            const int group = t.layer == kArrowLayer ? kArrowGroup : btBroadphaseProxy::SensorTrigger;
+            const int mask =
+                t.layer == kArrowLayer ? btBroadphaseProxy::AllFilter & ~kArrowGroup : btBroadphaseProxy::AllFilter;
+            world->addCollisionObject(object.get(), group, mask);
             shapes.push_back(std::move(shape));
             objects.push_back(std::move(object));
         }
@@ -506,6 +527,24 @@ struct TheirsGame {
     }
 };
 
+// The pairs only one side found at this step, each no more than touching (within
+// `kTouch`, the margin of the library's convex shapes): how many; -1 (and a line
+// saying which) when one is farther inside.
+constexpr float kTouch = 0.02f;
+int GamePairsDisagree(const OursGame& ours, TheirsGame& theirs, int step) {
+    PairList a = ours.Pairs(), b = theirs.now, onlyOne;
+    std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(onlyOne));
+    for (auto [x, y] : onlyOne) {
+        float d = theirs.Separation(x, y, 2 * kTouch);
+        if (std::fabs(d) > kTouch) {
+            std::fprintf(stderr, "game scene step %d: objects %d and %d are %.3f apart, found by %s only\n", step, x, y,
+                         d, std::binary_search(a.begin(), a.end(), std::make_pair(x, y)) ? "ours" : "theirs");
+            return -1;
+        }
+    }
+    return static_cast<int>(onlyOne.size());
+}
+
 double gGameOurs = 0, gGameTheirs = 0;
 
 void BM_GameScene_Interleaved(benchmark::State& state) {
@@ -536,7 +575,10 @@ void BM_GameScene_Interleaved(benchmark::State& state) {
     state.counters["ours_us"] = gGameOurs;
     state.counters["theirs_us"] = gGameTheirs;
     state.counters["ratio"] = gGameOurs / gGameTheirs;
+    const int apart = GamePairsDisagree(ours, theirs, -1);
+    if (apart < 0) state.SkipWithError("the two sides found different pairs in the timed run");
     state.counters["pairs"] = static_cast<double>(ours.physics.pairCount());
+    state.counters["pairs_theirs"] = static_cast<double>(theirs.now.size());
 }
 BENCHMARK(BM_GameScene_Interleaved)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -544,25 +586,16 @@ BENCHMARK(BM_GameScene_Interleaved)->Unit(benchmark::kMillisecond)->MinTime(2.0)
 // must be one whose shapes no more than touch (within `kTouch`, the margin of the
 // library's convex shapes).
 bool GamePairsAgreeOverAReplay() {
-    constexpr float kTouch = 0.02f;
     OursGame ours;
     TheirsGame theirs;
     size_t total = 0, touching = 0;
     for (int step = 0; step < kCheckSteps; ++step) {
         ours.Step();
         theirs.Step();
-        PairList a = ours.Pairs(), b = theirs.now, onlyOne;
-        std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(onlyOne));
-        for (auto [x, y] : onlyOne) {
-            float d = theirs.Separation(x, y, 2 * kTouch);
-            if (std::fabs(d) > kTouch) {
-                std::fprintf(stderr, "game scene step %d: objects %d and %d are %.3f apart, found by %s only\n", step,
-                             x, y, d, std::binary_search(a.begin(), a.end(), std::make_pair(x, y)) ? "ours" : "theirs");
-                return false;
-            }
-            ++touching;
-        }
-        total += a.size();
+        const int apart = GamePairsDisagree(ours, theirs, step);
+        if (apart < 0) return false;
+        touching += static_cast<size_t>(apart);
+        total += ours.physics.pairCount();
     }
     std::printf(
         "Game scene: the same pairs at every step of a %d-step replay (%.0f pairs a step on average; %zu "
@@ -593,9 +626,54 @@ bool SamePairsOverAReplay(int percent) {
     return true;
 }
 
+// The counted part of a --count run (bench/physics-counts toggles the counter
+// on this function alone).
+template <class System>
+[[gnu::noinline]] void MeasuredSteps(System& system, int steps) {
+    for (int i = 0; i < steps; ++i)
+        system.Step();
+}
+
+template <class System, class... Args>
+size_t CountSteps(int steps, Args... args) {
+    System system(args...);
+    for (int i = 0; i < 50; ++i)
+        system.Step();  // past the first settling steps, as the timed runs
+    MeasuredSteps(system, steps);
+    if constexpr (std::is_same_v<System, TheirsGame>)
+        return system.now.size();
+    else
+        return system.Pairs().size();
+}
+
+// --count SCENE SIDE [STEPS]: SCENE boxes10, boxes50, boxes90 or game; SIDE ours
+// or theirs. Prints the steps and the pairs found at the last one.
+int CountMain(int argc, char** argv) {
+    const std::string scene = argv[2], side = argv[3];
+    const int steps = argc >= 5 ? std::atoi(argv[4]) : 200;
+    const bool ours = side == "ours";
+    if (!ours && side != "theirs") {
+        std::fprintf(stderr, "bench_physics: --count SCENE ours|theirs, not %s\n", side.c_str());
+        return 2;
+    }
+    size_t pairs = 0;
+    if (scene == "game") {
+        pairs = ours ? CountSteps<OursGame>(steps) : CountSteps<TheirsGame>(steps);
+    } else if (scene == "boxes10" || scene == "boxes50" || scene == "boxes90") {
+        const int percent = std::atoi(scene.c_str() + 5);
+        pairs = ours ? CountSteps<Ours>(steps, percent) : CountSteps<Theirs>(steps, percent);
+    } else {
+        std::fprintf(stderr, "bench_physics: --count takes boxes10, boxes50, boxes90 or game, not %s\n", scene.c_str());
+        return 2;
+    }
+    std::printf("steps %d\npairs %zu\n", steps, pairs);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 4 && std::string(argv[1]) == "--count") return CountMain(argc, argv);
     for (int percent : {10, 50, 90})
         if (!SamePairsOverAReplay(percent)) return 1;
     if (!GamePairsAgreeOverAReplay()) return 1;
