@@ -238,8 +238,12 @@ int BotPlayer::BestUpgrade(const WorldView& view) const {
     const ToolState* tools[3] = {&view.axe, &view.pickaxe, &view.stack};
     int best = -1;
     float bestPayback = std::numeric_limits<float>::max();
+    // Saving for tools means the levels still short of the mark, not the best buy of all:
+    // a dearer level elsewhere would keep the mark from ever being reached.
+    const bool saving = SavingForTools(view);
     for (int i = 0; i < 3; ++i) {
         const ToolState& t = *tools[i];
+        if (saving && t.level >= kToolsFirstLevel) continue;
         if (t.nextPrice <= 0 || t.rateNow <= 0 || t.rateNext <= t.rateNow) continue;
         // Coins per unit of speed-up: the share the level adds to that work's pace.
         // The stack's share counts half, as walking is only part of a trip.

@@ -112,6 +112,26 @@ TEST(Bot, PaysCoinsAndGemsIntoAPlotOnlyWhenItHoldsAllThatIsMissing) {
     }
 }
 
+// A tools-first player buys the levels still short of two each before any
+// other, even when another tool's next level would pay back sooner.
+TEST(Bot, ToolsFirstBuysTheLevelsShortOfTheMarkFirst) {
+    using stackstead::bot::Profile;
+    for (const auto& [profile, tool] : {std::pair{Profile::Good, "axe"}, std::pair{Profile::ToolsFirst, "stack"}}) {
+        SCOPED_TRACE(stackstead::bot::NameOf(profile));
+        WorldView v = Village();
+        v.levelStarted = true;
+        v.plots[0].level = 1;
+        v.counts[3] = 300;
+        v.axe = {2, 250, 1, 2};
+        v.pickaxe = {2, 250, 1, 2};
+        v.stack = {1, 100, 30, 40};
+        eng::TouchSimulator fingers;
+        stackstead::bot::BotPlayer bot(fingers, {720, 1280}, profile);
+        bot.Act(v, 1);
+        EXPECT_EQ(bot.Doing(), std::string("buying a level of the ") + tool);
+    }
+}
+
 // The flag's zone holds a tower plot's builder zone, and standing still there
 // builds that plot: a one-tower player stands in the flag's zone clear of it.
 TEST(Bot, StandsAtTheFlagClearOfPlotsItLeavesAlone) {
