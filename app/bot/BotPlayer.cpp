@@ -157,11 +157,12 @@ bool BotPlayer::Allowed(const WorldView& view, const Plot& plot) const {
 
 Zone BotPlayer::FlagStand(const WorldView& view) const {
     // A builder zone may lie inside the flag's: standing still there hands the
-    // stack to that plot. A player leaving the plot out stands beside it.
+    // stack to that plot, whatever the stack was gathered for, and builds a plot
+    // a profile leaves out. So the bot stands beside every open plot's zone.
     constexpr float kClear = 0.8f;  // more than the character's half width
     Zone stand = view.flagZone;
     for (const Plot& p : view.plots) {
-        if (!p.open || !p.zone.present || Allowed(view, p)) continue;
+        if (!p.open || !p.zone.present) continue;
         const eng::Vec2 lo = p.zone.min - eng::Vec2{kClear, kClear}, hi = p.zone.max + eng::Vec2{kClear, kClear};
         if (hi.x <= stand.min.x || lo.x >= stand.max.x || hi.y <= stand.min.y || lo.y >= stand.max.y) continue;
         // The largest strip of the stand on one side of the plot's zone.

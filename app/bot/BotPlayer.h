@@ -84,8 +84,7 @@ private:
     bool SavingForTools(const WorldView& view) const;
     // Whether this player builds on `plot` now: open, and not left out by the profile.
     bool Allowed(const WorldView& view, const Plot& plot) const;
-    // The part of the flag's zone to stand in: clear of the builder zones of plots
-    // this player leaves alone.
+    // The part of the flag's zone to stand in: clear of open plots' builder zones.
     Zone FlagStand(const WorldView& view) const;
 
     eng::TouchSimulator& fingers_;

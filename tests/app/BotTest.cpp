@@ -133,21 +133,26 @@ TEST(Bot, ToolsFirstBuysTheLevelsShortOfTheMarkFirst) {
 }
 
 // The flag's zone holds a tower plot's builder zone, and standing still there
-// builds that plot: a one-tower player stands in the flag's zone clear of it.
-TEST(Bot, StandsAtTheFlagClearOfPlotsItLeavesAlone) {
+// hands the stack to that plot (a second tower for a one-tower player, the
+// wrong plot for a good one): the bot stands in the flag's zone clear of it,
+// and anywhere in it once that plot is finished.
+TEST(Bot, StandsAtTheFlagClearOfOpenPlots) {
     using stackstead::bot::Profile;
     struct Case {
         Profile profile;
         eng::Vec2 at;
+        bool plotOpen;
         bool moves;
     };
     const Case cases[] = {
-        {Profile::Good, {-4, -21}, false},
-        {Profile::OneTower, {-4, -21}, true},
-        {Profile::OneTower, {-1.2f, -22}, false},
+        {Profile::Good, {-4, -21}, true, true},
+        {Profile::OneTower, {-4, -21}, true, true},
+        {Profile::OneTower, {-1.2f, -22}, true, false},
+        {Profile::Good, {-4, -21}, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << stackstead::bot::NameOf(c.profile) << " at " << c.at.x << ", " << c.at.y);
+        SCOPED_TRACE(testing::Message() << stackstead::bot::NameOf(c.profile) << " at " << c.at.x << ", " << c.at.y
+                                        << (c.plotOpen ? "" : ", plot finished"));
         WorldView v = Village();
         v.levelStarted = true;
         v.plots[0].level = 1;
@@ -156,8 +161,8 @@ TEST(Bot, StandsAtTheFlagClearOfPlotsItLeavesAlone) {
         Plot second;
         second.name = "Property 9";
         second.tower = true;
-        second.open = true;
-        second.missing[0] = 12;
+        second.open = c.plotOpen;
+        second.missing[0] = c.plotOpen ? 12 : 0;
         second.zone = {true, {-5.2f, -22.4f}, {-2.8f, -20}};
         v.plots.push_back(second);
         v.flagZone = {true, {-5.5f, -24.5f}, {-0.5f, -19.5f}};
