@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "PastTutorial.h"
 #include "app/common/Console.h"
 #include "app/common/GameApp.h"
+#include "app/common/HeadlessRun.h"
 #include "engine/core/Log.h"
 #include "game/core/TestSupport.h"
 
@@ -87,6 +89,57 @@ TEST(Build, TheScriptedPlayerStopsInTheFirstZoneAndThePropertyRises) {
     EXPECT_EQ(s.Ok("get \"Village/Property 0/Level 1\"")["active"], true) << "the next building popped up";
     EXPECT_EQ(s.Ok("get \"Village/Property 0/Level 0\"")["active"], false);
     EXPECT_FALSE(s.Ok("get " + kZone + " Builder.uiGrid")["value"].is_null()) << "the panel holds the next level";
+}
+
+// The playtest of a level priced in gems: gems held short of the price all go in
+// and the level waits; the first wave's gems finish it on the next visit.
+TEST(Build, APlaytestsGemPricedLevelTakesWhatIsHeldAndRisesWithTheWavesGems) {
+    testing_support::TempDir data;
+    std::filesystem::create_directories(data.path());
+    std::filesystem::copy_file(STACKSTEAD_SOURCE_DIR "/assets/input/gems.save.json", data.path() / "save.json");
+    std::vector<std::string> args = {"stackstead-headless",
+                                     "--assets",
+                                     STACKSTEAD_SOURCE_DIR "/assets",
+                                     "--log",
+                                     "error",
+                                     "--data-dir",
+                                     data.path().string(),
+                                     "--console",
+                                     STACKSTEAD_SOURCE_DIR "/assets/input/gems.console"};
+    std::istringstream in;
+    std::ostringstream out;
+    {
+        eng::ScopedLogCapture quiet;
+        ASSERT_EQ(stackstead::RunHeadless(args, in, out), 0) << out.str();
+    }
+    std::vector<Json> values;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        const Json a = Json::parse(line, nullptr, false);
+        ASSERT_TRUE(a.value("ok", false)) << line;
+        if (a.contains("value")) values.push_back(a["value"]);
+    }
+    ASSERT_EQ(values.size(), 9u) << out.str();
+    auto gemRow = [](const Json& datas) {
+        for (const Json& d : datas)
+            if (d["Type"] == "Gem") return d;
+        return Json();
+    };
+    const Json firstVisit = gemRow(values[0]);
+    ASSERT_TRUE(firstVisit.is_object()) << "the level asks for gems: " << values[0].dump();
+    EXPECT_EQ(firstVisit["importedCount"], 13);
+    EXPECT_GT(firstVisit["requiredCount"].get<int>(), 13);
+    for (const Json& d : values[0])
+        EXPECT_TRUE(d["Type"] == "Gem" || d["importedCount"] == d["requiredCount"]) << d.dump();
+    EXPECT_EQ(values[1], 0) << "every gem held went in";
+    EXPECT_EQ(values[2], 1) << "the level waits for the missing gems";
+    EXPECT_EQ(values[3], false) << "the first wave was won";
+    const int reward = values[4].get<int>();
+    ASSERT_GE(13 + reward, firstVisit["requiredCount"].get<int>()) << "the reward covers what is missing";
+    EXPECT_EQ(values[5], reward);
+    EXPECT_EQ(gemRow(values[6])["importedCount"], firstVisit["requiredCount"]);
+    EXPECT_EQ(values[7], 13 + reward - firstVisit["requiredCount"].get<int>());
+    EXPECT_EQ(values[8], 2) << "the gems raised the house";
 }
 
 }  // namespace
