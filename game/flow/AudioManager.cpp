@@ -6,7 +6,7 @@
 namespace game {
 
 namespace {
-void Show(const eng::Ref<eng::GameObject>& go, bool on) {
+void ShowIcon(const eng::Ref<eng::GameObject>& go, bool on) {
     if (go) go->SetActive(on);
 }
 }  // namespace
@@ -28,10 +28,10 @@ void AudioManager::ToggleAudioOnOff() {
 
 void AudioManager::ShowSwitch() {
     if (eng::AudioSource* source = audioSource.get()) source->volume = audioOn ? 1.0f : 0.0f;
-    Show(soundOnMain, audioOn);
-    Show(soundOnPause, audioOn);
-    Show(soundOffMain, !audioOn);
-    Show(soundOffPause, !audioOn);
+    ShowIcon(soundOnMain, audioOn);
+    ShowIcon(soundOnPause, audioOn);
+    ShowIcon(soundOffMain, !audioOn);
+    ShowIcon(soundOffPause, !audioOn);
 }
 
 void AudioManager::PlayOnce(const std::shared_ptr<eng::AudioClip>& clip) {
