@@ -9,11 +9,12 @@
 // browser without WebGL2 is told so, and that the interface keeps clear of a
 // notch; any error in the page's console fails it.
 //
-//   node phone.test.mjs SITE_DIR [--screenshot FILE.png] [--report-frames N]
+//   node phone.test.mjs SITE_DIR [--screenshot FILE.png] [--report-frames N [--without-tail-calls]]
 //
 // --report-frames N instead loads the page with the walk script and prints the
-// game's own frame report (mean and worst update and render times): a figure,
-// not a test.
+// game's own frame report (mean and worst times of the frame and its update,
+// render and swap): a figure, not a test. --without-tail-calls makes the page
+// take the build without WebAssembly tail calls, as a browser without them does.
 
 import {chromium} from 'playwright-core';
 import {execFileSync, spawn} from 'node:child_process';
@@ -31,11 +32,12 @@ const option = (name) => {
   return i > 0 ? args[i + 1] : undefined;
 };
 if (!site) {
-  console.error('usage: node phone.test.mjs SITE_DIR [--screenshot FILE.png] [--report-frames N]');
+  console.error('usage: node phone.test.mjs SITE_DIR [--screenshot FILE.png] [--report-frames N [--without-tail-calls]]');
   process.exit(2);
 }
 const screenshot = option('--screenshot') ?? path.join(site, 'phone.png');
 const reportFrames = option('--report-frames');
+const withoutTailCalls = args.includes('--without-tail-calls');
 
 const failures = [];
 function check(ok, what) {
@@ -239,10 +241,13 @@ async function underANotch(context, url) {
 }
 
 async function frameReport(page, url, frames) {
+  // The page's probe for tail calls is its only use of validate.
+  if (withoutTailCalls) await page.addInitScript(() => { WebAssembly.validate = () => false; });
   await page.goto(`${url}?report-frames=${frames}&input=/assets/input/walk.txt`);
   const line = await page.waitForFunction(
     () => window.stackstead?.printed?.find((l) => / frames at /.test(l)), null, {timeout: 300000});
-  console.log(`browser: ${await line.jsonValue()}`);
+  const build = await page.evaluate(() => window.stackstead?.build);
+  console.log(`browser (${build}): ${await line.jsonValue()}`);
 }
 
 const {server, url} = await serve();
