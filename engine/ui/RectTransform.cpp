@@ -45,7 +45,15 @@ Rect RectTransform::ParentAreaFor(Vec2 screen, Rect& safe, bool& hasSafe) const 
         }
         return {-size.x * pivot.x, -size.y * pivot.y, size.x, size.y};
     }
-    if (auto* rt = p->gameObject().GetComponent<RectTransform>()) return rt->ChildAreaFor(screen);
+    if (auto* rt = p->gameObject().GetComponent<RectTransform>()) {
+        if (!rt->ignoreSafeArea) return rt->ChildAreaFor(screen);
+        // A background's children keep to its safe part, but one marked again (the dim
+        // of a question over the background) bleeds to the background's edges as well.
+        Rect own;
+        safe = rt->ChildAreaFor(screen, &own);
+        hasSafe = true;
+        return own;
+    }
     return {};
 }
 
@@ -79,8 +87,14 @@ Rect RectTransform::ChildArea(Rect own, const Rect* safe) const {
     return {lx, ly, hx - lx, hy - ly};
 }
 
-Rect RectTransform::ChildAreaFor(Vec2 screen) const {
-    if (Canvas* c = RootCanvasHere(gameObject())) return c->SafeRectFor(screen);
+Rect RectTransform::ChildAreaFor(Vec2 screen, Rect* own) const {
+    if (Canvas* c = RootCanvasHere(gameObject())) {
+        if (own) {
+            Vec2 size = c->SizeFor(screen);
+            *own = {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+        }
+        return c->SafeRectFor(screen);
+    }
     // One walk up the parents, as SizeFor makes it: a second one per level would
     // double the work at every level.
     Rect safe;
@@ -88,7 +102,9 @@ Rect RectTransform::ChildAreaFor(Vec2 screen) const {
     Rect area = ParentAreaFor(screen, safe, hasSafe);
     if (hasSafe && !ignoreSafeArea) area = safe;
     Vec2 size = Mul(area.size(), anchorMax - anchorMin) + sizeDelta;
-    return ChildArea({-size.x * pivot.x, -size.y * pivot.y, size.x, size.y}, hasSafe ? &safe : nullptr);
+    const Rect rect{-size.x * pivot.x, -size.y * pivot.y, size.x, size.y};
+    if (own) *own = rect;
+    return ChildArea(rect, hasSafe ? &safe : nullptr);
 }
 
 void RectTransform::ApplyLayout(Vec2 screen) {

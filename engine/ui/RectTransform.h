@@ -16,9 +16,11 @@
 // the canvas's safe rect (the screen less the platform's insets, Canvas::SafeRectFor)
 // instead of the whole screen, so that buttons and text stay clear of a notch. An
 // element among them marked ignoreSafeArea (a background) is laid out against the
-// whole screen, and its own children again inside the safe part of its rectangle.
-// Deeper down the mark changes nothing: a parent there is inside the safe area
-// already. With no insets the safe rect is the whole screen.
+// whole screen, and its own children again inside the safe part of its rectangle,
+// except a child marked again (a dim over that background), which takes the whole
+// of the background's rectangle and keeps its own children to the safe part. Deeper
+// down the mark changes nothing: a parent there is inside the safe area already.
+// With no insets the safe rect is the whole screen.
 
 #include <array>
 
@@ -83,14 +85,16 @@ private:
     // Lays out this element alone; its parent must be laid out already.
     void ApplyLayout(Vec2 screenSize);
     // The same inside `area`, a rectangle in the parent's frame (the parent's own, or
-    // the part of it its children keep to); `safe` is the root canvas's safe rect
-    // when the parent is a screen-space root, else null. Returns the element's size,
+    // the part of it its children keep to); `safe` is the part to keep to unless this
+    // element is marked: the root canvas's safe rect when the parent is a screen-space
+    // root, a marked parent's child area, else null. Returns the element's size,
     // kept as laidSize_; the rectangle its children are laid out in is kept as childArea_.
     Vec2 LayOutIn(Rect area, const Rect* safe);
     // What LayOutIn is given, worked out for the screen from the parents up.
     Rect ParentAreaFor(Vec2 screenSize, Rect& safe, bool& hasSafe) const;
-    // The rectangle, in this element's frame, that its children are laid out in.
-    Rect ChildAreaFor(Vec2 screenSize) const;
+    // The rectangle, in this element's frame, that its children are laid out in; `own`,
+    // when given, takes the element's whole rectangle from the same walk.
+    Rect ChildAreaFor(Vec2 screenSize, Rect* own = nullptr) const;
     Rect ChildArea(Rect own, const Rect* safe) const;
     Rect ScreenRectNoLayout(Vec2 screenSize) const;
     bool ContainsNoLayout(Vec2 screenPoint, Vec2 screenSize) const;

@@ -180,7 +180,14 @@ void UiRoster::LayOutNode(Root& root, Node& n, Rect rootArea, const Rect* safe) 
     if (n.parent == kParentIsRoot) {
         n.rect->LayOutIn(rootArea, safe);
     } else if (n.parent >= 0) {
-        n.rect->LayOutIn(root.nodes[static_cast<size_t>(n.parent)].rect->childArea_, nullptr);
+        const RectTransform& p = *root.nodes[static_cast<size_t>(n.parent)].rect;
+        if (p.ignoreSafeArea) {
+            // As RectTransform::ParentAreaFor: a marked child of a background bleeds too.
+            const Rect own{-p.laidSize_.x * p.pivot.x, -p.laidSize_.y * p.pivot.y, p.laidSize_.x, p.laidSize_.y};
+            n.rect->LayOutIn(own, &p.childArea_);
+        } else {
+            n.rect->LayOutIn(p.childArea_, nullptr);
+        }
     } else {
         n.rect->LayOutIn({}, nullptr);
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -172,6 +173,14 @@ TEST(RectTransform, ScreenCanvasesKeepTheirInterfaceInsideTheSafeArea) {
         RectTransform* title = ui.Element("Title", &screen->transform(), {}, {0, 0});
         title->anchorMin = {0, 0};
         title->anchorMax = {1, 1};
+        // A question over that screen, its dim marked again: it bleeds too, its card does not.
+        RectTransform* dim = ui.Element("Dim", &screen->transform(), {}, {0, 0});
+        dim->anchorMin = {0, 0};
+        dim->anchorMax = {1, 1};
+        dim->ignoreSafeArea = true;
+        RectTransform* card = ui.Element("Card", &dim->transform(), {}, {0, 0});
+        card->anchorMin = {0, 0};
+        card->anchorMax = {1, 1};
         // A panel that does not bleed; under it the mark changes nothing.
         RectTransform* panel = ui.Element("Panel", nullptr, {}, {0, 0});
         panel->anchorMin = {0, 0};
@@ -185,6 +194,8 @@ TEST(RectTransform, ScreenCanvasesKeepTheirInterfaceInsideTheSafeArea) {
         ExpectRect(pauseRect->GetScreenRect(c.screen), button);
         ExpectRect(screen->GetScreenRect(c.screen), {0, 0, c.screen.x, c.screen.y});
         ExpectRect(title->GetScreenRect(c.screen), c.safe);
+        ExpectRect(dim->GetScreenRect(c.screen), {0, 0, c.screen.x, c.screen.y});
+        ExpectRect(card->GetScreenRect(c.screen), c.safe);
         ExpectRect(panel->GetScreenRect(c.screen), c.safe);
         ExpectRect(inner->GetScreenRect(c.screen), c.safe);
 
@@ -193,6 +204,12 @@ TEST(RectTransform, ScreenCanvasesKeepTheirInterfaceInsideTheSafeArea) {
         Vec3 placed = pauseRect->transform().position();
         EXPECT_NEAR(placed.x, button.center().x, 1e-2f);
         EXPECT_NEAR(placed.y, button.center().y, 1e-2f);
+        for (auto [what, rect, want] :
+             {std::tuple{"dim", dim, Rect{0, 0, c.screen.x, c.screen.y}}, std::tuple{"card", card, c.safe}}) {
+            SCOPED_TRACE(what);
+            EXPECT_NEAR(rect->transform().position().x, want.center().x, 1e-2f);
+            EXPECT_NEAR(rect->transform().position().y, want.center().y, 1e-2f);
+        }
         if (button.width > 0 && button.height > 0) {
             ui.fingers.Down(0, button.center());
             ui.Frame();
