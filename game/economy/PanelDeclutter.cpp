@@ -20,6 +20,13 @@ namespace game {
 
 namespace {
 constexpr float kLiftMargin = 8;  // pixels between the character's head and a lifted panel
+
+// Whether a rectangle lies wholly inside another, give or take half a pixel.
+bool Inside(eng::Rect r, eng::Rect room) {
+    constexpr float kSlack = 0.5f;
+    return r.x >= room.x - kSlack && r.y >= room.y - kSlack && r.x + r.width <= room.x + room.width + kSlack &&
+           r.y + r.height <= room.y + room.height + kSlack;
+}
 }  // namespace
 
 bool PanelDeclutter::Overlap(eng::Rect a, eng::Rect b) {
@@ -123,6 +130,10 @@ void PanelDeclutter::LateUpdate() {
             } else if (!construction && !ClearPlace(r, {guarded.data(), guardedOnScreen}, safe, screen, move)) {
                 target = 0;
             }
+            // Cut by the screen's edge, "22 / 18 / 5" reads as another cost. It fades
+            // rather than moves: its place tells which plot it prices, and the camera
+            // brings it in as the character walks that way.
+            if (construction && !own && !Inside(r, safe)) target = 0;
             if (move.x != 0 || move.y != 0) {
                 rect->SetScreenPosition(rect->GetScreenPosition(screen) + move, screen);
                 r.x += move.x;

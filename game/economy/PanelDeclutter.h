@@ -6,7 +6,8 @@
 //     `keepClear` (the counters, the pause button, an open shop panel, the wave's
 //     banner, timer and results) moves the shortest way beside it, inside the
 //     safe area and clear of them all; where no such place is near, it fades out;
-//   - a construction panel that meets one of them fades out;
+//   - a construction panel that meets one of them fades out, and so does one
+//     that the safe area's edge would cut (unless it is the one being delivered to);
 //   - a construction panel fades out when its zone is farther than `nearDistance`
 //     from the character, unless the character stands in that zone, and where it
 //     meets a speech bubble or the flag's panel that shows;

@@ -34,6 +34,7 @@
 #include "game/core/TestSupport.h"
 #include "game/core/UIGrid.h"
 #include "game/defence/WaveResultManager.h"
+#include "game/economy/BuilderUIGrid.h"
 #include "game/economy/PanelDeclutter.h"
 #include "game/player/PlayerMovement.h"
 
@@ -134,14 +135,23 @@ struct Village {
         for (game::UIGrid* grid : world().FindObjectsOfType<game::UIGrid>())
             if (Shows(grid->gameObject()) && !grid->keepOnScreen) floating.push_back(&grid->gameObject());
         for (const char* path :
-             {"Screens/GameUI/Resources", "Screens/GameUI/PauseButton", "Canvas/Wave Timer", "Canvas/Enemy Coming",
-              "Canvas/Wave Result", "Canvas/Merchant Panel", "Canvas/Blacksmith Panel", "Screens/MainMenu/Title",
-              "Screens/MainMenu/Welcome", "Screens/MainMenu/Tap To Start"})
+             {"Screens/GameUI/Resources", "Screens/GameUI/PauseButton", "Canvas/Wave Timer", "Canvas/Wave Timer/Wave",
+              "Canvas/Enemy Coming", "Canvas/Wave Result", "Canvas/Merchant Panel", "Canvas/Blacksmith Panel",
+              "Screens/MainMenu/Title", "Screens/MainMenu/Welcome", "Screens/MainMenu/Tap To Start"})
             if (eng::GameObject* go = Object(path); go && Shows(*go)) screenElements.push_back(go);
         for (eng::GameObject* panel : floating)
             for (eng::GameObject* element : screenElements)
                 EXPECT_TRUE(panel == element || !Meet(RectOf(*panel), RectOf(*element)))
                     << panel->path() << " covers " << element->path();
+        // A construction panel the screen's edge cuts reads as another cost.
+        for (game::BuilderUIGrid* grid : world().FindObjectsOfType<game::BuilderUIGrid>()) {
+            if (!Shows(grid->gameObject())) continue;
+            eng::Rect r = RectOf(grid->gameObject());
+            EXPECT_TRUE(r.x >= safe.x - 0.5f && r.y >= safe.y - 0.5f && r.x + r.width <= safe.x + safe.width + 0.5f &&
+                        r.y + r.height <= safe.y + safe.height + 0.5f)
+                << grid->gameObject().path() << " is cut by the screen's edge: " << r.x << "," << r.y << " " << r.width
+                << "x" << r.height;
+        }
         // The panels the player works with: on the screen, clear of the counters.
         for (const char* path : {"Canvas/Merchant Panel", "Canvas/Blacksmith Panel", "Canvas/Wave Result"}) {
             eng::GameObject* shop = Object(path);
@@ -192,6 +202,8 @@ TEST_P(ScreenLayout, EveryScreenOfAPlayReadsAndFitsAtThisSize) {
     v.Run("tap Screens/MainMenu");
     v.Run("step 1.5s");
     v.Check("walking");
+    // From the first wave on, the timer and its wave's number show beside the shops.
+    v.Child("Canvas", "Wave Timer")->SetActive(true);
     v.StandAt({-14, 0, -3});
     ASSERT_TRUE(v.Object("Canvas/Merchant Panel")->activeInHierarchy());
     v.Check("the merchant");
