@@ -25,36 +25,51 @@ void FadeWhenHiding::Awake() {
     }
 }
 
-bool FadeWhenHiding::Crosses(eng::Vec3 from, eng::Vec3 to, float radius) const {
-    if (empty_) return false;
+const FadeWhenHiding::Bound& FadeWhenHiding::BoundFor(float radius) const {
+    // The matrix first: reading it brings the version up to date, so an equal
+    // version afterwards means nothing moved since the bound was taken.
+    const eng::Mat4& toWorld = transform().localToWorld();
+    const uint32_t version = transform().version();
+    Bound& b = bound_;
+    if (b.valid && b.version == version && b.radius == radius) return b;
+    b = Bound{};
+    b.version = version;
+    b.radius = radius;
+    b.valid = true;
     const eng::Vec3 scale = transform().lossyScale();
     const float smallest = std::min({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-    if (smallest < 1e-4f) return false;
-    const float margin = radius / smallest;
-    // First a sphere round the grown box in the world: most marked objects stand
-    // far from the sight line, and this costs a fraction of the test below (which
-    // inverts the object's matrix). The sphere's radius bounds the box's reach under
-    // the matrix (its Frobenius norm bounds how far it stretches), with room for
-    // rounding, so it turns away only segments the test below would.
-    const eng::Mat4& toWorld = transform().localToWorld();
-    const eng::Vec3 half = (max_ - min_) * 0.5f + eng::Vec3{margin, margin, margin};
+    if (smallest < 1e-4f) {
+        b.vanished = true;
+        return b;
+    }
+    b.margin = radius / smallest;
+    // The sphere's radius bounds the grown box's reach under the matrix (its
+    // Frobenius norm bounds how far it stretches), with room for rounding, so it
+    // turns away only segments the exact test would.
+    const eng::Vec3 half = (max_ - min_) * 0.5f + eng::Vec3{b.margin, b.margin, b.margin};
     float stretch = 0;
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col)
             stretch += toWorld(row, col) * toWorld(row, col);
-    const float reach = std::sqrt(stretch * half.SqrLength()) * 1.01f + 1e-3f;
-    const eng::Vec3 centre = toWorld.MultiplyPoint3x4((min_ + max_) * 0.5f);
+    b.reach = std::sqrt(stretch * half.SqrLength()) * 1.01f + 1e-3f;
+    b.centre = toWorld.MultiplyPoint3x4((min_ + max_) * 0.5f);
+    return b;
+}
+
+namespace {
+
+bool NearSphere(eng::Vec3 from, eng::Vec3 to, eng::Vec3 centre, float reach) {
     const eng::Vec3 along = to - from;
     const float length2 = along.SqrLength();
     const float t = length2 > 0 ? std::clamp(eng::Vec3::Dot(centre - from, along) / length2, 0.0f, 1.0f) : 0.0f;
-    if ((from + along * t - centre).SqrLength() > reach * reach) return false;
-    const eng::Mat4 toLocal = transform().worldToLocal();
-    const eng::Vec3 a = toLocal.MultiplyPoint3x4(from), b = toLocal.MultiplyPoint3x4(to);
-    // The segment against the box grown by the margin, one axis at a time.
+    return !((from + along * t - centre).SqrLength() > reach * reach);
+}
+
+// The segment from a to b (in the box's space) against the box, one axis at a time.
+bool CrossesBox(eng::Vec3 a, eng::Vec3 b, eng::Vec3 low, eng::Vec3 high) {
     float enter = 0, leave = 1;
     const float starts[3] = {a.x, a.y, a.z}, ends[3] = {b.x, b.y, b.z};
-    const float lows[3] = {min_.x - margin, min_.y - margin, min_.z - margin};
-    const float highs[3] = {max_.x + margin, max_.y + margin, max_.z + margin};
+    const float lows[3] = {low.x, low.y, low.z}, highs[3] = {high.x, high.y, high.z};
     for (int axis = 0; axis < 3; ++axis) {
         const float d = ends[axis] - starts[axis];
         if (std::fabs(d) < 1e-8f) {
@@ -68,6 +83,25 @@ bool FadeWhenHiding::Crosses(eng::Vec3 from, eng::Vec3 to, float radius) const {
         if (enter > leave) return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool FadeWhenHiding::CrossesEither(eng::Vec3 from, eng::Vec3 toA, eng::Vec3 toB, float radius) const {
+    if (empty_) return false;
+    const Bound& b = BoundFor(radius);
+    if (b.vanished) return false;
+    // Most marked objects stand far from both sight lines: the sphere turns them
+    // away without inverting the object's matrix.
+    const bool nearA = NearSphere(from, toA, b.centre, b.reach);
+    const bool nearB = NearSphere(from, toB, b.centre, b.reach);
+    if (!nearA && !nearB) return false;
+    const eng::Mat4 toLocal = transform().worldToLocal();
+    const eng::Vec3 a = toLocal.MultiplyPoint3x4(from);
+    const eng::Vec3 grow{b.margin, b.margin, b.margin};
+    const eng::Vec3 low = min_ - grow, high = max_ + grow;
+    return (nearA && CrossesBox(a, toLocal.MultiplyPoint3x4(toA), low, high)) ||
+           (nearB && CrossesBox(a, toLocal.MultiplyPoint3x4(toB), low, high));
 }
 
 void FadeWhenHiding::Describe(eng::ClassBuilder<FadeWhenHiding>&) {}

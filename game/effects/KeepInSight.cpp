@@ -26,7 +26,7 @@ void KeepInSight::LateUpdate() {
         const FadeWhenHiding* m = ref.get();
         eng::ModelRenderer* r = m ? m->renderer() : nullptr;
         if (!r) continue;
-        const bool hides = r->isVisible() && (m->Crosses(eye, low, sightRadius) || m->Crosses(eye, high, sightRadius));
+        const bool hides = r->isVisible() && m->CrossesEither(eye, low, high, sightRadius);
         const float goal = hides ? eng::Clamp01(fadedAlpha) : 1.0f;
         r->fade = r->fade < goal ? std::min(goal, r->fade + step) : std::max(goal, r->fade - step);
     }

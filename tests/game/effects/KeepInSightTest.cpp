@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -78,18 +79,20 @@ TEST(KeepInSight, AModelScaledToNothingOrHiddenHidesNothing) {
     EXPECT_EQ(hidden->fade, 1);
 }
 
-// What reaches the sight line only by its scale or turn: the quick test that turns
-// the far ones away must still let these through to the exact one.
+// What reaches the sight line only by its scale, turn or a move: the quick test
+// that turns the far ones away must still let these through to the exact one.
 TEST(KeepInSight, ALongOrTurnedModelReachingTheLineFades) {
     struct Case {
         const char* what;
         eng::Vec3 at, scale, euler;
         bool fades;
+        std::optional<eng::Vec3> movedTo = {};  // after a first look from where it stood
     } cases[] = {
         {"stretched along x from beside the line across it", {5, 4, -3}, {6, 1, 1}, {}, true},
         {"the same turned to run along the line's side", {5, 4, -3}, {6, 1, 1}, {0, 90, 0}, false},
         {"flat and wide, its corner over the line", {4, 4, -3}, {5, 0.1f, 5}, {0, 45, 0}, true},
         {"small and beside the line", {3, 4, -3}, {0.5f, 0.5f, 0.5f}, {}, false},
+        {"beside the line, then moved across it", {5, 4, -3}, {1, 1, 1}, {}, true, eng::Vec3{0, 4, -3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -98,6 +101,10 @@ TEST(KeepInSight, ALongOrTurnedModelReachingTheLineFades) {
         r->transform().SetLocalScale(c.scale);
         r->transform().SetEulerAngles(c.euler);
         s.Run(0.5f);
+        if (c.movedTo) {
+            r->transform().SetPosition(*c.movedTo);
+            s.Run(0.5f);
+        }
         if (c.fades)
             EXPECT_FLOAT_EQ(r->fade, 0.3f);
         else
