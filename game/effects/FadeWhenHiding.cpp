@@ -26,14 +26,14 @@ void FadeWhenHiding::Awake() {
 }
 
 const FadeWhenHiding::Bound& FadeWhenHiding::BoundFor(float radius) const {
-    // The matrix first: reading it brings the version up to date, so an equal
-    // version afterwards means nothing moved since the bound was taken.
-    const eng::Mat4& toWorld = transform().localToWorld();
-    const uint32_t version = transform().version();
+    // A change to the transform or a parent after the bound was taken (from a
+    // clean matrix) always moves the version on, so an equal version needs no
+    // look at the matrix. A new bound reads the matrix before the version.
     Bound& b = bound_;
-    if (b.valid && b.version == version && b.radius == radius) return b;
+    if (b.valid && b.version == transform().version() && b.radius == radius) return b;
+    const eng::Mat4& toWorld = transform().localToWorld();
     b = Bound{};
-    b.version = version;
+    b.version = transform().version();
     b.radius = radius;
     b.valid = true;
     const eng::Vec3 scale = transform().lossyScale();
@@ -91,8 +91,14 @@ bool FadeWhenHiding::CrossesEither(eng::Vec3 from, eng::Vec3 toA, eng::Vec3 toB,
     if (empty_) return false;
     const Bound& b = BoundFor(radius);
     if (b.vanished) return false;
-    // Most marked objects stand far from both sight lines: the sphere turns them
-    // away without inverting the object's matrix.
+    // Most marked objects stand far from both sight lines: the box round both
+    // lines, then the sphere, turn them away without inverting the object's matrix.
+    const eng::Vec3 lo = eng::Vec3::Min(from, eng::Vec3::Min(toA, toB));
+    const eng::Vec3 hi = eng::Vec3::Max(from, eng::Vec3::Max(toA, toB));
+    const eng::Vec3 c = b.centre;
+    if (c.x < lo.x - b.reach || c.y < lo.y - b.reach || c.z < lo.z - b.reach || c.x > hi.x + b.reach ||
+        c.y > hi.y + b.reach || c.z > hi.z + b.reach)
+        return false;
     const bool nearA = NearSphere(from, toA, b.centre, b.reach);
     const bool nearB = NearSphere(from, toB, b.centre, b.reach);
     if (!nearA && !nearB) return false;
