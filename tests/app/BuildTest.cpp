@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "PastTutorial.h"
+#include "ConsoleSession.h"
 #include "app/common/Console.h"
 #include "app/common/GameApp.h"
 #include "app/common/HeadlessRun.h"
@@ -22,27 +22,7 @@ using eng::Json;
 const std::string kZone = "\"Village/Property 0/Builder Zone\"";
 const std::string kProperty = "\"Village/Property 0\"";
 
-struct Session {
-    testing_support::TempDir data;
-    eng::ScopedLogCapture quiet;
-    stackstead::GameApp app;
-    stackstead::Console console{app, 1.0f / 60};
-    bool started = false;
-
-    Session() {
-        stackstead::GameOptions options;
-        options.assets = STACKSTEAD_SOURCE_DIR "/assets";
-        options.dataDir = data.path();
-        StartPastTheTutorial(data.path());
-        std::string error;
-        started = app.Start(options, error);
-        EXPECT_TRUE(started) << error;
-    }
-    Json Ok(const std::string& line) {
-        Json j = Json::parse(console.Execute(line), nullptr, false);
-        EXPECT_EQ(j.value("ok", false), true) << line << " → " << j.dump();
-        return j;
-    }
+struct Session : ConsoleSession {
     int RunFile(const std::string& path, std::string& out) {
         std::ifstream in(path);
         EXPECT_TRUE(in) << path;

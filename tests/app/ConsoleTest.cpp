@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 
+#include "ConsoleSession.h"
 #include "PastTutorial.h"
 #include "app/common/Console.h"
 #include "app/common/GameApp.h"
@@ -30,22 +31,7 @@ std::string ReadFile(const std::string& path) {
 
 const std::string kWalk = ReadFile(STACKSTEAD_SOURCE_DIR "/tests/app/console/walk.txt");
 
-struct Session {
-    testing_support::TempDir data;
-    eng::ScopedLogCapture quiet;  // what the console passes on
-    stackstead::GameApp app;
-    stackstead::Console console{app, 1.0f / 60};
-    bool started = false;
-
-    Session() {
-        stackstead::GameOptions options;
-        options.assets = STACKSTEAD_SOURCE_DIR "/assets";
-        options.dataDir = data.path();
-        StartPastTheTutorial(data.path());
-        std::string error;
-        started = app.Start(options, error);
-        EXPECT_TRUE(started) << error;
-    }
+struct Session : ConsoleSession {
     // One answer, which must be a single JSON line.
     Json Ask(const std::string& line) {
         std::string answer = console.Execute(line);

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <string>
 
-#include "PastTutorial.h"
+#include "ConsoleSession.h"
 #include "app/common/Console.h"
 #include "app/common/GameApp.h"
 #include "engine/core/GameObject.h"
@@ -18,8 +18,8 @@
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "game/core/TestSupport.h"
-#include "game/economy/Builder.h"
 #include "game/defence/Timer.h"
+#include "game/economy/Builder.h"
 #include "game/player/PlayerMovement.h"
 #include "game/resources/Stack.h"
 #include "game/resources/StackFillLabel.h"
@@ -28,27 +28,7 @@ namespace {
 
 using eng::Json;
 
-struct Village {
-    testing_support::TempDir data;
-    eng::ScopedLogCapture quiet;
-    stackstead::GameApp app;
-    stackstead::Console console{app, 1.0f / 60};
-    bool started = false;
-
-    Village() {
-        stackstead::GameOptions options;
-        options.assets = STACKSTEAD_SOURCE_DIR "/assets";
-        options.dataDir = data.path();
-        StartPastTheTutorial(data.path());
-        std::string error;
-        started = app.Start(options, error);
-        EXPECT_TRUE(started) << error;
-    }
-    Json Ok(const std::string& line) {
-        Json j = Json::parse(console.Execute(line), nullptr, false);
-        EXPECT_EQ(j.value("ok", false), true) << line << " → " << j.dump();
-        return j;
-    }
+struct Village : ConsoleSession {
     void StartLevel() {
         Ok("step 1s");
         Ok("call GameManager GameManager.ToggleHapticOnOff");  // haptics start off

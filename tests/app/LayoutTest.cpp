@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "PastTutorial.h"
+#include "ConsoleSession.h"
 #include "app/common/Console.h"
 #include "app/common/GameApp.h"
 #include "engine/core/GameObject.h"
@@ -27,30 +27,8 @@ namespace {
 
 using eng::Json;
 
-struct Village {
-    testing_support::TempDir data;
-    eng::ScopedLogCapture quiet;
-    stackstead::GameApp app;
-    stackstead::Console console{app, 1.0f / 60};
-    bool started = false;
-
-    explicit Village(int width = 1080, int height = 1920, float pixelsPerPoint = 1) {
-        stackstead::GameOptions options;
-        options.assets = STACKSTEAD_SOURCE_DIR "/assets";
-        options.dataDir = data.path();
-        options.screenWidth = width;
-        options.screenHeight = height;
-        options.pixelsPerPoint = pixelsPerPoint;
-        StartPastTheTutorial(data.path());
-        std::string error;
-        started = app.Start(options, error);
-        EXPECT_TRUE(started) << error;
-    }
-    Json Ok(const std::string& line) {
-        Json j = Json::parse(console.Execute(line), nullptr, false);
-        EXPECT_EQ(j.value("ok", false), true) << line << " → " << j.dump();
-        return j;
-    }
+struct Village : ConsoleSession {
+    using ConsoleSession::ConsoleSession;
     eng::World& world() { return app.world(); }
     eng::Vec2 screen() { return eng::InputSystem::Of(world()).screenSize(); }
     eng::RectTransform* Rect(const std::string& path) {

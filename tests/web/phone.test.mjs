@@ -16,15 +16,10 @@
 // render and swap): a figure, not a test. --without-tail-calls makes the page
 // take the build without WebAssembly tail calls, as a browser without them does.
 
-import {chromium} from 'playwright-core';
-import {execFileSync, spawn} from 'node:child_process';
-import {mkdtempSync, rmSync} from 'node:fs';
-import {tmpdir} from 'node:os';
 import path from 'node:path';
-import {fileURLToPath} from 'node:url';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, '../..');
+import {active, game, launch, makeChecks, nextFrames, serve, started, writesSettled} from './harness.mjs';
+
 const args = process.argv.slice(2);
 const site = args[0];
 const option = (name) => {
@@ -39,46 +34,7 @@ const screenshot = option('--screenshot') ?? path.join(site, 'phone.png');
 const reportFrames = option('--report-frames');
 const withoutTailCalls = args.includes('--without-tail-calls');
 
-const failures = [];
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures.push(what);
-}
-
-// The site on a free port of this machine only.
-function serve() {
-  return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(root, 'app/web/serve.py'), site, '--port', '0', '--quiet'],
-                         {stdio: ['ignore', 'pipe', 'inherit']});
-    server.on('error', reject);
-    server.on('exit', (code) => reject(new Error(`the server ended (${code})`)));
-    server.stdout.once('data', (line) => {
-      const m = /serving (http:\S+)/.exec(String(line));
-      if (m) resolve({server, url: m[1]});
-      else reject(new Error(`the server said: ${line}`));
-    });
-  });
-}
-
-async function launch() {
-  const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
-  const profile = mkdtempSync(path.join(tmpdir(), 'stackstead-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath,
-    headless: true,
-    // The sandbox needs a user that is not root.
-    chromiumSandbox: process.getuid?.() !== 0,
-    args: [
-      '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    ],
-    viewport: {width: 390, height: 844},
-    deviceScaleFactor: 3,
-    hasTouch: true,
-    isMobile: true,
-  });
-  return {context, profile};
-}
+const {failures, check} = makeChecks();
 
 // Every console error and uncaught exception of the page, as text.
 function watchErrors(page) {
@@ -88,23 +44,6 @@ function watchErrors(page) {
   });
   page.on('pageerror', (e) => errors.push(String(e)));
   return errors;
-}
-
-const game = (page, line) => page.evaluate((l) => window.stackstead.console(l), line);
-const nextFrames = (page, n) => page.evaluate(
-  (count) => new Promise((done) => {
-    const step = (left) => (left ? requestAnimationFrame(() => step(left - 1)) : done());
-    step(count);
-  }),
-  n);
-const started = (page) => page.waitForFunction(() => window.stackstead?.firstFrameMs !== undefined, null,
-                                               {timeout: 60000});
-async function active(page, name) {
-  const found = await game(page, `find name ${name}`);
-  return found.ok && found.objects.some((o) => o.active);
-}
-async function writesSettled(page) {
-  await page.waitForFunction(() => !window.stackstead.dataWrites().pending, null, {timeout: 10000});
 }
 
 async function phoneTest(page, url, errors) {
@@ -250,8 +189,8 @@ async function frameReport(page, url, frames) {
   console.log(`browser (${build}): ${await line.jsonValue()}`);
 }
 
-const {server, url} = await serve();
-const {context, profile} = await launch();
+const {server, url} = await serve(site);
+const {context, close} = await launch();
 try {
   const page = context.pages()[0] ?? (await context.newPage());
   const errors = watchErrors(page);
@@ -266,9 +205,8 @@ try {
   failures.push(String(e));
   console.error(e);
 } finally {
-  await context.close();
+  await close();
   server.kill();
-  rmSync(profile, {recursive: true, force: true});
 }
 if (failures.length) {
   console.error(`${failures.length} check(s) failed`);
