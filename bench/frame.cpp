@@ -1,6 +1,7 @@
 // Whole frames of the game as players meet them, from the scene files on disk:
-//   held finger: the village with its level started and one finger held down and
-//     moving, as the player steers (the normal way to play);
+//   held finger: the village with its level started (by a tap after the intro
+//     tour, as a player starts it) and one finger held down and moving, the
+//     character walking circles near the spawn as the player steers;
 //   idle: the same village with no finger down, the floor under the held frame;
 //   walk: a finger held while the character, its stack full, walks a loop through
 //     the village, about 25 s (1,500 frames) round: up between the plots and their
@@ -35,10 +36,12 @@
 #include "game/defence/EnemySpawner.h"
 #include "game/defence/Flag.h"
 #include "game/defence/PathFollow.h"
+#include "game/defence/Timer.h"
 #include "game/defence/Tower.h"
 #include "game/economy/Builder.h"
 #include "game/economy/Property.h"
-#include "game/defence/Timer.h"
+#include "game/flow/GameManager.h"
+#include "game/player/Joystick.h"
 #include "game/resources/Inventory.h"
 #include "game/resources/ObjectPooler.h"
 #include "game/resources/Stack.h"
@@ -284,10 +287,11 @@ bool MakePeak(Game& g, int scale) {
         found.delivery = std::min(found.delivery, kPeakDelivery * scale);
         const eng::GameObject* drop = b->exportPosition.get();
         eng::Ref<game::Builder> zone(b);
-        game::DeliveryEvents::Of(world).delivery.Raise(drop ? drop->transform.position() : b->transform().position(), *datas,
-                                      [zone](bool isLootable, const game::StackData& piece, game::ResourceType type) {
-                                          if (game::Builder* z = zone.get()) z->TryAdd(isLootable, piece, type);
-                                      });
+        game::DeliveryEvents::Of(world).delivery.Raise(
+            drop ? drop->transform.position() : b->transform().position(), *datas,
+            [zone](bool isLootable, const game::StackData& piece, game::ResourceType type) {
+                if (game::Builder* z = zone.get()) z->TryAdd(isLootable, piece, type);
+            });
         break;
     }
     if (auto* pool = game::ObjectPooler::GetInstance()) found.markers = ActivePoolCopies(*pool, 1);
@@ -342,9 +346,12 @@ bool Prepare(Game& g, Scenario s, int scale = 1) {
     if (!g.Start()) return false;
     if (s == Scenario::Peak) SizePools(g, scale);
     // A new game's intro camera tour takes its first 5.5 s, and a touch during it
-    // starts no level: the walk's first touch comes after it, or no finger would steer.
-    g.StartLevel(s == Scenario::Walk ? kIntroFrames : 30);
+    // starts no level, so the first touch comes after it, as a player's does. (The
+    // peak's still comes during it: MakePeak builds its state by hand.)
+    g.StartLevel(s == Scenario::Peak ? 30 : kIntroFrames);
     if (s == Scenario::Peak) return MakePeak(g, scale);
+    const game::GameManager* manager = g.app.world().FindObjectOfType<game::GameManager>();
+    if (!manager || !manager->levelStarted()) std::printf("missing: a started level\n");
     if (s == Scenario::Walk) FillStack(g);
     if (s == Scenario::HeldFinger || s == Scenario::Walk) {
         g.app.fingers().Down(0, {540, 700});
@@ -464,6 +471,9 @@ int CountMain(const char* name, int frames, int scale) {
     if (!Prepare(g, s, scale)) return 1;
     int n = s == Scenario::Startup ? 1 : s == Scenario::Peak ? std::min(frames, kPeakFrames) : frames;
     MeasuredFrames(g, s, n, 0);
+    // A held finger that moves no joystick measures an idle frame under another name.
+    if ((s == Scenario::HeldFinger || s == Scenario::Walk) && !game::Joystick::IsMoving())
+        std::printf("missing: a finger that steers\n");
     std::printf("frames %d\n", n);
     return 0;
 }
