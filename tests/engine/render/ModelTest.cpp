@@ -246,8 +246,9 @@ TEST(GameModels, EveryModelLoadsAndEveryRendererNamesOne) {
                 self(self, value, file);
         }
     };
+    // Recursive: a scene's included parts (scenes/Main/*.json) draw models too.
     for (const char* folder : {"templates", "scenes"})
-        for (const auto& entry : fs::directory_iterator(assets / folder)) {
+        for (const auto& entry : fs::recursive_directory_iterator(assets / folder)) {
             if (entry.path().extension() != ".json") continue;
             walk(walk, nlohmann::json::parse(Read(entry.path())), entry.path().string());
         }
