@@ -24,29 +24,15 @@ eng::Routine Merchant::PriceRoutine() {
 void Merchant::UpdatePrices() {
     if (!canUpdatePrices) return;
     eng::Random& random = world().random;
-    woodPrice = random.Range(minPrice, maxPrice);
-    stonePrice = random.Range(minPrice, maxPrice);
-    ironPrice = random.Range(minPrice, maxPrice);
+    // Every price is drawn before any rate: replays of older runs keep their draws.
+    for (Offer& offer : offers)
+        offer.price = random.Range(minPrice, maxPrice);
     // In double and held to the count's range: a rate of 3 and a price near the
     // top of an int would be past it.
-    const auto value = [&random](float min, float max, int32_t price) {
-        return FloorToInt32(static_cast<double>(random.Range(min, max) * static_cast<float>(price)));
-    };
-    woodGold = value(woodGoldMin, woodGoldMax, woodPrice);
-    stoneGold = value(stoneGoldMin, stoneGoldMax, stonePrice);
-    ironGold = value(ironGoldMin, ironGoldMax, ironPrice);
-}
-
-int32_t Merchant::GetRequiredResourceAmount(ResourceType type) const {
-    if (type == ResourceType::Wood) return woodPrice;
-    if (type == ResourceType::Stone) return stonePrice;
-    return ironPrice;
-}
-
-int32_t Merchant::GetResourceValue(ResourceType type) const {
-    if (type == ResourceType::Wood) return woodGold;
-    if (type == ResourceType::Stone) return stoneGold;
-    return ironGold;
+    for (Offer& offer : offers) {
+        const float rate = random.Range(static_cast<float>(offer.goldMin), static_cast<float>(offer.goldMax));
+        offer.gold = FloorToInt32(static_cast<double>(rate * static_cast<float>(offer.price)));
+    }
 }
 
 void Merchant::OnTriggerEnter(eng::Collider& other) {
@@ -70,10 +56,26 @@ void Merchant::OnTriggerExit(eng::Collider& other) {
 }
 
 void Merchant::Describe(eng::ClassBuilder<Merchant>& c) {
+    // The names files give each entry, in ResourceType order.
+    using Names = std::array<const char*, kCarriedTypeCount>;
+    static constexpr Names kPrices{"woodPrice", "stonePrice", "ironPrice"};
+    static constexpr Names kGoldMins{"woodGoldMin", "stoneGoldMin", "ironGoldMin"};
+    static constexpr Names kGoldMaxes{"woodGoldMax", "stoneGoldMax", "ironGoldMax"};
+    static constexpr Names kGolds{"woodGold", "stoneGold", "ironGold"};
     c.Inherits<UIZone>();
-    ENG_FIELDS(c, woodPrice, stonePrice, ironPrice, woodGoldMin, woodGoldMax, stoneGoldMin, stoneGoldMax, ironGoldMin,
-               ironGoldMax, woodGold, stoneGold, ironGold, speechUIGrid, canUpdatePrices, minPrice, maxPrice,
-               priceInterval, panelOffset, speechOffset);
+    for (size_t i = 0; i < kCarriedTypeCount; ++i)
+        c.FieldAt(
+            kPrices[i], [i](auto& m) -> auto& { return m.offers[i].price; });
+    for (size_t i = 0; i < kCarriedTypeCount; ++i) {
+        c.FieldAt(
+            kGoldMins[i], [i](auto& m) -> auto& { return m.offers[i].goldMin; });
+        c.FieldAt(
+            kGoldMaxes[i], [i](auto& m) -> auto& { return m.offers[i].goldMax; });
+    }
+    for (size_t i = 0; i < kCarriedTypeCount; ++i)
+        c.FieldAt(
+            kGolds[i], [i](auto& m) -> auto& { return m.offers[i].gold; });
+    ENG_FIELDS(c, speechUIGrid, canUpdatePrices, minPrice, maxPrice, priceInterval, panelOffset, speechOffset);
     ENG_METHODS(c, UpdatePrices);
 }
 

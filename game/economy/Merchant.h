@@ -7,6 +7,7 @@
 // never changes under the finger.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "engine/core/Object.h"
@@ -25,18 +26,18 @@ class Merchant : public UIZone {
 public:
     static void Describe(eng::ClassBuilder<Merchant>& c);
 
-    int32_t woodPrice = 5;  // units one sale takes
-    int32_t stonePrice = 5;
-    int32_t ironPrice = 5;
-    GoldRate woodGoldMin = 0.9f;  // the coin rate per unit is drawn in [min, max]
-    GoldRate woodGoldMax = 1.25f;
-    GoldRate stoneGoldMin = 1.7f;
-    GoldRate stoneGoldMax = 2.4f;
-    GoldRate ironGoldMin = 2.7f;
-    GoldRate ironGoldMax = 3.5f;
-    int32_t woodGold = 1;  // coin icon launches of one sale (see SaleValue)
-    int32_t stoneGold = 2;
-    int32_t ironGold = 3;
+    // What the stall offers for one raw resource. Scenes and the console name each
+    // entry on its own: woodPrice, woodGoldMin, woodGoldMax, woodGold, and so on
+    // for stone and iron (Describe lists them).
+    struct Offer {
+        int32_t price = 5;  // units one sale takes
+        GoldRate goldMin;   // the coin rate per unit is drawn in [min, max]
+        GoldRate goldMax;
+        int32_t gold = 1;  // coin icon launches of one sale (see SaleValue)
+    };
+
+    // By ResourceType: wood, stone, iron.
+    std::array<Offer, kCarriedTypeCount> offers{{{5, 0.9f, 1.25f, 1}, {5, 1.7f, 2.4f, 2}, {5, 2.7f, 3.5f, 3}}};
     eng::Ref<SpeechUIGrid> speechUIGrid;
     bool canUpdatePrices = true;
     int32_t minPrice = 5;  // both ends drawn
@@ -50,11 +51,14 @@ public:
     void OnTriggerExit(eng::Collider& other) override;
 
     void UpdatePrices();
-    // `woodPrice`, `stonePrice`, or `ironPrice` for any other type.
-    int32_t GetRequiredResourceAmount(ResourceType type) const;
-    // `woodGold`, `stoneGold`, or `ironGold` for any other type: the launches of one
-    // sale; an iron launch sends two icons.
-    int32_t GetResourceValue(ResourceType type) const;
+    // The offer of wood or stone, or iron's for any other type.
+    Offer& OfferOf(ResourceType type) { return offers[RowOf(type)]; }
+    const Offer& OfferOf(ResourceType type) const { return offers[RowOf(type)]; }
+    // The price of wood or stone, or iron's for any other type.
+    int32_t GetRequiredResourceAmount(ResourceType type) const { return OfferOf(type).price; }
+    // The launches of one sale of wood or stone, or iron's for any other type; an
+    // iron launch sends two icons.
+    int32_t GetResourceValue(ResourceType type) const { return OfferOf(type).gold; }
     // Coin icons one launch sends: two for iron, one for wood and stone.
     static int32_t IconsPerLaunch(ResourceType type) { return type == ResourceType::Iron ? 2 : 1; }
     // The coins one sale of `type` pays, one per icon: what the panel shows.
@@ -64,6 +68,7 @@ public:
     }
 
 private:
+    static size_t RowOf(ResourceType type) { return IndexOf(IsCarried(type) ? type : ResourceType::Iron); }
     eng::Routine PriceRoutine();
 };
 

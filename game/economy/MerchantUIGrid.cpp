@@ -54,20 +54,14 @@ void MerchantUIGrid::RefreshUI() {
     const Merchant* m = merchant.get();
     if (!inv || !m) return;
     if (const GameManager* gm = gameManager.get(); gm && !gm->buttonOnboarded)
-        TutorialTopUp::Raise(*inv, ResourceType::Wood, m->woodPrice);
-    const struct {
-        ResourceType type;
-        eng::Button* button;
-        eng::Text* required;
-        eng::Text* value;
-    } rows[] = {{ResourceType::Wood, buttonSellWood.get(), woodRequiredText.get(), woodGoldText.get()},
-                {ResourceType::Stone, buttonSellStone.get(), stoneRequiredText.get(), stoneGoldText.get()},
-                {ResourceType::Iron, buttonSellIron.get(), ironRequiredText.get(), ironGoldText.get()}};
-    for (const auto& row : rows) {
-        const int32_t price = m->GetRequiredResourceAmount(row.type);
-        if (row.button) row.button->interactable = inv->GetResourceAmount(row.type) >= price;
-        if (row.required) row.required->text = "-" + std::to_string(price);
-        if (row.value) row.value->text = "+" + std::to_string(m->SaleValue(row.type));
+        TutorialTopUp::Raise(*inv, ResourceType::Wood, m->GetRequiredResourceAmount(ResourceType::Wood));
+    for (size_t i = 0; i < kCarriedTypeCount; ++i) {
+        const auto type = static_cast<ResourceType>(i);
+        const Row& row = rows[i];
+        const int32_t price = m->GetRequiredResourceAmount(type);
+        if (eng::Button* button = row.buttonSell.get()) button->interactable = inv->GetResourceAmount(type) >= price;
+        if (eng::Text* required = row.requiredText.get()) required->text = "-" + std::to_string(price);
+        if (eng::Text* value = row.goldText.get()) value->text = "+" + std::to_string(m->SaleValue(type));
     }
 }
 
@@ -102,16 +96,10 @@ void MerchantUIGrid::TrySell(ResourceType type) {
     }
 }
 
-eng::GameObject* MerchantUIGrid::RowCoin(ResourceType type) const {
-    if (type == ResourceType::Wood) return woodCoin.get();
-    if (type == ResourceType::Stone) return stoneCoin.get();
-    return ironCoin.get();
-}
-
 void MerchantUIGrid::ProcessCoinUI(ResourceType type, bool randomize) {
     if (!IsCarried(type)) return;
     Resolve();
-    const eng::GameObject* rowCoin = RowCoin(type);
+    const eng::GameObject* rowCoin = rows[IndexOf(type)].coin.get();
     CoinIconFlight::Ends ends{tCanvas, inventoryCoin, inventoryCoinDefaultRot, inventory, pool};
     CoinIconFlight::Route route;
     route.riseSeconds = coinMoveDuration;
@@ -131,7 +119,8 @@ void MerchantUIGrid::OnboardButton() {
     GameManager* gm = gameManager.get();
     if (!gm || gm->buttonOnboarded) return;
     gm->buttonOnboarded = true;
-    const eng::GameObject* button = buttonSellWood ? &buttonSellWood->gameObject() : nullptr;
+    const eng::Ref<eng::Button>& wood = rows[IndexOf(ResourceType::Wood)].buttonSell;
+    const eng::GameObject* button = wood ? &wood->gameObject() : nullptr;
     if (!button || !onboardingHandTemplate) return;
     eng::GameObject* hand =
         eng::Instantiate(world(), onboardingHandTemplate, button->transform.position() + pointerOffset,
@@ -152,10 +141,27 @@ void MerchantUIGrid::FinishOnboardingButton() {
 }
 
 void MerchantUIGrid::Describe(eng::ClassBuilder<MerchantUIGrid>& c) {
+    // The names files give each entry, in ResourceType order.
+    using Names = std::array<const char*, kCarriedTypeCount>;
+    static constexpr Names kButtons{"buttonSellWood", "buttonSellStone", "buttonSellIron"};
+    static constexpr Names kCoins{"woodCoin", "stoneCoin", "ironCoin"};
+    static constexpr Names kRequired{"woodRequiredText", "stoneRequiredText", "ironRequiredText"};
+    static constexpr Names kGold{"woodGoldText", "stoneGoldText", "ironGoldText"};
     c.Inherits<UIGrid>();
-    ENG_FIELDS(c, buttonSellWood, buttonSellStone, buttonSellIron, woodCoin, stoneCoin, ironCoin, inventoryCoin,
-               inventory, woodRequiredText, stoneRequiredText, ironRequiredText, woodGoldText, stoneGoldText,
-               ironGoldText, sellPoint, merchant, pool, onboardingHandTemplate, gameManager, tButtonOnboarding, canSell,
+    for (size_t i = 0; i < kCarriedTypeCount; ++i)
+        c.FieldAt(
+            kButtons[i], [i](auto& g) -> auto& { return g.rows[i].buttonSell; });
+    for (size_t i = 0; i < kCarriedTypeCount; ++i)
+        c.FieldAt(
+            kCoins[i], [i](auto& g) -> auto& { return g.rows[i].coin; });
+    ENG_FIELDS(c, inventoryCoin, inventory);
+    for (size_t i = 0; i < kCarriedTypeCount; ++i)
+        c.FieldAt(
+            kRequired[i], [i](auto& g) -> auto& { return g.rows[i].requiredText; });
+    for (size_t i = 0; i < kCarriedTypeCount; ++i)
+        c.FieldAt(
+            kGold[i], [i](auto& g) -> auto& { return g.rows[i].goldText; });
+    ENG_FIELDS(c, sellPoint, merchant, pool, onboardingHandTemplate, gameManager, tButtonOnboarding, canSell,
                coinMoveDistanceY, coinMoveDuration, inventoryCoinDefaultRot, tCanvas, sellPause, coinScatter,
                ironCoinShift, pointerOffset, pointerPulse, pointerPulseSeconds);
     ENG_METHODS(c, RefreshUI, SellWood, SellStone, SellIron, OnboardButton, FinishOnboardingButton);

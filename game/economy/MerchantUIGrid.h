@@ -12,6 +12,7 @@
 // manager: until a panel has settled once, each refresh here tops the wood up to
 // one sale's worth (raising only).
 
+#include <array>
 #include <cstdint>
 
 #include "engine/core/GameObject.h"
@@ -35,12 +36,19 @@ class MerchantUIGrid : public UIGrid {
 public:
     static void Describe(eng::ClassBuilder<MerchantUIGrid>& c);
 
-    eng::Ref<eng::Button> buttonSellWood, buttonSellStone, buttonSellIron;
-    eng::Ref<eng::GameObject> woodCoin, stoneCoin, ironCoin;  // where each row's coins start
-    eng::Ref<eng::GameObject> inventoryCoin;                  // the coin counter's icon
+    // One raw resource's row of the panel. Scenes name each entry on its own:
+    // buttonSellWood, woodCoin, woodRequiredText, woodGoldText, and so on for stone
+    // and iron (Describe lists them).
+    struct Row {
+        eng::Ref<eng::Button> buttonSell;
+        eng::Ref<eng::GameObject> coin;  // where the row's coins start
+        eng::Ref<eng::Text> requiredText;
+        eng::Ref<eng::Text> goldText;
+    };
+
+    std::array<Row, kCarriedTypeCount> rows;  // by ResourceType: wood, stone, iron
+    eng::Ref<eng::GameObject> inventoryCoin;  // the coin counter's icon
     eng::Ref<Inventory> inventory;
-    eng::Ref<eng::Text> woodRequiredText, stoneRequiredText, ironRequiredText;
-    eng::Ref<eng::Text> woodGoldText, stoneGoldText, ironGoldText;
     eng::Ref<eng::GameObject> sellPoint;  // the merchant's own object when unset
     eng::Ref<Merchant> merchant;          // the one tagged "Merchant" when unset
     eng::Ref<ObjectPooler> pool;
@@ -77,7 +85,6 @@ public:
 
 private:
     void Resolve();
-    eng::GameObject* RowCoin(ResourceType type) const;
     float pauseEnds_ = 0;
 };
 

@@ -21,8 +21,8 @@ const char* kIron = "Canvas/Merchant Panel/Iron";
 TEST(Merchant, AWoodSaleTakesItsUnitsAndPaysOneCoinPerArrivingIcon) {
     Trade t;
     ASSERT_TRUE(t.ok()) << t.error;
-    t.merchant->woodPrice = 5;
-    t.merchant->woodGold = 6;
+    t.merchant->OfferOf(ResourceType::Wood).price = 5;
+    t.merchant->OfferOf(ResourceType::Wood).gold = 6;
     t.Carry(ResourceType::Wood, 7);
     ASSERT_EQ(t.inventory->WoodCount(), 7);
     t.merchant->OnTriggerEnter(*t.player);
@@ -53,8 +53,8 @@ TEST(Merchant, AWoodSaleTakesItsUnitsAndPaysOneCoinPerArrivingIcon) {
 TEST(Merchant, AnIronSaleShowsThePriceItPays) {
     Trade t;
     ASSERT_TRUE(t.ok()) << t.error;
-    t.merchant->ironPrice = 5;
-    t.merchant->ironGold = 3;
+    t.merchant->OfferOf(ResourceType::Iron).price = 5;
+    t.merchant->OfferOf(ResourceType::Iron).gold = 3;
     t.Carry(ResourceType::Iron, 5);
     t.merchant->OnTriggerEnter(*t.player);
     EXPECT_EQ(t.Label(std::string(kIron) + "/Gold"), "+6");
@@ -78,8 +78,8 @@ TEST(Merchant, AnIronSaleShowsThePriceItPays) {
 TEST(Merchant, ASaleIsRefusedWithTooLittleStockAndWithinThePause) {
     Trade t;
     ASSERT_TRUE(t.ok()) << t.error;
-    t.merchant->woodPrice = 5;
-    t.merchant->woodGold = 4;
+    t.merchant->OfferOf(ResourceType::Wood).price = 5;
+    t.merchant->OfferOf(ResourceType::Wood).gold = 4;
     t.Carry(ResourceType::Wood, 4);
     t.merchant->OnTriggerEnter(*t.player);
     EXPECT_FALSE(t.Enabled(kWood));
@@ -99,9 +99,61 @@ TEST(Merchant, ASaleIsRefusedWithTooLittleStockAndWithinThePause) {
     EXPECT_EQ(t.inventory->WoodCount(), 0);
 }
 
+// Each resource's fields, named one by one in files, land in that resource's
+// offer and panel row, and a row shows and enables only by its own numbers.
+TEST(Merchant, EachResourceKeepsItsOwnNamedFieldsOfferAndRow) {
+    const struct {
+        ResourceType type;
+        const char* name;  // in field names
+        const char* row;   // in the panel
+        int32_t price, gold;
+        float goldMin, goldMax;
+        int carried;
+        bool enabled;
+        const char* shown;  // an iron launch sends a pair
+    } rows[] = {{ResourceType::Wood, "wood", "Wood", 6, 4, 0.5f, 0.75f, 6, true, "+4"},
+                {ResourceType::Stone, "stone", "Stone", 8, 11, 1.5f, 1.75f, 6, false, "+11"},
+                {ResourceType::Iron, "iron", "Iron", 5, 3, 2.5f, 2.75f, 6, true, "+6"}};
+    std::string fields;
+    for (const auto& r : rows) {
+        const std::string n = r.name;
+        fields += ", \"" + n + "Price\": " + std::to_string(r.price) + ", \"" + n +
+                  "Gold\": " + std::to_string(r.gold) + ", \"" + n + "GoldMin\": " + std::to_string(r.goldMin) +
+                  ", \"" + n + "GoldMax\": " + std::to_string(r.goldMax);
+    }
+    testing_support::SceneFixture f;
+    ASSERT_TRUE(f.LoadText(R"({"objects": [{"name": "Stall", "components": [{"class": "Merchant")" + fields + "}]}]}"))
+        << f.error;
+    const auto* loaded = f.world.Find("Stall")->GetComponent<game::Merchant>();
+
+    Trade t;
+    ASSERT_TRUE(t.ok()) << t.error;
+    for (const auto& r : rows) {
+        const game::Merchant::Offer& offer = loaded->OfferOf(r.type);
+        EXPECT_EQ(offer.price, r.price) << r.name;
+        EXPECT_EQ(offer.gold, r.gold) << r.name;
+        EXPECT_FLOAT_EQ(offer.goldMin, r.goldMin) << r.name;
+        EXPECT_FLOAT_EQ(offer.goldMax, r.goldMax) << r.name;
+        t.merchant->OfferOf(r.type) = offer;
+        t.Carry(r.type, r.carried);
+    }
+    t.merchant->OnTriggerEnter(*t.player);
+    for (const auto& r : rows) {
+        const std::string row = std::string("Canvas/Merchant Panel/") + r.row;
+        EXPECT_EQ(t.Enabled(row), r.enabled) << r.name;
+        EXPECT_EQ(t.Label(row + "/Required"), "-" + std::to_string(r.price)) << r.name;
+        EXPECT_EQ(t.Label(row + "/Gold"), r.shown) << r.name;
+    }
+    EXPECT_EQ(loaded->GetRequiredResourceAmount(ResourceType::Gem), 5) << "any other type prices as iron";
+    EXPECT_EQ(loaded->GetResourceValue(ResourceType::Coin), 3);
+}
+
 TEST(Merchant, PricesAreRedrawnEveryTenSecondsFromTheSeedAndFrozenWhileThePlayerStays) {
     const auto prices = [](const game::Merchant& m) {
-        return std::vector<int>{m.woodPrice, m.stonePrice, m.ironPrice, m.woodGold, m.stoneGold, m.ironGold};
+        std::vector<int> all;
+        for (const game::Merchant::Offer& offer : m.offers)
+            all.insert(all.end(), {offer.price, offer.gold});
+        return all;
     };
     Trade a(true, 42), b(true, 42);
     ASSERT_TRUE(a.ok() && b.ok()) << a.error;
@@ -114,13 +166,15 @@ TEST(Merchant, PricesAreRedrawnEveryTenSecondsFromTheSeedAndFrozenWhileThePlayer
         b.Run(i == 0 ? 19.9f : 10);
         EXPECT_EQ(prices(*a.merchant), prices(*b.merchant)) << "the same seed draws the same prices";
         const game::Merchant& m = *a.merchant;
-        for (int price : {m.woodPrice, m.stonePrice, m.ironPrice}) {
-            EXPECT_GE(price, 5);
-            EXPECT_LE(price, 9);
+        for (const game::Merchant::Offer& offer : m.offers) {
+            EXPECT_GE(offer.price, 5);
+            EXPECT_LE(offer.price, 9);
         }
-        EXPECT_EQ(m.woodGold, static_cast<int>(std::floor(m.woodGold)));
-        EXPECT_GE(m.ironGold, static_cast<int>(std::floor(2.7f * m.ironPrice)));
-        EXPECT_LE(m.ironGold, static_cast<int>(std::floor(3.5f * m.ironPrice)));
+        EXPECT_EQ(m.OfferOf(ResourceType::Wood).gold, static_cast<int>(std::floor(m.OfferOf(ResourceType::Wood).gold)));
+        EXPECT_GE(m.OfferOf(ResourceType::Iron).gold,
+                  static_cast<int>(std::floor(2.7f * m.OfferOf(ResourceType::Iron).price)));
+        EXPECT_LE(m.OfferOf(ResourceType::Iron).gold,
+                  static_cast<int>(std::floor(3.5f * m.OfferOf(ResourceType::Iron).price)));
         seen.push_back(prices(m));
     }
     EXPECT_FALSE(seen[0] == seen[1] && seen[1] == seen[2]) << "three draws in a row all alike";
@@ -155,7 +209,7 @@ TEST(TutorialTopUp, OnlyEverRaisesACount) {
 TEST(Merchant, TheTutorialLeavesALargerWoodCountAndPointsOnce) {
     Trade t(false);
     ASSERT_TRUE(t.ok()) << t.error;
-    t.merchant->woodPrice = 5;
+    t.merchant->OfferOf(ResourceType::Wood).price = 5;
     t.Carry(ResourceType::Wood, 12);
     t.merchant->OnTriggerEnter(*t.player);
     EXPECT_EQ(t.inventory->WoodCount(), 12) << "a top-up never lowers a count";
@@ -180,7 +234,7 @@ TEST(Merchant, TheTutorialLeavesALargerWoodCountAndPointsOnce) {
 TEST(Merchant, AFreshGameTopsAnEmptyWoodCountUpToOneSale) {
     Trade t(false);
     ASSERT_TRUE(t.ok()) << t.error;
-    t.merchant->woodPrice = 7;
+    t.merchant->OfferOf(ResourceType::Wood).price = 7;
     t.merchant->OnTriggerEnter(*t.player);
     EXPECT_EQ(t.inventory->WoodCount(), 7);
     EXPECT_TRUE(t.Enabled(kWood));
@@ -207,8 +261,8 @@ TEST(Merchant, CoinRatesPastACountAreRefusedAndLargeSalesStopAtTheTop) {
         << f.error;
     auto* m = f.world.Find("Stall")->GetComponent<game::Merchant>();
     m->UpdatePrices();
-    EXPECT_EQ(m->ironPrice, INT32_MAX);
-    EXPECT_EQ(m->woodGold, INT32_MAX);
-    EXPECT_EQ(m->ironGold, INT32_MAX);
+    EXPECT_EQ(m->OfferOf(ResourceType::Iron).price, INT32_MAX);
+    EXPECT_EQ(m->OfferOf(ResourceType::Wood).gold, INT32_MAX);
+    EXPECT_EQ(m->OfferOf(ResourceType::Iron).gold, INT32_MAX);
     EXPECT_EQ(m->SaleValue(ResourceType::Iron), INT32_MAX);
 }
