@@ -139,7 +139,7 @@ struct PeakCounts {
 int FiringTowers(eng::World& world) {
     int n = 0;
     for (game::Tower* t : world.FindObjectsOfType<game::Tower>())
-        if (!t->targets.empty()) ++n;
+        if (t->target) ++n;
     return n;
 }
 

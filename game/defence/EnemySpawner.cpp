@@ -102,6 +102,7 @@ void EnemySpawner::SetCurrentEnemyCount(int value) {
 void EnemySpawner::RemoveFromEnemies(eng::GameObject& root) {
     auto it = std::find_if(enemies.begin(), enemies.end(), [&](const auto& e) { return e.get() == &root; });
     if (it == enemies.end()) return;
+    if (walkers_.size() == enemies.size()) walkers_.erase(walkers_.begin() + (it - enemies.begin()));
     enemies.erase(it);
     SetCurrentEnemyCount(SaturatingSubtract(currentEnemyCount, 1));
     currentKillCount = SaturatingAdd(currentKillCount, 1);
@@ -109,7 +110,24 @@ void EnemySpawner::RemoveFromEnemies(eng::GameObject& root) {
 }
 
 void EnemySpawner::ClearNulls() {
-    std::erase_if(enemies, [](const eng::Ref<eng::GameObject>& e) { return !e || e->isDestroyed(); });
+    const bool paired = walkers_.size() == enemies.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < enemies.size(); ++i) {
+        if (!enemies[i] || enemies[i]->isDestroyed()) continue;
+        if (paired) walkers_[kept] = std::move(walkers_[i]);
+        enemies[kept++] = std::move(enemies[i]);
+    }
+    enemies.resize(kept);
+    if (paired) walkers_.resize(kept);
+}
+
+const std::vector<eng::Ref<PathFollow>>& EnemySpawner::Walkers() {
+    if (walkers_.size() != enemies.size()) {
+        walkers_.clear();
+        for (const eng::Ref<eng::GameObject>& e : enemies)
+            walkers_.emplace_back(e ? e->GetComponentInChildren<PathFollow>(true) : nullptr);
+    }
+    return walkers_;
 }
 
 eng::GameObject* EnemySpawner::LeadingEnemy() const { return enemies.empty() ? nullptr : enemies[0].get(); }
@@ -289,6 +307,7 @@ void EnemySpawner::Spawn(const EnemyData& group) {
         SetCurrentEnemyCount(currentEnemyCount - 1);
         return;
     }
+    if (walkers_.size() == enemies.size()) walkers_.emplace_back(walker);
     enemies.emplace_back(copy);
     walker->enemyRoute = enemyRoute;
 }

@@ -26,6 +26,7 @@ namespace game {
 class CameraFollow;
 class Flag;
 class GameManager;
+class PathFollow;
 class Timer;
 class WaveResultManager;
 
@@ -79,6 +80,9 @@ public:
 
     void RemoveFromEnemies(eng::GameObject& root);
     void ClearNulls();
+    // The PathFollow of each entry of `enemies`, at the same place (oldest first):
+    // what a tower looks through for its next target, with no search.
+    const std::vector<eng::Ref<PathFollow>>& Walkers();
     // Once, at the end of the first listed wave: raises onAllPropertiesActivated.
     void TryActivateAllProperties();
     // Heard by the tutorial (a floor above), which shows every property then.
@@ -105,6 +109,9 @@ private:
     void WriteTimeScale(float scale);
     float ReadTimeScale() const;
 
+    // Beside `enemies`, entry for entry; made again from it when something else
+    // wrote that list.
+    std::vector<eng::Ref<PathFollow>> walkers_;
     int playingWave_ = -1;
     bool timeScaled_ = false;  // the time scale is ours to put back
 };

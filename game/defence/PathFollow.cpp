@@ -17,6 +17,7 @@ namespace game {
 
 void PathFollow::Awake() {
     if (!enemyRoute) FindRoute();
+    if (!hitCollider) hitCollider = gameObject().GetComponent<eng::Collider>();
     if (!cutoff)
         if (eng::Transform* parent = transform().parent())
             cutoff = parent->gameObject().GetComponentInChildren<CutoffEffect>();
@@ -123,7 +124,7 @@ void PathFollow::WalkToAttackPoint(eng::GameObject& entrance) {
 
 void PathFollow::Describe(eng::ClassBuilder<PathFollow>& c) {
     ENG_FIELDS(c, health, speed, distanceTravelled, mainBody, animator, rb, cutoff, ammosThrown, goEmojis, isDead,
-               onPath, enemyRoute, runTrigger, attackFlag, pathEndFlag, bodyHeight, freezeOnDeath);
+               onPath, enemyRoute, hitCollider, runTrigger, attackFlag, pathEndFlag, bodyHeight, freezeOnDeath);
     ENG_METHODS(c, Damage, Die);
     c.Check([](const PathFollow& p, eng::LoadCheck& check) {
         const eng::Animator* a = ParentAnimator(check.object());

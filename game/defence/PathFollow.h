@@ -16,6 +16,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/path/Path.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Describe.h"
 #include "game/core/IDamageable.h"
@@ -45,6 +46,9 @@ public:
     bool isDead = false;
     bool onPath = true;
     eng::Ref<eng::Path> enemyRoute;
+    // The collider towers aim at and arrows hit: the one on this object when unset.
+    // Kept here so that a tower choosing its next target looks at no components.
+    eng::Ref<eng::Collider> hitCollider;
     // The kind. Each animation name must be a parameter of the parent's controller
     // (checked at load): the run trigger is set when enabled, the attack flag at the
     // attack point, the path-end flag past the end of the path.

@@ -5,7 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
+#include "engine/physics/Shapes.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/MissWarnings.h"
 #include "game/core/NameChecks.h"
@@ -14,6 +14,7 @@
 #include "game/core/Singleton.h"
 #include "game/defence/Ammo.h"
 #include "game/defence/EnemySpawner.h"
+#include "game/defence/PathFollow.h"
 #include "game/resources/ObjectPooler.h"
 
 namespace game {
@@ -25,13 +26,17 @@ const bool kFirstTowerResets = (detail::RegisterSingletonReset([] { Tower::first
 }  // namespace
 
 void Tower::OnEnable() {
-    if (firstTower) {
-        firstTower = false;
-        if (eng::GameObject* area = FindTagged(*this, tags::kEnemyArea))
-            if (EnemySpawner* spawner = area->GetComponent<EnemySpawner>()) {
-                spawner->CurrentMaxCooldown = 0;
-                spawner->SetCurrentCooldown(0);
+    if (firstTower || !spawner) {
+        eng::GameObject* area = FindTagged(*this, tags::kEnemyArea);
+        EnemySpawner* found = area ? area->GetComponent<EnemySpawner>() : nullptr;
+        if (!spawner) spawner = found;
+        if (firstTower) {
+            firstTower = false;
+            if (found) {
+                found->CurrentMaxCooldown = 0;
+                found->SetCurrentCooldown(0);
             }
+        }
     }
     enemyLayer_ = world().layers.NameToLayer(layers::kEnemy);
     StartRoutine(LetArcherMove());
@@ -45,50 +50,65 @@ eng::Routine Tower::LetArcherMove() {
 
 // A dead enemy is hidden before it is destroyed: no arrow is wasted on it.
 bool Tower::HasLiveTarget() const {
-    return !targets.empty() && targets.front() && !targets.front()->isDestroyed() &&
-           targets.front()->activeInHierarchy();
+    const eng::GameObject* t = target.get();
+    return t && !t->isDestroyed() && t->activeInHierarchy();
 }
 
 void Tower::Update() {
     if (HasLiveTarget())
         if (eng::GameObject* a = archer.get()) {
-            eng::Vec3 to = targets.front()->transform.position() - transform().position();
+            eng::Vec3 to = target->transform.position() - transform().position();
             to.y = 0;
             // Straight above or below the tower there is no horizontal heading to take.
             if (to.x * to.x + to.z * to.z > 1e-8f) a->transform.SetRotation(eng::Quat::LookRotation(to));
         }
-    if (eng::Animator* anim = animator.get()) anim->SetInteger(kStatus, targets.empty() ? 0 : 1);
+    if (eng::Animator* anim = animator.get()) anim->SetInteger(kStatus, aiming_ ? 1 : 0);
 }
 
-// Once a step, as trigger reports came: what left the range (or died, or was
-// destroyed: the query sees live colliders only) leaves the queue, keeping the
-// order of the rest; what is new joins at the back, in the order found.
+// As a range query would see it: enabled, on an active object not being
+// destroyed, on the enemy layer, its shape where its transform stands now.
+bool Tower::InRange(const eng::Collider& hit, const eng::WorldShape& sphere) const {
+    const eng::GameObject& go = hit.gameObject();
+    return hit.isActiveAndEnabled() && !go.isDestroyed() && go.layer == enemyLayer_ &&
+           eng::ShapesOverlap(sphere, hit.worldShape());
+}
+
+// Once a step: the target is kept while it lives and stays in range; otherwise
+// the oldest enemy that does takes its place.
 void Tower::FixedUpdate() {
-    inRange_.clear();
+    eng::WorldShape sphere;
     if (enemyLayer_ >= 0 && range > 0) {
         const eng::Vec3 s = transform().lossyScale();
-        const float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-        for (eng::Collider* c : eng::Physics::Of(world()).OverlapSphere(
-                 transform().TransformPoint(rangeCenter), range * scale, eng::LayerMask{1} << enemyLayer_))
-            inRange_.push_back(&c->gameObject());
+        const float r = range * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+        sphere.kind = eng::ShapeKind::Sphere;
+        sphere.p0 = sphere.p1 = sphere.center = transform().TransformPoint(rangeCenter);
+        sphere.radius = r;
+        sphere.bounds = {sphere.center - eng::Vec3{r, r, r}, sphere.center + eng::Vec3{r, r, r}};
+    } else {
+        target = nullptr;
+        aim_ = nullptr;
+        aiming_ = false;
+        return;
     }
-    // Sorted copies to look objects up in: a wave ten times larger must not cost
-    // a hundred times more.
-    found_ = inRange_;
-    std::sort(found_.begin(), found_.end());
-    std::erase_if(targets, [&](const eng::Ref<eng::GameObject>& t) {
-        return !std::binary_search(found_.begin(), found_.end(), t.get());
-    });
-    listed_.clear();
-    for (const eng::Ref<eng::GameObject>& t : targets)
-        listed_.push_back(t.get());
-    std::sort(listed_.begin(), listed_.end());
-    for (eng::GameObject* o : inRange_) {
-        // An object with two colliders in range is listed once.
-        auto at = std::lower_bound(listed_.begin(), listed_.end(), o);
-        if (at != listed_.end() && *at == o) continue;
-        listed_.insert(at, o);
-        targets.emplace_back(o);
+    // `target` is a public field (the console, a test): a target set there is not
+    // the one aimed at, and the choice is made again.
+    if (const eng::Collider* held = aim_.get(); held && target.get() == &held->gameObject() && InRange(*held, sphere)) {
+        aiming_ = true;
+        return;
+    }
+    target = nullptr;
+    aim_ = nullptr;
+    aiming_ = false;
+    EnemySpawner* s = spawner.get();
+    if (!s) return;
+    for (const eng::Ref<PathFollow>& walker : s->Walkers()) {
+        const PathFollow* p = walker.get();
+        eng::Collider* hit = p ? p->hitCollider.get() : nullptr;
+        if (!hit || !InRange(*hit, sphere)) continue;
+        aim_ = hit;
+        target = &hit->gameObject();
+        aiming_ = true;
+        return;
     }
 }
 
@@ -101,11 +121,11 @@ void Tower::SpawnArrow() {
     eng::GameObject* arrow =
         p->SpawnFromPool(pool_index::kArrow, from->transform.position(), from->transform.rotation(), *this);
     if (!arrow) return;
-    if (Ammo* ammo = arrow->GetComponent<Ammo>()) ammo->SetTarget(targets.front().get());
+    if (Ammo* ammo = arrow->GetComponent<Ammo>()) ammo->SetTarget(target.get());
 }
 
 void Tower::Describe(eng::ClassBuilder<Tower>& c) {
-    ENG_FIELDS(c, firePoint, archer, animator, range, rangeCenter, targets, pool);
+    ENG_FIELDS(c, firePoint, archer, animator, range, rangeCenter, target, spawner, pool);
     ENG_METHODS(c, SpawnArrow);
     c.Check([](const Tower& t, eng::LoadCheck& check) {
         CheckParameter(check, t.animator.get(), kStatus, eng::AnimatorParameterType::Int);

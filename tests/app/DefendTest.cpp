@@ -75,12 +75,12 @@ TEST(Defend, TheFirstTowerShootsTheFirstWaveDownAndTheRewardIsCollected) {
     for (const game::EnemyData& group : p.first->enemies)
         enemies += group.count;
     ASSERT_EQ(p.values.size(), 16u) << "answers with a value";
-    // Four seconds into the wave the tower lists the one enemy in its range, once:
-    // the one an arrow is sent at.
-    const eng::Json targets = p.values[5];
+    // Four seconds into the wave the tower aims at an enemy in its range, by the
+    // object its arrows are sent at: the hit collider's, under the enemy's model.
+    const eng::Json target = p.values[5];
     p.values.erase(p.values.begin() + 5);
-    ASSERT_TRUE(targets.is_array()) << targets.dump();
-    EXPECT_EQ(targets.size(), 1u) << targets.dump();
+    ASSERT_TRUE(target.is_string()) << target.dump();
+    EXPECT_TRUE(target.get<std::string>().ends_with("/Model/Hitbox")) << target.dump();
     // Coins and gems at the start; the tower built, the wave called; fought, won,
     // nobody at the gate; the panel's numbers; the count, the pay, the cooldown.
     const std::vector<eng::Json> expected{0,

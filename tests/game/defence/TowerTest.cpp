@@ -70,26 +70,31 @@ struct FirstTowerReset {
 
 }  // namespace
 
-TEST(Tower, QueuesEnemiesInRangeOldestFirstTurnsTheArcherAndForgetsThoseThatLeaveOrDie) {
+// Three swords 2 units apart walk through the range (z 4.8 to 15.2). The tower
+// holds one target while it lives in range, then takes the oldest enemy that is
+// alive and in range: not a younger one, not an older one that has walked out.
+TEST(Tower, AimsAtTheOldestLiveEnemyInRangeAndHoldsItUntilItLeavesOrDies) {
     FirstTowerReset reset;
     TowerField f("", 3);
     ASSERT_TRUE(f.error.empty()) << f.error;
     ASSERT_TRUE(f.tower);
     ASSERT_TRUE(f.ReachFight());
     EXPECT_EQ(f.Status(), 0);
-    ASSERT_TRUE(f.RunUntil([&] { return f.tower->targets.size() == 3; }, 10));
+    ASSERT_TRUE(f.RunUntil([&] { return f.tower->target.get() != nullptr; }, 10));
     eng::GameObject* first = f.Hit(0);
+    EXPECT_EQ(f.tower->target.get(), first);
+    auto z = [](eng::GameObject* enemy) { return enemy->transform.position().z; };
+    auto walker = [](eng::GameObject* enemy) { return enemy->GetComponent<game::PathFollow>(); };
+    // All three in range: the first is held, the archer looks along the level line to it.
+    ASSERT_TRUE(f.RunUntil([&] { return f.Hit(2) && z(f.Hit(2)) > 6; }, 10));
     eng::GameObject* second = f.Hit(1);
     eng::GameObject* third = f.Hit(2);
-    ASSERT_EQ(f.tower->targets[0].get(), first);
-    ASSERT_EQ(f.tower->targets[1].get(), second);
-    ASSERT_EQ(f.tower->targets[2].get(), third);
-    f.Run(0.02f);
+    ASSERT_LT(z(first), 14);
+    EXPECT_EQ(f.tower->target.get(), first);
     EXPECT_EQ(f.Status(), 1);
-    // The range is looked into, not a trigger: three enemies inside make no pair with the tower.
+    // The range is looked into, not a trigger: enemies inside make no pair with the tower.
     for (const auto& [a, b] : eng::Physics::Of(f.world).CurrentPairs())
         EXPECT_TRUE(&a->gameObject() != &f.tower->gameObject() && &b->gameObject() != &f.tower->gameObject());
-    // The archer looks along the level line to the first, whatever the height.
     auto facing = [&](eng::GameObject* enemy) {
         eng::Vec3 to = enemy->transform.position() - f.tower->transform().position();
         to.y = 0;
@@ -99,27 +104,27 @@ TEST(Tower, QueuesEnemiesInRangeOldestFirstTurnsTheArcherAndForgetsThoseThatLeav
     EXPECT_NEAR(facing(first), 1, 1e-3f);
     EXPECT_NEAR(f.tower->archer->transform.forward().y, 0, 1e-5f);
 
-    // A death anywhere in the queue drops that enemy at the next step; the rest keep their order.
-    second->GetComponent<game::PathFollow>()->Damage(3);
+    // A death elsewhere leaves the target alone.
+    walker(third)->Damage(3);
     f.Run(0.04f);
-    ASSERT_EQ(f.tower->targets.size(), 2u);
-    EXPECT_EQ(f.tower->targets[0].get(), first);
-    EXPECT_EQ(f.tower->targets[1].get(), third);
-    EXPECT_NEAR(facing(first), 1, 1e-3f);
+    EXPECT_EQ(f.tower->target.get(), first);
 
-    // Until that step Status holds 1 for a dead target; after it, the next one is aimed at.
-    first->GetComponent<game::PathFollow>()->Damage(3);
-    EXPECT_EQ(f.Status(), 1);
-    f.Run(0.04f);
-    ASSERT_EQ(f.tower->targets.size(), 1u);
-    EXPECT_EQ(f.tower->targets[0].get(), third);
-    EXPECT_EQ(f.Status(), 1);
-    EXPECT_NEAR(facing(third), 1, 1e-3f);
-
-    // Out of range at the far side.
-    ASSERT_TRUE(f.RunUntil([&] { return f.tower->targets.empty(); }, 10));
-    EXPECT_GT(third->transform.position().z, 15);
+    // The first walks out alive: the second (the oldest in range, the third is dead) follows.
+    ASSERT_TRUE(f.RunUntil([&] { return f.tower->target.get() != first; }, 10));
+    EXPECT_GT(z(first), 15);
+    EXPECT_EQ(walker(first)->health, 3);
+    EXPECT_EQ(f.tower->target.get(), second);
     f.Run(0.02f);
+    EXPECT_NEAR(facing(second), 1, 1e-3f);
+
+    // Until the next step Status holds 1 for a dead target; then there is none to
+    // take: the first is out of range, the third dead.
+    walker(second)->Damage(3);
+    f.world.Step(0.005f);  // a frame with no physics step in it
+    EXPECT_EQ(f.tower->target.get(), second);
+    EXPECT_EQ(f.Status(), 1);
+    f.Run(0.04f);
+    EXPECT_FALSE(f.tower->target);
     EXPECT_EQ(f.Status(), 0);
 }
 
@@ -134,7 +139,7 @@ TEST(Tower, ArrowsHomeDealOneDamageEachAndGoBackToThePool) {
     EXPECT_EQ(f.world.FindObjectOfType<game::Ammo>(), nullptr);
 
     ASSERT_TRUE(f.ReachFight());
-    ASSERT_TRUE(f.RunUntil([&] { return !f.tower->targets.empty(); }, 10));
+    ASSERT_TRUE(f.RunUntil([&] { return f.tower->target.get() != nullptr; }, 10));
     auto* enemy = f.Hit(0)->GetComponent<game::PathFollow>();
     f.tower->SpawnArrow();
     auto* ammo = f.world.FindObjectOfType<game::Ammo>();
@@ -197,7 +202,7 @@ TEST(Tower, ArrowsOnTheArrowLayerNeverPairWithOneAnother) {
         ASSERT_TRUE(f.error.empty()) << c.layer << ": " << f.error;
         auto* tower = f.Find("Tower")->GetComponent<game::Tower>();
         ASSERT_TRUE(f.ReachFight());
-        ASSERT_TRUE(f.RunUntil([&] { return !tower->targets.empty(); }, 10));
+        ASSERT_TRUE(f.RunUntil([&] { return tower->target.get() != nullptr; }, 10));
         auto* enemy = f.Hit(0)->GetComponent<game::PathFollow>();
         tower->SpawnArrow();
         tower->SpawnArrow();
