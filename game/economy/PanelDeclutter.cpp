@@ -43,8 +43,19 @@ void PanelDeclutter::Start() {
     canvasGroup_ = GroupOf(gameObject());
 }
 
+bool PanelDeclutter::PanelsChanged() const {
+    const std::vector<eng::Transform*>& children = transform().children();
+    if (!collected_ || children.size() != seenChildren_.size()) return true;
+    for (size_t i = 0; i < children.size(); ++i)
+        if (seenChildren_[i].get() != &children[i]->gameObject()) return true;
+    return false;
+}
+
 void PanelDeclutter::Collect() {
-    seenHierarchy_ = world().hierarchyVersion();
+    collected_ = true;
+    seenChildren_.clear();
+    for (eng::Transform* child : transform().children())
+        seenChildren_.emplace_back(&child->gameObject());
     panels_.clear();
     builders_.clear();
     for (Builder* builder : world().FindObjectsOfType<Builder>(true))
@@ -79,7 +90,7 @@ void PanelDeclutter::Fade(eng::CanvasGroup& group, float target) const {
 }
 
 void PanelDeclutter::LateUpdate() {
-    if (world().hierarchyVersion() != seenHierarchy_) Collect();
+    if (PanelsChanged()) Collect();
     const eng::Vec2 screen = eng::InputSystem::Of(world()).screenSize();
 
     bool covered = std::any_of(coverScreens.begin(), coverScreens.end(),

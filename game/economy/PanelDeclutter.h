@@ -20,7 +20,6 @@
 // panel is faded through a CanvasGroup on it (added when it has none); its own
 // state, scale and content are left to it.
 
-#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -68,14 +67,21 @@ private:
         eng::Ref<eng::CanvasGroup> group;
         eng::Ref<Builder> builder;  // for a construction panel
     };
+    // The panels and builders again, when the panels under this object changed.
+    bool PanelsChanged() const;
     void Collect();
     static eng::CanvasGroup* GroupOf(eng::GameObject& object);
     void Fade(eng::CanvasGroup& group, float target) const;
 
     std::vector<Panel> panels_;
+    // Every builder, as found when the panels last changed: a builder makes its
+    // panel under this object, so none comes or goes without that.
     std::vector<eng::Ref<Builder>> builders_;
     eng::Ref<eng::CanvasGroup> canvasGroup_;
-    uint64_t seenHierarchy_ = ~uint64_t{0};
+    // This object's children when the panels were collected: arrows, enemies and
+    // pool copies come and go every frame of a wave, panels only now and then.
+    std::vector<eng::Ref<eng::GameObject>> seenChildren_;
+    bool collected_ = false;
 };
 
 }  // namespace game
