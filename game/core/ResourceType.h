@@ -30,5 +30,10 @@ constexpr bool IsResourceType(ResourceType type) {
 constexpr bool IsCarried(ResourceType type) {
     return type == ResourceType::Wood || type == ResourceType::Stone || type == ResourceType::Iron;
 }
+constexpr bool IsCurrency(ResourceType type) { return type == ResourceType::Coin || type == ResourceType::Gem; }
+
+// Coins and gems, the last two, in a table of their own.
+inline constexpr size_t kCurrencyTypeCount = kResourceTypeCount - kCarriedTypeCount;
+constexpr size_t CurrencyIndexOf(ResourceType type) { return IndexOf(type) - kCarriedTypeCount; }
 
 }  // namespace game

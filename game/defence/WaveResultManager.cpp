@@ -32,19 +32,16 @@ void WaveResultManager::SetKillCount(int v) {
     killCount = v;
     Write(killCountText, v);
 }
-void WaveResultManager::SetCoinCount(int v) {
-    coinCount = v;
-    Write(coinCountText, v);
-}
-void WaveResultManager::SetGemCount(int v) {
-    gemCount = v;
-    Write(gemCountText, v);
+void WaveResultManager::SetRewardCount(ResourceType currency, int v) {
+    Reward& reward = rewards[CurrencyIndexOf(currency)];
+    reward.count = v;
+    Write(reward.countText, v);
 }
 
 void WaveResultManager::ResetUI() {
     SetKillCount(0);
-    SetCoinCount(0);
-    SetGemCount(0);
+    SetRewardCount(ResourceType::Coin, 0);
+    SetRewardCount(ResourceType::Gem, 0);
 }
 
 eng::Vec3 WaveResultManager::GetRandomizedPosition(const eng::Transform& t) {
@@ -52,6 +49,16 @@ eng::Vec3 WaveResultManager::GetRandomizedPosition(const eng::Transform& t) {
     const int dx = random.Range(-kSpread, kSpread - 1);
     const int dy = random.Range(-kSpread, kSpread - 1);
     return t.position() + eng::Vec3{static_cast<float>(dx), static_cast<float>(dy), 0};
+}
+
+template <class Get, class Set>
+void WaveResultManager::CountUp(Get get, Set set, int to, bool last) {
+    eng::Tween count = eng::Tween::To<int>(*this, get, set, to, kCountSeconds);
+    if (!last) return;
+    eng::Ref<eng::Button> button = buttonCollect;
+    count.OnComplete([button] {
+        if (eng::Button* b = button.get()) b->interactable = true;
+    });
 }
 
 void WaveResultManager::ShowUI(int _killCount, int _coinCount, int _gemCount) {
@@ -63,20 +70,14 @@ void WaveResultManager::ShowUI(int _killCount, int _coinCount, int _gemCount) {
     eng::Tween::Scale(panel, scale, kPopSeconds).SetEase(eng::Ease::OutSine).OnComplete([self] {
         if (WaveResultManager* m = self.get()) m->Pulse();
     });
-    CountUp(&WaveResultManager::killCount, &WaveResultManager::SetKillCount, _killCount, false);
-    CountUp(&WaveResultManager::coinCount, &WaveResultManager::SetCoinCount, _coinCount, false);
-    CountUp(&WaveResultManager::gemCount, &WaveResultManager::SetGemCount, _gemCount, true);
-}
-
-void WaveResultManager::CountUp(int WaveResultManager::*field, void (WaveResultManager::*set)(int), int to, bool last) {
-    WaveResultManager* self = this;
-    eng::Tween count = eng::Tween::To<int>(
-        *this, [self, field] { return self->*field; }, [self, set](int v) { (self->*set)(v); }, to, kCountSeconds);
-    if (!last) return;
-    eng::Ref<eng::Button> button = buttonCollect;
-    count.OnComplete([button] {
-        if (eng::Button* b = button.get()) b->interactable = true;
-    });
+    WaveResultManager* me = this;
+    CountUp([me] { return me->killCount; }, [me](int v) { me->SetKillCount(v); }, _killCount, false);
+    const auto countReward = [me](ResourceType currency, int to, bool last) {
+        me->CountUp([me, currency] { return me->rewards[CurrencyIndexOf(currency)].count; },
+                    [me, currency](int v) { me->SetRewardCount(currency, v); }, to, last);
+    };
+    countReward(ResourceType::Coin, _coinCount, false);
+    countReward(ResourceType::Gem, _gemCount, true);
 }
 
 // Real time: a pulse timed by the game's scale would have a zero period while
@@ -144,23 +145,19 @@ eng::Routine WaveResultManager::DelayedClose(float d) {
 }
 
 void WaveResultManager::AddOne(ResourceType type) {
-    Inventory* inv = inventory.get();
-    if (!inv) return;
-    if (type == ResourceType::Coin)
-        inv->SetCoinCount(SaturatingAdd(inv->CoinCount(), 1));
-    else
-        inv->SetGemCount(SaturatingAdd(inv->GemCount(), 1));
+    if (Inventory* inv = inventory.get()) inv->SetResourceAmount(type, SaturatingAdd(inv->GetResourceAmount(type), 1));
 }
 
 eng::Routine WaveResultManager::Burst(ResourceType type) {
-    const bool coin = type == ResourceType::Coin;
-    const eng::Ref<eng::GameObject>& from = coin ? coinSpawnPoint : gemSpawnPoint;
-    const eng::Ref<eng::GameObject>& to = coin ? coinReachPoint : gemReachPoint;
-    const int32_t index = coin ? pool_index::kCoinIcon : pool_index::kGemIcon;
+    const Reward& reward = rewards[CurrencyIndexOf(type)];
+    const eng::Ref<eng::GameObject>& from = reward.spawnPoint;
+    const eng::Ref<eng::GameObject>& to = reward.reachPoint;
+    const int32_t index = pool_index::IconOf(type);
     ObjectPooler* pool = ObjectPooler::GetInstance();
     eng::Ref<WaveResultManager> self(this);
     ++bursting_;
-    for (int i = 0; i < (coin ? coinCount : gemCount); ++i) {
+    // The shown number is read again before each icon.
+    for (int i = 0; i < reward.count; ++i) {
         eng::GameObject* start = from.get();
         eng::GameObject* icon =
             start && pool ? pool->SpawnFromPool(index, start->transform.position(), eng::Quat::Identity(), *this)
@@ -203,8 +200,28 @@ eng::Routine WaveResultManager::Burst(ResourceType type) {
 }
 
 void WaveResultManager::Describe(eng::ClassBuilder<WaveResultManager>& c) {
-    ENG_FIELDS(c, killCount, coinCount, gemCount, killCountText, coinCountText, gemCountText, canCollect, buttonCollect,
-               coinSpawnPoint, gemSpawnPoint, coinReachPoint, gemReachPoint, inventory, cameraFollow, enemySpawner);
+    // The names files give each entry, by CurrencyIndexOf: coins, gems.
+    using Names = std::array<const char*, kCurrencyTypeCount>;
+    static constexpr Names kCounts{"coinCount", "gemCount"};
+    static constexpr Names kTexts{"coinCountText", "gemCountText"};
+    static constexpr Names kSpawns{"coinSpawnPoint", "gemSpawnPoint"};
+    static constexpr Names kReaches{"coinReachPoint", "gemReachPoint"};
+    ENG_FIELDS(c, killCount);
+    for (size_t i = 0; i < kCurrencyTypeCount; ++i)
+        c.FieldAt(
+            kCounts[i], [i](auto& m) -> auto& { return m.rewards[i].count; });
+    ENG_FIELDS(c, killCountText);
+    for (size_t i = 0; i < kCurrencyTypeCount; ++i)
+        c.FieldAt(
+            kTexts[i], [i](auto& m) -> auto& { return m.rewards[i].countText; });
+    ENG_FIELDS(c, canCollect, buttonCollect);
+    for (size_t i = 0; i < kCurrencyTypeCount; ++i)
+        c.FieldAt(
+            kSpawns[i], [i](auto& m) -> auto& { return m.rewards[i].spawnPoint; });
+    for (size_t i = 0; i < kCurrencyTypeCount; ++i)
+        c.FieldAt(
+            kReaches[i], [i](auto& m) -> auto& { return m.rewards[i].reachPoint; });
+    ENG_FIELDS(c, inventory, cameraFollow, enemySpawner);
     ENG_METHODS(c, ResetUI, Collect);
 }
 

@@ -9,6 +9,7 @@
 // The pulse runs on real time: it keeps its pace (0.3 s a leg) whatever the time
 // scale, a pause included.
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -43,13 +44,22 @@ public:
     static constexpr float kCloseAfter = 2;
     static constexpr int kSpread = 50;  // canvas units each way
 
-    int killCount = 0, coinCount = 0, gemCount = 0;
-    eng::Ref<eng::Text> killCountText, coinCountText, gemCountText;
+    // What the panel keeps of one reward. Scenes name each entry on its own:
+    // coinCount, coinCountText, coinSpawnPoint, coinReachPoint, and so on for gems
+    // (Describe lists them).
+    struct Reward {
+        int count = 0;                         // the number shown
+        eng::Ref<eng::Text> countText;         // shows it
+        eng::Ref<eng::GameObject> spawnPoint;  // where its icons start
+        eng::Ref<eng::GameObject> reachPoint;  // the screen's counter they fly to
+    };
+
+    int killCount = 0;
+    eng::Ref<eng::Text> killCountText;
+    std::array<Reward, kCurrencyTypeCount> rewards;  // coins, gems, by CurrencyIndexOf
     bool canCollect = true;
     eng::Ref<eng::Button> buttonCollect;
     eng::Tween tweenButtonScale;
-    eng::Ref<eng::GameObject> coinSpawnPoint, gemSpawnPoint;
-    eng::Ref<eng::GameObject> coinReachPoint, gemReachPoint;
     eng::Ref<Inventory> inventory;
     eng::Ref<CameraFollow> cameraFollow;
     eng::Ref<EnemySpawner> enemySpawner;
@@ -61,17 +71,20 @@ public:
     static eng::Vec3 GetRandomizedPosition(const eng::Transform& t);
 
     int KillCount() const { return killCount; }
-    int CoinCount() const { return coinCount; }
-    int GemCount() const { return gemCount; }
+    int CoinCount() const { return rewards[CurrencyIndexOf(ResourceType::Coin)].count; }
+    int GemCount() const { return rewards[CurrencyIndexOf(ResourceType::Gem)].count; }
 
 protected:
     void Start() override;
 
 private:
     void SetKillCount(int v);
-    void SetCoinCount(int v);
-    void SetGemCount(int v);
-    void CountUp(int WaveResultManager::*field, void (WaveResultManager::*set)(int), int to, bool last);
+    // The coins or gems shown.
+    void SetRewardCount(ResourceType currency, int v);
+    // Tweens the number behind `get` and `set` to `to` over kCountSeconds; the last
+    // one to end makes the button usable.
+    template <class Get, class Set>
+    void CountUp(Get get, Set set, int to, bool last);
     void Pulse();
     void StopPulse();
     void FindCollaborators();

@@ -20,8 +20,6 @@ constexpr eng::Vec3 kShakeStrength{180, 180, 180};
 constexpr int kShakeVibrato = 2;
 constexpr float kShakeRandomness = 90;
 
-bool IsCurrency(ResourceType type) { return type == ResourceType::Coin || type == ResourceType::Gem; }
-
 // The unit vector from `from` towards `to`; zero when they (nearly) meet.
 eng::Vec3 Towards(eng::Vec3 from, eng::Vec3 to) {
     const eng::Vec3 d = to - from;
@@ -337,10 +335,10 @@ void Stack::MoveToFinalExportPosition(int32_t, const StackData& record, Resource
 bool Stack::LaunchIcon(ResourceType type, eng::Vec3 target, const ExportArrival& arrived) {
     if (!pool) pool = ObjectPooler::GetInstance();
     ObjectPooler* p = pool.get();
-    eng::GameObject* anchor = (type == ResourceType::Coin ? coinUI : gemUI).get();
+    eng::GameObject* anchor = currencyUI[CurrencyIndexOf(type)].get();
     if (!p || !anchor) return false;
-    const int32_t index = type == ResourceType::Coin ? pool_index::kCoinIcon : pool_index::kGemIcon;
-    eng::GameObject* icon = p->SpawnFromPool(index, anchor->transform.position(), eng::Quat::Identity(), *this);
+    eng::GameObject* icon =
+        p->SpawnFromPool(pool_index::IconOf(type), anchor->transform.position(), eng::Quat::Identity(), *this);
     if (!icon) return false;
     if (eng::GameObject* c = canvas.get()) icon->transform.SetParent(&c->transform, true);
     icon->transform.SetLocalScale({1, 1, 1});
@@ -424,8 +422,13 @@ std::vector<StackData> Stack::GetStacksByType(ResourceType type, int32_t amount)
 void Stack::Describe(eng::ClassBuilder<Stack>& c) {
     c.Inherits<Tool>();
     ENG_FIELDS(c, maxVerticalStack, maxHorizontalStack, importDuration, exportDuration, canStack, stackPoint,
-               stackPointParent, playerDir, goEmojis, inventory, stackDatas, stackPoints, picaxe, axe, pool, coinUI,
-               gemUI, canvas, defaultCoinScale, stackCapacities, cam, psUpgrade, canPlayParticles, rCount, exportDatas);
+               stackPointParent, playerDir, goEmojis, inventory, stackDatas, stackPoints, picaxe, axe, pool);
+    // The names files give the anchors, by CurrencyIndexOf.
+    static constexpr std::array<const char*, kCurrencyTypeCount> kAnchors{"coinUI", "gemUI"};
+    for (size_t i = 0; i < kCurrencyTypeCount; ++i)
+        c.FieldAt(
+            kAnchors[i], [i](auto& s) -> auto& { return s.currencyUI[i]; });
+    ENG_FIELDS(c, canvas, defaultCoinScale, stackCapacities, cam, psUpgrade, canPlayParticles, rCount, exportDatas);
     ENG_METHODS(c, RearrangeStacks, RepositionStacks, PlayUpgradeParticle);
 }
 

@@ -17,6 +17,7 @@
 // takes a piece even while it still flies onto the back: that flight ends where
 // it is and its unit is never counted, so the count may go below zero.
 
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <vector>
@@ -69,8 +70,9 @@ public:
     eng::Ref<Picaxe> picaxe;
     eng::Ref<Axe> axe;
     eng::Ref<ObjectPooler> pool;
-    eng::Ref<eng::GameObject> coinUI;  // where coin icons start, on the screen canvas
-    eng::Ref<eng::GameObject> gemUI;
+    // Where coin and gem icons start, on the screen canvas (coinUI, gemUI), by
+    // CurrencyIndexOf.
+    std::array<eng::Ref<eng::GameObject>, kCurrencyTypeCount> currencyUI;
     eng::Ref<eng::GameObject> canvas;
     eng::Vec3 defaultCoinScale{0.24906f, 0.05929238f, 0};
     std::vector<int32_t> stackCapacities;  // the capacity gains the blacksmith shows, by level

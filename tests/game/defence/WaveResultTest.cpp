@@ -21,8 +21,8 @@ using defendtest::Field;
 namespace {
 
 std::string Screen(bool iconPools = true) {
-    const std::string pools = iconPools ? R"([{"index": 2, "objectTemplate": "Icon", "size": 8},
-                                             {"index": 3, "objectTemplate": "Icon", "size": 8}])"
+    const std::string pools = iconPools ? R"([{"index": 2, "objectTemplate": "CoinIcon", "size": 8},
+                                             {"index": 3, "objectTemplate": "GemIcon", "size": 8}])"
                                         : "[]";
     return R"({"name": "Pool", "components": [{"class": "ObjectPooler", "pools": )" + pools + R"(}]},
   {"name": "Player", "tag": "Player", "position": [0, 0, -30], "components": [{"class": "Inventory"}]},
@@ -42,7 +42,9 @@ std::string Screen(bool iconPools = true) {
                     {"class": "Button", "interactable": false}]}]}]})";
 }
 
-const std::string kIcon = R"("Icon": {"name": "Icon", "components": [{"class": "RectTransform"}, {"class": "Image"}]})";
+const std::string kIcon =
+    R"("CoinIcon": {"name": "CoinIcon", "components": [{"class": "RectTransform"}, {"class": "Image"}]},
+      "GemIcon": {"name": "GemIcon", "components": [{"class": "RectTransform"}, {"class": "Image"}]})";
 
 struct ResultField : Field {
     game::WaveResultManager* result = nullptr;
@@ -57,6 +59,14 @@ struct ResultField : Field {
         return Find(std::string("Canvas/Result/") + name)->GetComponent<eng::Text>()->text;
     }
     eng::Button* Button() { return result->buttonCollect.get(); }
+    // Icons of the pool copy named `name` (active or not) within `radius` of `at`.
+    int IconsNear(const std::string& name, eng::Vec3 at, float radius) {
+        int n = 0;
+        for (eng::Image* image : world.FindObjectsOfType<eng::Image>(true))
+            if (image->gameObject().name == name && eng::Vec3::Distance(image->transform().position(), at) < radius)
+                ++n;
+        return n;
+    }
     int Icons() {
         int n = 0;
         for (eng::Image* image : world.FindObjectsOfType<eng::Image>())
@@ -130,6 +140,27 @@ TEST(WaveResult, CollectingFliesOneIconPerUnitAndPaysEachOnLanding) {
         EXPECT_FALSE(f.Find("Canvas/Result")->activeSelf()) << "put away 2 s after it vanished";
         EXPECT_EQ(f.inventory->CoinCount(), coins + c.coins) << "paid once";
     }
+}
+
+// Each reward's icons burst around its own spawn point and end on its own counter.
+TEST(WaveResult, EachRewardFliesFromItsSpawnPointToItsCounter) {
+    ResultField f;
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    f.Find("Canvas/Result")->SetActive(true);
+    f.Run(0.02f);
+    f.result->ShowUI(1, 2, 3);
+    f.Run(1.1f);
+    const auto at = [&](const char* path) { return f.Find(path)->transform.position(); };
+    // Taken before the tap: the panel shrinks to nothing 0.3 s after it.
+    const eng::Vec3 coinStart = at("Canvas/Result/Coin"), gemStart = at("Canvas/Result/Gem");
+    f.result->Collect();
+    f.Run(0.45f);  // every burst done, no flight begun
+    const float burst = 50 * 1.415f;
+    EXPECT_EQ(f.IconsNear("CoinIcon", coinStart, burst), 2);
+    EXPECT_EQ(f.IconsNear("GemIcon", gemStart, burst), 3);
+    f.Run(2);
+    EXPECT_EQ(f.IconsNear("CoinIcon", at("Canvas/Coins"), 0.01f), 2);
+    EXPECT_EQ(f.IconsNear("GemIcon", at("Canvas/Gems"), 0.01f), 3);
 }
 
 // A reward paid onto counts near the top of an int stops there instead of wrapping

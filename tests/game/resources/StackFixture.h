@@ -60,6 +60,7 @@ inline const char* kScene = R"({
   "IronPiece": {"name": "IronPiece", "components": [{"class": "ExportResource", "Type": "Iron"}]},
   "Bare": {"name": "Bare"},
   "CoinIcon": {"name": "CoinIcon"},
+  "GemIcon": {"name": "GemIcon"},
   "Smile": {"name": "Smile", "active": false}
  },
  "objects": [
@@ -67,7 +68,8 @@ inline const char* kScene = R"({
    "components": [{"class": "Camera"}]},
   {"name": "Canvas", "tag": "Canvas", "components": [{"class": "Canvas"}], "children": [
    {"name": "Coins", "position": [100, 1800, 0]}, {"name": "Gems", "position": [300, 1800, 0]}]},
-  {"name": "Pool", "components": [{"class": "ObjectPooler", "pools": [{"index": 2, "objectTemplate": "CoinIcon", "size": 4}]}]},
+  {"name": "Pool", "components": [{"class": "ObjectPooler", "pools": [{"index": 2, "objectTemplate": "CoinIcon", "size": 4},
+                                                 {"index": 3, "objectTemplate": "GemIcon", "size": 4}]}]},
   {"name": "Player", "tag": "Player", "components": [
    {"class": "Inventory", "woodTemplate": "WoodPiece", "stoneTemplate": "StonePiece", "ironTemplate": "IronPiece"},
    {"class": "Stack", "maxVerticalStack": 10, "maxHorizontalStack": 2, "importDuration": 0.1, "exportDuration": 0.1,
@@ -117,9 +119,7 @@ struct Carrier {
         Step();
     }
     ~Carrier() { Reset(); }
-    static void Reset() {
-        game::Inventory::instance.reset();
-    }
+    static void Reset() { game::Inventory::instance.reset(); }
     bool ok() const { return stack != nullptr; }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i)

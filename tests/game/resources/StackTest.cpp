@@ -292,21 +292,41 @@ TEST(StackDelivery, ASecondAskForTheSamePiecesSkipsThoseAlreadySent) {
     EXPECT_EQ(c.inventory->WoodCount(), 0);
 }
 
-TEST(StackDelivery, CoinsFlyAsIconsAndCountDownAsTheyArrive) {
-    Carrier c;
-    ASSERT_TRUE(c.ok()) << c.error;
-    c.inventory->SetCoinCount(4);
-    c.zone->needs = {BuilderData(ResourceType::Coin, 10)};
-    c.zone->Ask();
-    std::vector<int> counts;
-    for (int frame = 0; frame < 60; ++frame) {
-        c.Step();
-        if (counts.empty() || counts.back() != c.inventory->CoinCount()) counts.push_back(c.inventory->CoinCount());
+TEST(StackDelivery, CoinsAndGemsFlyAsIconsFromTheirCounterAndCountDownAsTheyArrive) {
+    const struct {
+        ResourceType type;
+        const char* counter;  // where its icons start
+        const char* icon;
+    } cases[] = {{ResourceType::Coin, "Canvas/Coins", "CoinIcon"}, {ResourceType::Gem, "Canvas/Gems", "GemIcon"}};
+    for (const auto& k : cases) {
+        Carrier c;
+        ASSERT_TRUE(c.ok()) << c.error;
+        c.inventory->SetResourceAmount(k.type, 4);
+        c.zone->needs = {BuilderData(k.type, 10)};
+        c.zone->Ask();
+        const eng::Vec3 counter = c.world.Find(k.counter)->transform.position();
+        std::vector<int> counts;
+        bool seen = false;
+        for (int frame = 0; frame < 60; ++frame) {
+            c.Step();
+            const int count = c.inventory->GetResourceAmount(k.type);
+            if (counts.empty() || counts.back() != count) counts.push_back(count);
+            if (seen) continue;
+            // The first icon, one frame into its burst (at most 105 units over 0.1 s).
+            for (eng::Transform* t : c.world.Find("Canvas")->transform.children())
+                if (t->gameObject().activeSelf() &&
+                    (t->gameObject().name == "CoinIcon" || t->gameObject().name == "GemIcon")) {
+                    seen = true;
+                    EXPECT_EQ(t->gameObject().name, k.icon);
+                    EXPECT_LT(eng::Vec3::Distance(t->position(), counter), 15) << k.icon;
+                }
+        }
+        EXPECT_TRUE(seen) << k.icon;
+        EXPECT_EQ(counts, (std::vector<int>{4, 3, 2, 1, 0})) << k.icon;
+        EXPECT_EQ(c.zone->arrivals.size(), 4u);
+        for (const auto& a : c.zone->arrivals)
+            EXPECT_TRUE(a.isLootable && a.type == k.type);
     }
-    EXPECT_EQ(counts, (std::vector<int>{4, 3, 2, 1, 0}));
-    EXPECT_EQ(c.zone->arrivals.size(), 4u);
-    for (const auto& a : c.zone->arrivals)
-        EXPECT_TRUE(a.isLootable && a.type == ResourceType::Coin);
 }
 
 TEST(StackSale, TheHighestPiecesOfATypeFlyToTheSellPointAndVanish) {
