@@ -47,6 +47,10 @@ Outcome BotSession::Run(std::ostream& progressOut) {
 
     GameApp app;
     if (!app.Start(config_.game, error)) return finish(Outcome::StartFailed, error);
+    if (std::string missing = WorldView::MissingObjects(app.world()); !missing.empty())
+        return finish(Outcome::StartFailed, missing);
+    if (std::string missing = WorldView::MissingObjects(app.world()); !missing.empty())
+        return finish(Outcome::StartFailed, missing);
     const eng::Vec2 screen = eng::InputSystem::Of(app.world()).screenSize();
     BotPlayer player(app.fingers(), screen, config_.profile);
     DeadEndDetector deadEnd(config_.deadEndSeconds);

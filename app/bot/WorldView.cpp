@@ -1,7 +1,9 @@
 #include "app/bot/WorldView.h"
 
 #include <algorithm>
+#include <iterator>
 
+#include "app/common/ObjectPath.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
@@ -71,9 +73,53 @@ Zone ZoneOf(const eng::GameObject* go) {
     return zone;
 }
 
-Button ButtonAt(eng::World& world, const char* path) {
+// Every object the view reads by path, with what the bot wants it for.
+enum class PathRead {
+    MerchantPanel,
+    SellWood,
+    SellStone,
+    SellIron,
+    BlacksmithPanel,
+    UpgradeAxe,
+    UpgradePickaxe,
+    UpgradeStack,
+    MainMenu,
+    LoseRestart,
+    WinContinue,
+    LevelStart,
+    Resume,
+    WaveResult,
+    Collect,
+    Count
+};
+struct ObjectRead {
+    const char* path;
+    const char* usedFor;
+};
+constexpr ObjectRead kObjectsRead[] = {
+    {"Canvas/Merchant Panel", "to see the merchant's panel open"},
+    {"Canvas/Merchant Panel/Wood", "to sell wood"},
+    {"Canvas/Merchant Panel/Stone", "to sell stone"},
+    {"Canvas/Merchant Panel/Iron", "to sell iron"},
+    {"Canvas/Blacksmith Panel", "to see the blacksmith's panel open"},
+    {"Canvas/Blacksmith Panel/Axe", "to upgrade the axe"},
+    {"Canvas/Blacksmith Panel/Pickaxe", "to upgrade the pickaxe"},
+    {"Canvas/Blacksmith Panel/Stack", "to upgrade the stack"},
+    {"Screens/MainMenu", "to tap the main menu away"},
+    {"Screens/LoseScreen/RestartButton", "to restart a lost level"},
+    {"Screens/WinScreen/ContinueButton", "to go on after a won level"},
+    {"Screens/NewLevelStart/StartButton", "to start a new level"},
+    {"Screens/PauseMenu/ResumeButton", "to leave the pause menu"},
+    {"Canvas/Wave Result", "to see a wave's result"},
+    {"Canvas/Wave Result/Collect", "to collect a wave's reward"},
+};
+static_assert(std::size(kObjectsRead) == static_cast<size_t>(PathRead::Count));
+
+PathRead Nth(PathRead first, size_t i) { return static_cast<PathRead>(static_cast<size_t>(first) + i); }
+
+Button ButtonAt(eng::World& world, PathRead read) {
     Button out;
-    eng::GameObject* go = world.Find(path);
+    eng::GameObject* go = world.Find(kObjectsRead[static_cast<size_t>(read)].path);
     if (!go || !go->activeInHierarchy()) return out;
     auto* rect = go->GetComponent<eng::RectTransform>();
     if (!rect) return out;
@@ -83,8 +129,8 @@ Button ButtonAt(eng::World& world, const char* path) {
     return out;
 }
 
-bool Shown(eng::World& world, const char* path) {
-    eng::GameObject* go = world.Find(path);
+bool Shown(eng::World& world, PathRead read) {
+    eng::GameObject* go = world.Find(kObjectsRead[static_cast<size_t>(read)].path);
     return go && go->activeInHierarchy();
 }
 
@@ -93,6 +139,17 @@ float ChopSpeed(const std::vector<int32_t>& speeds, int32_t level) {
 }
 
 }  // namespace
+
+std::string WorldView::MissingObjects(const eng::World& world) {
+    std::string lines;
+    for (const ObjectRead& read : kObjectsRead) {
+        std::string missing;
+        if (ObjectPath::In(world, read.path, missing)) continue;
+        lines += std::string(lines.empty() ? "" : "\n") + "the bot reads \"" + read.path + "\" (" + read.usedFor +
+                 ") and the scene has no such object: " + missing;
+    }
+    return lines;
+}
 
 int32_t Plot::MissingTotal() const {
     int32_t total = 0;
@@ -215,17 +272,15 @@ bool WorldView::Read(eng::World& world) {
     }
     if (auto* smith = world.FindObjectOfType<game::Blacksmith>()) blacksmithZone = ZoneOf(&smith->gameObject());
     if (auto* flag = world.FindObjectOfType<game::Flag>()) flagZone = ZoneOf(&flag->gameObject());
-    merchantPanel = Shown(world, "Canvas/Merchant Panel");
+    merchantPanel = Shown(world, PathRead::MerchantPanel);
     if (merchantPanel) {
-        sellButtons[0] = ButtonAt(world, "Canvas/Merchant Panel/Wood");
-        sellButtons[1] = ButtonAt(world, "Canvas/Merchant Panel/Stone");
-        sellButtons[2] = ButtonAt(world, "Canvas/Merchant Panel/Iron");
+        for (size_t i = 0; i < sellButtons.size(); ++i)
+            sellButtons[i] = ButtonAt(world, Nth(PathRead::SellWood, i));
     }
-    blacksmithPanel = Shown(world, "Canvas/Blacksmith Panel");
+    blacksmithPanel = Shown(world, PathRead::BlacksmithPanel);
     if (blacksmithPanel) {
-        upgradeButtons[0] = ButtonAt(world, "Canvas/Blacksmith Panel/Axe");
-        upgradeButtons[1] = ButtonAt(world, "Canvas/Blacksmith Panel/Pickaxe");
-        upgradeButtons[2] = ButtonAt(world, "Canvas/Blacksmith Panel/Stack");
+        for (size_t i = 0; i < upgradeButtons.size(); ++i)
+            upgradeButtons[i] = ButtonAt(world, Nth(PathRead::UpgradeAxe, i));
     }
 
     if (auto* tutorial = world.FindObjectOfType<game::OnboardingManager>(true)) {
@@ -262,13 +317,13 @@ bool WorldView::Read(eng::World& world) {
     }
     if (auto* manager = world.FindObjectOfType<game::GameManager>()) levelStarted = manager->levelStarted();
 
-    mainMenu = Shown(world, "Screens/MainMenu");
-    loseRestart = ButtonAt(world, "Screens/LoseScreen/RestartButton");
-    winContinue = ButtonAt(world, "Screens/WinScreen/ContinueButton");
-    levelStart = ButtonAt(world, "Screens/NewLevelStart/StartButton");
-    resume = ButtonAt(world, "Screens/PauseMenu/ResumeButton");
-    resultShown = Shown(world, "Canvas/Wave Result");
-    collect = ButtonAt(world, "Canvas/Wave Result/Collect");
+    mainMenu = Shown(world, PathRead::MainMenu);
+    loseRestart = ButtonAt(world, PathRead::LoseRestart);
+    winContinue = ButtonAt(world, PathRead::WinContinue);
+    levelStart = ButtonAt(world, PathRead::LevelStart);
+    resume = ButtonAt(world, PathRead::Resume);
+    resultShown = Shown(world, PathRead::WaveResult);
+    collect = ButtonAt(world, PathRead::Collect);
     return true;
 }
 

@@ -65,6 +65,12 @@ struct ToolState {
 
 class WorldView {
 public:
+    // One line per object the view reads by path that `world` lacks, naming the
+    // path, what the bot wants it for and where the path breaks; empty when every
+    // one is there. A rename in the scene files that misses one would leave the
+    // bot blind to a panel or a button and stuck far into its run.
+    static std::string MissingObjects(const eng::World& world);
+
     // Fills every field from `world`; false when the scene has no player yet.
     bool Read(eng::World& world);
 

@@ -52,6 +52,7 @@
 #include <set>
 
 #include "app/common/DecimalNumber.h"
+#include "app/common/ObjectPath.h"
 #include "app/common/QuitSignals.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
@@ -386,6 +387,31 @@ bool Console::OpenScript(const std::string& path, std::ifstream& in, std::string
     return false;
 }
 
+Console::Named Console::NamedIn(std::string_view line) {
+    try {
+        Args args(line);
+        if (args.Empty()) return {};
+        Named named;
+        named.command = args.Next("command");
+        if (named.command == "find") {
+            named.by = args.Next("tag, name or class");
+            named.what = args.Next("what to find");
+        } else if (named.command == "tap" || named.command == "get" || named.command == "set" ||
+                   named.command == "call" || named.command == "transform") {
+            named.what = args.Next("object");
+            named.by = "path";
+            if (named.what.rfind("tag:", 0) == 0) {
+                named.by = "tag";
+                named.what.erase(0, 4);
+            }
+        }
+        if (named.by.empty()) named.what.clear();
+        return named;
+    } catch (const Failure&) {
+        return {};
+    }
+}
+
 void Console::StepFrames(int frames) {
     for (int i = 0; i < frames; ++i) {
         if (runFrame_) {
@@ -514,7 +540,13 @@ eng::GameObject& Target(eng::World& world, const std::string& where) {
         return *go;
     }
     eng::GameObject* go = eng::ComponentRegistry::ResolvePath(world, where);
-    if (!go) Fail("no object at " + Quote(where));
+    if (!go) {
+        // Below a root that is there, say which name broke: a renamed parent
+        // reads differently from a typo at the end.
+        std::string missing;
+        ObjectPath::In(world, where, missing);
+        Fail("no object at " + Quote(where) + (where.find('/') != std::string::npos ? ": " + missing : ""));
+    }
     return *go;
 }
 

@@ -78,6 +78,16 @@ public:
     // Opens a console script for Run; false with the error both programs print.
     static bool OpenScript(const std::string& path, std::ifstream& in, std::string& error);
 
+    // What a script line asks the world to find, read as Execute reads it, so a
+    // script can be checked against a scene before it runs: `by` is "path" or
+    // "tag" for the OBJECT of tap, get, set, call and transform (tag:TAG), or
+    // find's "tag", "name" or "class". Empty `by` for a line that names nothing
+    // or does not parse (running it says why).
+    struct Named {
+        std::string command, by, what;
+    };
+    static Named NamedIn(std::string_view line);
+
     static const char* Help();
 
 private:

@@ -59,6 +59,8 @@ public:
 
     eng::World& world() { return *world_; }
     eng::TouchSimulator& fingers() { return fingers_; }
+    // The loader of the scene files, for its templates (valid once started).
+    eng::SceneLoader& loader() { return *loader_; }
     game::Services& services() { return *services_; }
     // Sends the quit to the game (saves happen there) and ends the world.
     void Quit();

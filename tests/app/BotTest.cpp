@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -82,6 +83,38 @@ TEST(Bot, EveryProfilePlaysFromNoSaveToTheFirstWonWave) {
     }
     EXPECT_FALSE(stackstead::bot::ProfileNamed("Good"));
     EXPECT_FALSE(stackstead::bot::ProfileNamed(""));
+}
+
+// A rename in the scene files that keeps the scene loading (every reference in
+// them follows it) but misses the bot would leave it blind to the wave's result
+// and stuck far into a run; it stops at the start instead, naming what it reads.
+TEST(Bot, AtTheStartAnObjectItReadsThatTheSceneLacksStopsTheRunNamingIt) {
+    testing_support::TempDir copy, data;
+    std::filesystem::copy(STACKSTEAD_SOURCE_DIR "/assets", copy.path() / "assets",
+                          std::filesystem::copy_options::recursive);
+    for (const char* file : {"scenes/Main.json", "scenes/Main/Canvas.json"}) {
+        const std::filesystem::path at = copy.path() / "assets" / file;
+        std::string text = testing_support::ReadText(at);
+        for (size_t i = 0; (i = text.find("Wave Result\"", i)) != std::string::npos; i += 3)
+            text.replace(i, 12, "Wave Tally\"");
+        for (size_t i = 0; (i = text.find("Wave Result/", i)) != std::string::npos; i += 3)
+            text.replace(i, 12, "Wave Tally/");
+        testing_support::WriteText(at, text);
+    }
+    eng::ScopedLogCapture quiet;
+    stackstead::bot::SessionConfig config;
+    config.game.assets = copy.path() / "assets";
+    config.game.dataDir = data.path();
+    config.maxSeconds = 60;
+    stackstead::bot::BotSession session(config);
+    std::ostringstream bar;
+    ASSERT_EQ(session.Run(bar), stackstead::bot::Outcome::StartFailed) << session.message();
+    EXPECT_EQ(session.message(),
+              "the bot reads \"Canvas/Wave Result\" (to see a wave's result) and the scene has no such object: "
+              "\"Canvas\" has no child \"Wave Result\"\n"
+              "the bot reads \"Canvas/Wave Result/Collect\" (to collect a wave's reward) and the scene has no such "
+              "object: \"Canvas\" has no child \"Wave Result\"");
+    EXPECT_EQ(session.simulatedSeconds(), 0) << "not a frame was played";
 }
 
 // Coins and gems leave the counts the moment the bot stops in a zone, so it

@@ -209,7 +209,9 @@ TEST(Console, ErrorsAreAnswersThatNameWhatIsMissing) {
     const std::pair<const char*, const char*> cases[] = {
         {"jump", "unknown command \"jump\"; try help"},
         {"get Nope", "no object at \"Nope\""},
-        {"get Screens/Nope", "no object at \"Screens/Nope\""},
+        {"get Screens/Nope", "no object at \"Screens/Nope\": \"Screens\" has no child \"Nope\""},
+        {"get \"Screens/Pause Menu/ResumeButton\"",
+         "no object at \"Screens/Pause Menu/ResumeButton\": \"Screens\" has no child \"Pause Menu\""},
         {"get tag:Ghost", "no active object with tag \"Ghost\""},
         {"get Player Nothing.speed", "unknown component class \"Nothing\""},
         {"get Player Button.interactable", "\"Player\" has no Button"},
