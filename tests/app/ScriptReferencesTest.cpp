@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "ConsoleSession.h"
@@ -55,6 +57,29 @@ TEST(ScriptReferences, EveryNameAShippedConsoleScriptGivesIsInTheSceneOrATemplat
         for (const std::string& miss : s.check().Check(in, name))
             ADD_FAILURE() << miss;
     }
+}
+
+// The browser tests drive the same console through `game(page, '...')`; they run
+// only in the whole suite, so their lines are checked here too. Lines built at
+// run time (`find name ${name}`) are not.
+TEST(ScriptReferences, EveryNameTheBrowserTestsConsoleLinesGiveIsInTheScene) {
+    Checked s;
+    ASSERT_TRUE(s.started);
+    const std::regex call(R"(game\(\s*\w+\s*,\s*'([^'\\]*)'\s*\))");
+    int lines = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(STACKSTEAD_SOURCE_DIR) / "tests/web")) {
+        if (entry.path().extension() != ".mjs") continue;
+        const std::string text = testing_support::ReadText(entry.path());
+        const std::string name = fs::relative(entry.path(), STACKSTEAD_SOURCE_DIR).string();
+        for (auto m = std::sregex_iterator(text.begin(), text.end(), call); m != std::sregex_iterator(); ++m) {
+            const auto at = text.begin() + m->position(0);
+            const long line = 1 + std::count(text.begin(), at, '\n');
+            ++lines;
+            const std::string miss = s.check().Miss(stackstead::Console::NamedIn((*m)[1].str()));
+            if (!miss.empty()) ADD_FAILURE() << name << ":" << line << ": " << miss;
+        }
+    }
+    EXPECT_GE(lines, 10) << "the browser tests' console calls were not found";
 }
 
 // The village with Property 0 renamed, as a rename in the scene file leaves it,
