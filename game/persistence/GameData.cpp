@@ -118,7 +118,7 @@ bool ReadDelivered(const json& sub, PropertySaveData& out, std::string& problem)
             Reader e(fields, "propertySaveData." + entryAt + ".", problem);
             int32_t type = 0, count = 0;
             if (!e.Int("resource", type) || !e.Int("count", count)) return false;
-            if (type < static_cast<int32_t>(ResourceType::Wood) || type > static_cast<int32_t>(ResourceType::Gem))
+            if (!IsResourceType(static_cast<ResourceType>(type)))
                 return e.Fail("resource", std::to_string(type) + " is not a resource");
             if (count < 0) return e.Fail("count", "is negative");
             delivered.emplace_back(static_cast<ResourceType>(type), count);
@@ -145,11 +145,10 @@ std::string GameData::ToJson() const {
     // ordered_json: the fields read in the order of the record's tables.
     nlohmann::ordered_json root;
     root["formatVersion"] = kFormatVersion;
-    root["inventorySaveData"] = {{"woodCount", inv.woodCount},
-                                 {"stoneCount", inv.stoneCount},
-                                 {"ironCount", inv.ironCount},
-                                 {"coinCount", inv.coinCount},
-                                 {"gemCount", inv.gemCount}};
+    nlohmann::ordered_json counts = nlohmann::ordered_json::object();
+    for (size_t i = 0; i < kResourceTypeCount; ++i)
+        counts[InventorySaveData::kFieldNames[i]] = inv.counts[i];
+    root["inventorySaveData"] = counts;
     json delivered = json::array();
     for (const auto& [index, counts] : propertySaveData.deliveredCounts) {
         json pairs = json::array();
@@ -198,11 +197,8 @@ std::optional<GameData> GameData::FromJson(const std::string& text, std::string&
 
     InventorySaveData& i = data.inventorySaveData;
     Reader ir(*inv, "inventorySaveData.", problem);
-    ir.Int("woodCount", i.woodCount);
-    ir.Int("stoneCount", i.stoneCount);
-    ir.Int("ironCount", i.ironCount);
-    ir.Int("coinCount", i.coinCount);
-    ir.Int("gemCount", i.gemCount);
+    for (size_t k = 0; k < kResourceTypeCount; ++k)
+        ir.Int(InventorySaveData::kFieldNames[k], i.counts[k]);
     if (problem.empty()) ReadProperties(*props, data.propertySaveData, problem);
     // Version 1 kept deliveries in memory only: nothing was delivered.
     if (problem.empty() && version >= 2) ReadDelivered(*props, data.propertySaveData, problem);

@@ -1,8 +1,8 @@
 #include "game/persistence/Save.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
-#include <tuple>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -52,20 +52,10 @@ Builder* BuilderOf(const std::vector<Builder*>& builders, const Property& proper
     return nullptr;
 }
 
+// As warnings name them.
 const char* ResourceName(ResourceType type) {
-    switch (type) {
-        case ResourceType::Wood:
-            return "wood";
-        case ResourceType::Stone:
-            return "stone";
-        case ResourceType::Iron:
-            return "iron";
-        case ResourceType::Coin:
-            return "coins";
-        case ResourceType::Gem:
-            return "gems";
-    }
-    return "?";
+    static constexpr std::array<const char*, kResourceTypeCount> kNames{"wood", "stone", "iron", "coins", "gems"};
+    return IsResourceType(type) ? kNames[IndexOf(type)] : "?";
 }
 
 // Replaces the entry of `index`, so that each index is stored once.
@@ -129,7 +119,8 @@ void Save::LoadFile() {
     ApplyWaveData(data.waveSaveData);
     const int32_t* firstLevel = data.propertySaveData.LevelOf(kFirstPropertyIndex);
     if (!firstLevel || *firstLevel <= 0) {
-        if (data.inventorySaveData.gemCount < kStartGems) data.inventorySaveData.gemCount = kStartGems;
+        int32_t& gems = data.inventorySaveData[ResourceType::Gem];
+        if (gems < kStartGems) gems = kStartGems;
     } else if (data.waveSaveData.waveCount == 0) {
         if (EnemySpawner* spawner = world().FindObjectOfType<EnemySpawner>())
             spawner->SetCurrentCooldown(kFirstCooldown);
@@ -239,21 +230,22 @@ void Save::ApplyInventoryData(const InventorySaveData& data) {
     // A carried unit counts only while its piece is on the stack, so a count past
     // the room left comes back as what fits; the rest is named once, not lost unseen.
     std::string dropped;
-    for (const auto& [type, count, name] : {std::tuple{ResourceType::Wood, data.woodCount, "wood"},
-                                            std::tuple{ResourceType::Stone, data.stoneCount, "stone"},
-                                            std::tuple{ResourceType::Iron, data.ironCount, "iron"}}) {
+    for (size_t i = 0; i < kCarriedTypeCount; ++i) {
+        const auto type = static_cast<ResourceType>(i);
+        const int32_t count = data.counts[i];
         const int32_t before = inv->FreeSlots();
         inv->UpdateResourceCount(type, at, count);
         const int32_t landed = before - inv->FreeSlots();
         if (count > landed)
-            dropped += (dropped.empty() ? "" : ", ") + std::to_string(count - landed) + " " + name + " of " +
-                       std::to_string(count);
+            dropped += (dropped.empty() ? "" : ", ") + std::to_string(count - landed) + " " + ResourceName(type) +
+                       " of " + std::to_string(count);
     }
     if (!dropped.empty())
         eng::Log::Warning("Save: the carried stack has no room for " + dropped +
                           " in the record; only what fits is carried, and the rest is dropped");
-    inv->UpdateResourceCount(ResourceType::Coin, at, data.coinCount);
-    inv->UpdateResourceCount(ResourceType::Gem, at, data.gemCount);
+    // Coins and gems are counted at once.
+    for (size_t i = kCarriedTypeCount; i < kResourceTypeCount; ++i)
+        inv->UpdateResourceCount(static_cast<ResourceType>(i), at, data.counts[i]);
 }
 
 // ---------------------------------------------------------------- save
@@ -294,8 +286,11 @@ void Save::UpdateNotice() {
 
 InventorySaveData Save::CreateInventorySaveData() {
     const Inventory* inv = inventory.get();
-    if (!inv) return InventorySaveData(0, 0, 0, 0, 0);
-    return InventorySaveData(inv->WoodCount(), inv->StoneCount(), inv->IronCount(), inv->CoinCount(), inv->GemCount());
+    InventorySaveData data(0, 0, 0, 0, 0);
+    if (!inv) return data;
+    for (size_t i = 0; i < kResourceTypeCount; ++i)
+        data.counts[i] = inv->GetResourceAmount(static_cast<ResourceType>(i));
+    return data;
 }
 
 PropertySaveData Save::CreatePropertySaveData() {
@@ -346,11 +341,9 @@ PlayerStatsSaveData Save::CreatePlayerStatsSaveData() {
 
 void Save::ResetData() {
     if (Inventory* inv = inventory.get()) {
-        inv->SetWoodCount(0);
-        inv->SetStoneCount(0);
-        inv->SetIronCount(0);
-        inv->SetGemCount(kStartGems);
-        inv->SetCoinCount(0);
+        const InventorySaveData newGame(0, 0, 0, 0, kStartGems);
+        for (size_t i = 0; i < kResourceTypeCount; ++i)
+            inv->SetResourceAmount(static_cast<ResourceType>(i), newGame.counts[i]);
     }
     Tower::firstTower = true;
     if (EnemySpawner* spawner = SpawnerOnArea(world())) spawner->SetCurrentWaveCount(0);

@@ -117,7 +117,7 @@ GameData Stored(const fs::path& data) {
 GameData WithFirstProperty(int level, int gems, int waves) {
     GameData record = GameData::Default();
     record.propertySaveData.Set(0, level);
-    record.inventorySaveData.gemCount = gems;
+    record.inventorySaveData[game::ResourceType::Gem] = gems;
     record.waveSaveData.waveCount = waves;
     record.playerStatsSaveData.onboardingComplete = level > 0;
     return record;
@@ -152,7 +152,7 @@ TEST(VillageSave, ARecordLoadsWithTheFirstRunRules) {
 TEST(VillageSave, SavedWoodComesBackAsPiecesFlyingOntoTheStack) {
     testing_support::TempDir data;
     GameData record = GameData::Default();
-    record.inventorySaveData.woodCount = 6;
+    record.inventorySaveData[game::ResourceType::Wood] = 6;
     Store(data.path(), record);
     Village v(data.path());
     ASSERT_TRUE(v.started) << v.error;
@@ -168,9 +168,9 @@ TEST(VillageSave, SavedWoodComesBackAsPiecesFlyingOntoTheStack) {
 TEST(VillageSave, CarriedCountsPastTheRoomComeBackAsWhatFitsWithOneWarning) {
     testing_support::TempDir data;
     GameData record = GameData::Default();
-    record.inventorySaveData.woodCount = INT32_MAX;
-    record.inventorySaveData.stoneCount = 100;
-    record.inventorySaveData.ironCount = 4;
+    record.inventorySaveData[game::ResourceType::Wood] = INT32_MAX;
+    record.inventorySaveData[game::ResourceType::Stone] = 100;
+    record.inventorySaveData[game::ResourceType::Iron] = 4;
     Store(data.path(), record);
     eng::ScopedLogCapture log;
     Village v(data.path());
@@ -286,7 +286,7 @@ TEST(VillageSave, FocusLossPauseAndQuitStoreTheRecordAndTheirReversesDoNot) {
         // The quit reaches the game manager before the save, as in every program.
         if (e == "quit") v.app.Quit();
         const bool exists = fs::exists(data.path() / "save.json");
-        EXPECT_EQ(exists && Stored(data.path()).inventorySaveData.coinCount == 77, c.stores);
+        EXPECT_EQ(exists && Stored(data.path()).inventorySaveData[game::ResourceType::Coin] == 77, c.stores);
     }
 }
 
@@ -418,11 +418,11 @@ TEST(VillageSave, ARisenPropertyAndACollectedWaveRewardAreStoredAtOnce) {
     v.Frames(90);  // the count-up ends
     results->Collect();
     v.Frames(60);
-    EXPECT_EQ(Stored(data.path()).inventorySaveData.coinCount, 0) << "icons still flying";
+    EXPECT_EQ(Stored(data.path()).inventorySaveData[game::ResourceType::Coin], 0) << "icons still flying";
     v.Frames(240);
     const GameData stored = Stored(data.path());
-    EXPECT_EQ(stored.inventorySaveData.coinCount, 4);
-    EXPECT_EQ(stored.inventorySaveData.gemCount, 5 + 2);
+    EXPECT_EQ(stored.inventorySaveData[game::ResourceType::Coin], 4);
+    EXPECT_EQ(stored.inventorySaveData[game::ResourceType::Gem], 5 + 2);
 }
 
 TEST(VillageSave, WhenNothingCanBeSavedTheScreenSaysWhyAndEveryFileStays) {
@@ -511,7 +511,7 @@ TEST(VillageSave, ASavedStackLevelPastTheLastOnSaleGetsTheTopLayoutAndEveryPiece
     testing_support::TempDir data;
     GameData record = WithFirstProperty(1, 5, 1);
     record.playerStatsSaveData.stackLevel = 5;
-    record.inventorySaveData.woodCount = 40;
+    record.inventorySaveData[game::ResourceType::Wood] = 40;
     Store(data.path(), record);
     Village v(data.path());
     ASSERT_TRUE(v.started) << v.error;

@@ -103,7 +103,7 @@ TEST(SaveCrash, AKillAtAnyMomentLeavesAWholeRecordThatWasWritten) {
             continue;
         }
         const game::GameData loaded = *game::GameData::FromJson(*text, problem);
-        const int n = loaded.inventorySaveData.woodCount;
+        const int n = loaded.inventorySaveData[game::ResourceType::Wood];
         ASSERT_GE(n, last) << "kill " << kill << ": an older record came back";
         ASSERT_EQ(loaded, Record(n)) << "kill " << kill << ": not a record that was written";
         loadedSome += n > last ? 1 : 0;

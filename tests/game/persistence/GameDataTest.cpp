@@ -39,6 +39,29 @@ TEST(GameData, EveryFieldSurvivesItsTextAndTheOrderOfTheLevelsToo) {
     EXPECT_EQ(text["playerStatsSaveData"]["onboardingComplete"], true) << "a person can read it";
 }
 
+// A record as saved files hold it: each count is read into its own resource, and
+// the text written back is the same, byte for byte.
+TEST(GameData, ASavedTextReadsEachCountIntoItsResourceAndWritesBackTheSameBytes) {
+    const std::string saved =
+        R"({"formatVersion":2,"inventorySaveData":{"woodCount":1,"stoneCount":2,"ironCount":3,"coinCount":40,)"
+        R"("gemCount":-5},"propertySaveData":{"propertyLevels":[[-1,1],[0,2],[1,0],[2,0],[3,0],[4,0],[5,0],[6,0],)"
+        R"([7,0],[8,0],[9,0],[10,0],[11,0],[12,0],[13,0],[14,0]],"deliveredCounts":[[1,[[0,9],[3,4]]]]},)"
+        R"("waveSaveData":{"waveCount":3},"playerStatsSaveData":{"pickaxeLevel":1,"axeLevel":2,"stackLevel":0,)"
+        R"("onboardingComplete":true,"buttonOnboarded":false}})";
+    std::string problem;
+    const auto read = GameData::FromJson(saved, problem);
+    ASSERT_TRUE(read) << problem;
+    const game::InventorySaveData& counts = read->inventorySaveData;
+    const std::pair<game::ResourceType, int32_t> expected[] = {{game::ResourceType::Wood, 1},
+                                                               {game::ResourceType::Stone, 2},
+                                                               {game::ResourceType::Iron, 3},
+                                                               {game::ResourceType::Coin, 40},
+                                                               {game::ResourceType::Gem, -5}};
+    for (const auto& [type, count] : expected)
+        EXPECT_EQ(counts[type], count) << static_cast<int>(type);
+    EXPECT_EQ(read->ToJson(), saved);
+}
+
 TEST(GameData, AStoredTextThatFailsAnyCheckIsRefusedWithItsFault) {
     struct Case {
         std::string text;

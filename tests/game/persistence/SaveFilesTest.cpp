@@ -26,7 +26,7 @@ using testing_support::WriteText;
 
 std::string Record(int wood) {
     game::GameData data = game::GameData::Default();
-    data.inventorySaveData.woodCount = wood;
+    data.inventorySaveData[game::ResourceType::Wood] = wood;
     return data.ToJson();
 }
 
@@ -68,7 +68,7 @@ TEST(SaveFiles, ALoadTakesTheFileElseTheBackupAndMovesEveryBadFileAside) {
         ASSERT_EQ(got.has_value(), c.wood.has_value());
         if (got) {
             std::string problem;
-            EXPECT_EQ(game::GameData::FromJson(*got, problem)->inventorySaveData.woodCount, *c.wood);
+            EXPECT_EQ(game::GameData::FromJson(*got, problem)->inventorySaveData[game::ResourceType::Wood], *c.wood);
         }
         EXPECT_EQ(Warnings(log.sink), c.setAside);
         if (c.warning) {
