@@ -184,8 +184,10 @@ std::vector<int> HierarchyKey(const eng::Transform& transform) {
     return key;
 }
 
+}  // namespace
+
 // The six planes of a view's clip volume, facing in.
-struct Frustum {
+struct SceneRenderer::Frustum {
     float planes[6][4];
     explicit Frustum(const eng::Mat4& m) {
         for (int i = 0; i < 3; ++i)
@@ -206,8 +208,6 @@ struct Frustum {
         return true;
     }
 };
-
-}  // namespace
 
 SceneRenderer::~SceneRenderer() {
     for (ShapeBatch& b : batches_)
@@ -321,38 +321,108 @@ void SceneRenderer::DrawBatch(ShapeBatch& b, const std::vector<Instance>& instan
     triangles_ += triangles;
 }
 
-void SceneRenderer::Collect(ShapeBatch& b, const eng::Transform& transform, eng::Color c, const eng::Material* m,
-                            bool castShadows, float fade) {
-    Item item;
-    const eng::Mat4& world = transform.localToWorld();
-    std::memcpy(item.instance.model, world.m, sizeof item.instance.model);
-    item.instance.cutoff = kNoCutoff;
+void SceneRenderer::Collect(ShapeBatch& b, const eng::Renderer& r, eng::Color c, bool castShadows) {
+    const eng::Material* m = r.drawnMaterial();
+    float cutoff = kNoCutoff;
     if (m) {
         c = {c.r * m->color.r, c.g * m->color.g, c.b * m->color.b, c.a * m->color.a};
         static const std::string kCutoff = "_Cutoff_Height";
         if (const auto& floats = m->floats(); !floats.empty())
-            if (auto it = floats.find(kCutoff); it != floats.end()) item.instance.cutoff = it->second;
+            if (auto it = floats.find(kCutoff); it != floats.end()) cutoff = it->second;
     }
     if (c.a <= 0) return;
     // A faded renderer still stands in the light as it would unfaded.
     const bool caster = castShadows && c.a >= 1;
-    c.a *= std::clamp(fade, 0.0f, 1.0f);
+    c.a *= std::clamp(r.fade, 0.0f, 1.0f);
     if (c.a <= 0 && !caster) return;
-    item.instance.color[0] = c.r;
-    item.instance.color[1] = c.g;
-    item.instance.color[2] = c.b;
-    item.instance.color[3] = c.a;
-    item.centre = world.MultiplyPoint3x4(b.centre);
-    // The longest of the matrix's axes (its first three columns), one root for all three.
-    auto squared = [&world](int col) {
-        return world(0, col) * world(0, col) + world(1, col) * world(1, col) + world(2, col) * world(2, col);
-    };
-    float scale = std::sqrt(std::max({squared(0), squared(1), squared(2)}));
-    item.radius = b.radius * scale;
-    item.seeThrough = c.a < 1;
-    item.caster = caster;
-    item.transform = &transform;
-    b.items.push_back(item);
+
+    const eng::Transform& transform = r.transform();
+    const size_t at = b.collected++;
+    const uint64_t id = r.InstanceId();
+    if (at == b.items.size()) {
+        b.items.emplace_back().renderer = ~id;  // no renderer's: its matrix is taken below
+        b.changed = true;
+    }
+    Item& item = b.items[at];
+    if (item.renderer != id || item.version != transform.version()) {
+        const eng::Mat4& world = transform.localToWorld();
+        Item fresh;
+        std::memcpy(fresh.instance.model, world.m, sizeof fresh.instance.model);
+        fresh.centre = world.MultiplyPoint3x4(b.centre);
+        // The longest of the matrix's axes (its first three columns), one root for all three.
+        auto squared = [&world](int col) {
+            return world(0, col) * world(0, col) + world(1, col) * world(1, col) + world(2, col) * world(2, col);
+        };
+        float scale = std::sqrt(std::max({squared(0), squared(1), squared(2)}));
+        fresh.radius = b.radius * scale;
+        fresh.transform = &transform;
+        fresh.renderer = id;
+        fresh.version = transform.version();  // after the matrix, which cleans the transform
+        // Compared with what stood here, so that a renderer that is moved back and
+        // forth to the same place leaves the batch as it was.
+        if (!b.changed && (std::memcmp(fresh.instance.model, item.instance.model, sizeof fresh.instance.model) != 0 ||
+                           item.renderer != id))
+            b.changed = true;
+        std::memcpy(item.instance.model, fresh.instance.model, sizeof item.instance.model);
+        item.centre = fresh.centre;
+        item.radius = fresh.radius;
+        item.transform = fresh.transform;
+        item.renderer = fresh.renderer;
+        item.version = fresh.version;
+    }
+    const float color[4] = {c.r, c.g, c.b, c.a};
+    if (b.changed || std::memcmp(color, item.instance.color, sizeof color) != 0 || item.instance.cutoff != cutoff ||
+        item.caster != caster) {
+        b.changed = true;
+        std::memcpy(item.instance.color, color, sizeof color);
+        item.instance.cutoff = cutoff;
+        item.caster = caster;
+        item.seeThrough = c.a < 1;
+    }
+}
+
+void SceneRenderer::EndCollect(ShapeBatch& b) {
+    if (b.collected != b.items.size()) {
+        b.items.resize(b.collected);
+        b.changed = true;
+    }
+    if (b.changed) b.culled[0] = b.culled[1] = false;
+}
+
+void SceneRenderer::Cull(ShapeBatch& b, const Frustum& f, bool shadowPass, bool sameView) {
+    // Nothing of the batch and nothing of the view changed: last frame's lists stand.
+    if (sameView && b.culled[shadowPass]) return;
+    b.culled[shadowPass] = true;
+    if (shadowPass) {
+        b.casters.clear();
+        for (const Item& item : b.items)
+            if (item.caster && f.Touches(item.centre, item.radius)) b.casters.push_back(item.instance);
+        return;
+    }
+    b.opaque.clear();
+    b.seeThrough.clear();
+    b.seeThroughItems.clear();
+    for (const Item& item : b.items) {
+        if (!f.Touches(item.centre, item.radius)) continue;
+        if (item.seeThrough)
+            b.seeThroughItems.push_back(&item);
+        else
+            b.opaque.push_back(item.instance);
+    }
+    // Blended layers show in the order they are drawn: hierarchy order, as the
+    // scene puts them (a highlight over the zone it marks), whatever order the
+    // renderers joined the roster in.
+    if (b.seeThroughItems.size() > 1) {
+        std::vector<std::pair<std::vector<int>, const Item*>> keyed;
+        keyed.reserve(b.seeThroughItems.size());
+        for (const Item* item : b.seeThroughItems)
+            keyed.emplace_back(HierarchyKey(*item->transform), item);
+        std::sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+        for (size_t i = 0; i < keyed.size(); ++i)
+            b.seeThroughItems[i] = keyed[i].second;
+    }
+    for (const Item* item : b.seeThroughItems)
+        b.seeThrough.push_back(item->instance);
 }
 
 void SceneRenderer::Render(eng::World& world, int width, int height) {
@@ -400,74 +470,62 @@ void SceneRenderer::Render(eng::World& world, int width, int height) {
             break;
         }
 
-    for (ShapeBatch& b : batches_)
-        b.items.clear();
-    for (auto& [model, b] : modelBatches_)
-        b.items.clear();
+    for (ShapeBatch& b : batches_) {
+        b.collected = 0;
+        b.changed = false;
+    }
+    for (auto& [model, b] : modelBatches_) {
+        b.collected = 0;
+        b.changed = false;
+    }
     for (eng::MeshRenderer* r : roster.meshRenderers()) {
         if (!r->isVisible()) continue;
         // The ground planes take shadows and cast none: a plane would only fill the map.
-        Collect(batches_[static_cast<size_t>(r->shape)], r->transform(), r->color, r->drawnMaterial(),
-                castShadows && r->castShadows && r->shape != eng::PrimitiveShape::Plane, r->fade);
+        Collect(batches_[static_cast<size_t>(r->shape)], *r, r->color,
+                castShadows && r->castShadows && r->shape != eng::PrimitiveShape::Plane);
     }
+    const eng::Model* lastModel = nullptr;
+    ShapeBatch* lastBatch = nullptr;
     for (eng::ModelRenderer* r : roster.modelRenderers()) {
         // A model read without its folder (a world of a logic test) has no parts to draw.
         if (!r->isVisible() || !r->model || r->model->parts.empty()) continue;
-        ShapeBatch& b = modelBatches_[r->model.get()];
-        if (!b.vao) {
-            b.model = r->model;
-            Upload(b, eng::BuildModelMesh(*r->model));
+        // Renderers of one model tend to come together: one look-up for a run of them.
+        if (r->model.get() != lastModel) {
+            lastModel = r->model.get();
+            lastBatch = &modelBatches_[lastModel];
+            if (!lastBatch->vao) {
+                lastBatch->model = r->model;
+                Upload(*lastBatch, eng::BuildModelMesh(*r->model));
+            }
         }
-        Collect(b, r->transform(), r->color, r->drawnMaterial(), castShadows && r->castShadows, r->fade);
+        Collect(*lastBatch, *r, r->color, castShadows && r->castShadows);
     }
-    // Only what can show in a view is sent to be drawn in it.
-    auto cull = [this](const eng::Mat4& viewProjection, bool shadowPass) {
-        Frustum f(viewProjection);
-        bool any = false;
-        auto fill = [&](ShapeBatch& b) {
-            b.opaque.clear();
-            b.seeThrough.clear();
-            b.seeThroughItems.clear();
-            if (shadowPass) b.casters.clear();
-            for (const Item& item : b.items) {
-                if (shadowPass && !item.caster) continue;
-                if (!f.Touches(item.centre, item.radius)) continue;
-                any = true;
-                if (shadowPass)
-                    b.casters.push_back(item.instance);
-                else if (item.seeThrough)
-                    b.seeThroughItems.push_back(&item);
-                else
-                    b.opaque.push_back(item.instance);
-            }
-            // Blended layers show in the order they are drawn: hierarchy order, as
-            // the scene puts them (a highlight over the zone it marks), whatever
-            // order the renderers joined the roster in.
-            if (b.seeThroughItems.size() > 1) {
-                std::vector<std::pair<std::vector<int>, const Item*>> keyed;
-                keyed.reserve(b.seeThroughItems.size());
-                for (const Item* item : b.seeThroughItems)
-                    keyed.emplace_back(HierarchyKey(*item->transform), item);
-                std::sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-                for (size_t i = 0; i < keyed.size(); ++i)
-                    b.seeThroughItems[i] = keyed[i].second;
-            }
-            for (const Item* item : b.seeThroughItems)
-                b.seeThrough.push_back(item->instance);
-        };
-        for (ShapeBatch& b : batches_)
-            fill(b);
-        for (auto& [model, b] : modelBatches_)
-            fill(b);
-        return any;
-    };
     bool anyCaster = false;
-    for (const ShapeBatch& b : batches_)
+    for (ShapeBatch& b : batches_) {
+        EndCollect(b);
         for (const Item& item : b.items)
             anyCaster = anyCaster || item.caster;
-    for (const auto& [model, b] : modelBatches_)
+    }
+    for (auto& [model, b] : modelBatches_) {
+        EndCollect(b);
         for (const Item& item : b.items)
             anyCaster = anyCaster || item.caster;
+    }
+    // Only what can show in a view is sent to be drawn in it. The see-through
+    // ones' order is the hierarchy's, so a change there culls every batch again.
+    const bool sameHierarchy = culledHierarchy_ == world.hierarchyVersion();
+    culledHierarchy_ = world.hierarchyVersion();
+    auto cull = [&](const eng::Mat4& viewProjection, bool shadowPass) {
+        const bool sameView = sameHierarchy && culledViewKnown_[shadowPass] &&
+                              std::memcmp(culledView_[shadowPass].m, viewProjection.m, sizeof viewProjection.m) == 0;
+        culledView_[shadowPass] = viewProjection;
+        culledViewKnown_[shadowPass] = true;
+        Frustum f(viewProjection);
+        for (ShapeBatch& b : batches_)
+            Cull(b, f, shadowPass, sameView);
+        for (auto& [model, b] : modelBatches_)
+            Cull(b, f, shadowPass, sameView);
+    };
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

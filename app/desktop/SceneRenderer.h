@@ -12,6 +12,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -26,6 +27,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/ModelMesh.h"
 #include "engine/render/RenderRoster.h"
+#include "engine/render/Renderer.h"
 
 namespace stackstead {
 
@@ -61,13 +63,17 @@ private:
         float color[4];
         float cutoff;
     };
-    // One drawn renderer with its bounding sphere in the world, for culling.
+    // One drawn renderer with its bounding sphere in the world, for culling. Kept
+    // from frame to frame in its batch: while the same renderer comes at the same
+    // place and its transform's version stands, its matrix and sphere are as they were.
     struct Item {
         Instance instance;
         eng::Vec3 centre;
         float radius;
         bool seeThrough, caster;
         const eng::Transform* transform;  // see-through ones are drawn in its hierarchy order
+        uint64_t renderer;                // its InstanceId: never that of another, as an address may be
+        uint32_t version;                 // of the transform when the matrix was taken
     };
     struct ShapeBatch {
         GLuint vao = 0, vertices = 0, indices = 0, instanceBuffer = 0;
@@ -76,6 +82,11 @@ private:
         float radius = 0;
         std::shared_ptr<const eng::Model> model;  // keeps the key of a model's batch alive
         std::vector<Item> items;
+        size_t collected = 0;  // this frame's items so far; items past it are last frame's
+        // Whether any item differs from last frame's (or their number does): what the
+        // culls made of last frame's items then no longer stands.
+        bool changed = true;
+        bool culled[2] = {false, false};  // the lists below hold a cull of these items: main, shadow
         std::vector<Instance> opaque, seeThrough;
         std::vector<const Item*> seeThroughItems;  // this frame's, before they are put in order
         std::vector<Instance> casters;
@@ -87,8 +98,12 @@ private:
     };
     void Upload(ShapeBatch& batch, const eng::ModelMesh& mesh);
     void Release(ShapeBatch& batch);
-    void Collect(ShapeBatch& batch, const eng::Transform& transform, eng::Color color, const eng::Material* material,
-                 bool castShadows, float fade);
+    void Collect(ShapeBatch& batch, const eng::Renderer& renderer, eng::Color color, bool castShadows);
+    void EndCollect(ShapeBatch& batch);
+    // Fills the batch's lists for one view (the shadow map's or the camera's) unless
+    // they hold a cull of the same items in the same view already.
+    struct Frustum;
+    void Cull(ShapeBatch& batch, const Frustum& frustum, bool shadowPass, bool sameView);
     void DrawBatch(ShapeBatch& batch, const std::vector<Instance>& instances, bool shadowPass);
     void BuildEffects(const eng::RenderRoster& roster, eng::Vec3 cameraRight, eng::Vec3 cameraUp,
                       eng::Vec3 cameraForward);
@@ -99,6 +114,11 @@ private:
     ShadowFit shadowFit_;
     std::vector<ShapeBatch> batches_;  // by primitive shape
     std::unordered_map<const eng::Model*, ShapeBatch> modelBatches_;
+    // The views the lists were last culled for, and the hierarchy the see-through
+    // ones were put in order by.
+    eng::Mat4 culledView_[2];
+    bool culledViewKnown_[2] = {false, false};
+    uint64_t culledHierarchy_ = 0;
     GLuint effectVao_ = 0, effectBuffer_ = 0;
     std::vector<EffectVertex> effectVertices_;
     int drawCalls_ = 0, shadowDrawCalls_ = 0, instances_ = 0;

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/desktop/SceneRenderer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -101,6 +103,135 @@ TEST(SceneRenderer, LightsTheFaceTowardsTheLightMoreThanTheOthers) {
     EXPECT_TRUE(Red(top));
     EXPECT_GT(front[0], top[0] + 40) << int(front[0]) << " vs " << int(top[0]);
     EXPECT_EQ(renderer.instances(), 1);
+}
+
+// The whole framebuffer, bottom row first.
+std::vector<unsigned char> Picture() {
+    std::vector<unsigned char> out(kSize * kSize * 4);
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    return out;
+}
+
+// A renderer that draws frame after frame keeps what it collected and culled while
+// nothing it came from changed; after every kind of change it draws exactly what a
+// renderer drawing the scene for the first time draws.
+TEST(SceneRenderer, AfterEachChangeTheKeptDrawIsANewRenderersDraw) {
+    if (!CanDraw()) GTEST_SKIP() << test_display::kSkip;
+    gl_test::Offscreen screen(kSize);
+    std::string error;
+    ASSERT_TRUE(screen.Open(error)) << error;
+    stackstead::SceneRenderer kept;
+    ASSERT_TRUE(kept.Init(error)) << error;
+
+    // A lit, shadowed scene: a ground, a red box, two see-through panes one behind
+    // the other under one parent (drawn in hierarchy order), and a sphere off to the
+    // side out of the camera's view.
+    BoxScene scene;
+    eng::World& world = scene.world;
+    auto make = [&](const char* name, eng::PrimitiveShape shape, eng::Vec3 at, eng::Vec3 scale, eng::Color color,
+                    eng::Transform* parent = nullptr) {
+        eng::GameObject* o = world.CreateObject(name, parent);
+        o->transform.SetPosition(at);
+        o->transform.SetLocalScale(scale);
+        auto* r = o->AddComponent<eng::MeshRenderer>();
+        r->shape = shape;
+        r->color = color;
+        return r;
+    };
+    eng::Transform& sun = world.FindObjectOfType<eng::Light>()->transform();
+    scene.camera->transform().SetPosition({0, 3, -7});
+    scene.camera->transform().SetRotation(eng::Quat::LookRotation(eng::Vec3{0, 1, 0} - eng::Vec3{0, 3, -7}));
+    sun.SetRotation(eng::Quat::Euler({50, 30, 0}));
+    make("Ground", eng::PrimitiveShape::Plane, {0, 0, 0}, {1, 1, 1}, {0.4f, 0.8f, 0.3f, 1});
+    eng::GameObject* panes = world.CreateObject("Panes");
+    eng::MeshRenderer* front =
+        make("Front", eng::PrimitiveShape::Box, {-0.5f, 1, -2}, {1.5f, 1.5f, 0.1f}, {1, 1, 0, 0.5f}, &panes->transform);
+    make("Back", eng::PrimitiveShape::Box, {0.5f, 1.2f, -1.8f}, {1.5f, 1.5f, 0.1f}, {0, 1, 1, 0.5f}, &panes->transform);
+    eng::MeshRenderer* sphere = make("Sphere", eng::PrimitiveShape::Sphere, {30, 1, 0}, {1, 1, 1}, {1, 1, 1, 1});
+    eng::MeshRenderer* added = nullptr;
+
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+        bool shows;  // the picture is not last frame's
+    };
+    const Change changes[] = {
+        {"the first frame", [] {}, true},
+        {"nothing changed", [] {}, false},
+        {"the box moves",
+         [&] {
+             scene.box->transform().SetPosition({1, 1, 0});
+         },
+         true},
+        {"the panes' parent moves them both",
+         [&] {
+             panes->transform.SetPosition({0, 0.3f, 0});
+         },
+         true},
+        {"the box changes colour",
+         [&] {
+             scene.box->color = {0.2f, 0.2f, 1, 1};
+         },
+         true},
+        {"the box fades", [&] { scene.box->fade = 0.4f; }, true},
+        {"the box shows whole again", [&] { scene.box->fade = 1; }, true},
+        {"its own material cuts the box at mid height", [&] { scene.box->material().SetFloat("_Cutoff_Height", 1); },
+         true},
+        {"its material's colour changes",
+         [&] {
+             scene.box->material().color = {1, 0.5f, 0.5f, 1};
+         },
+         true},
+        {"the panes change order", [&] { front->transform().SetAsLastSibling(); }, true},
+        {"the sphere comes into view",
+         [&] {
+             sphere->transform().SetPosition({-1.5f, 0.5f, -1});
+         },
+         true},
+        {"a renderer is made",
+         [&] {
+             added = make("Added", eng::PrimitiveShape::Cylinder, {1.8f, 0.5f, -1}, {0.6f, 1, 0.6f}, {1, 0, 1, 1});
+         },
+         true},
+        {"the box is disabled", [&] { scene.box->SetEnabled(false); }, true},
+        {"the sphere's object is destroyed", [&] { world.Destroy(&sphere->gameObject()); }, true},
+        {"the panes' parent is deactivated", [&] { panes->SetActive(false); }, true},
+        {"the camera moves",
+         [&] {
+             scene.camera->transform().SetPosition({0.5f, 3, -7});
+         },
+         true},
+        {"the light turns",
+         [&] {
+             sun.SetRotation(eng::Quat::Euler({70, -30, 0}));
+         },
+         true},
+        {"the panes come back and the made one goes",
+         [&] {
+             panes->SetActive(true);
+             added->SetEnabled(false);
+         },
+         true},
+    };
+    std::vector<unsigned char> last;
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.apply();
+        world.Step(1.0f / 60);
+        kept.Render(world, kSize, kSize);
+        const std::vector<unsigned char> picture = Picture();
+        stackstead::SceneRenderer fresh;
+        ASSERT_TRUE(fresh.Init(error)) << error;
+        fresh.Render(world, kSize, kSize);
+        EXPECT_TRUE(picture == Picture());
+        EXPECT_EQ(kept.drawCalls(), fresh.drawCalls());
+        EXPECT_EQ(kept.shadowDrawCalls(), fresh.shadowDrawCalls());
+        EXPECT_EQ(kept.instances(), fresh.instances());
+        EXPECT_EQ(kept.triangles(), fresh.triangles());
+        EXPECT_EQ(kept.shadowTriangles(), fresh.shadowTriangles());
+        EXPECT_EQ(picture != last, c.shows);
+        last = picture;
+    }
 }
 
 }  // namespace
