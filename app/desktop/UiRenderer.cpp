@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -396,6 +397,18 @@ void UiRenderer::DrawImage(const eng::Image& image, eng::Rect rect, eng::Color c
 
 void UiRenderer::DrawText(const eng::Text& text, eng::Rect rect, eng::Color color, float pixels) {
     if (text.text.empty() || pixels <= 0) return;
+    const TextKey key{rect,  color,       pixels,         unitScale_,
+                      fill_, fillOrigin_, fillClockwise_, static_cast<float>(text.alignment)};
+    TextLayout& kept = textLayouts_[&text];
+    kept.frame = frame_;
+    // Most labels read the same from frame to frame: their glyphs are laid out again
+    // only when what they are made from changed (compared bit for bit, so the
+    // vertices are the very ones a new layout would give).
+    if (kept.made && std::memcmp(&kept.key, &key, sizeof key) == 0 && kept.text == text.text) {
+        vertices_.insert(vertices_.end(), kept.vertices.begin(), kept.vertices.end());
+        return;
+    }
+    const size_t first = vertices_.size();
     std::vector<std::string> lines = WrapText(font_, text.text, pixels, rect.width);
     float lineHeight = pixels * 1.15f;
     float block = lineHeight * static_cast<float>(lines.size());
@@ -427,20 +440,36 @@ void UiRenderer::DrawText(const eng::Text& text, eng::Rect rect, eng::Color colo
             }
         });
     }
+    kept.made = true;
+    kept.key = key;
+    kept.text = text.text;
+    kept.vertices.assign(vertices_.begin() + static_cast<std::ptrdiff_t>(first), vertices_.end());
 }
 
 void UiRenderer::AddElements(eng::Transform& t, eng::Vec2 screen, const eng::Transform* worldCanvas) {
     eng::GameObject& go = t.gameObject();
     if (!go.activeInHierarchy()) return;
     worldCanvas_ = worldCanvas != nullptr;
+    // One look through the object's components for what an element is made of (the
+    // first of each, as GetComponent finds it).
+    eng::CanvasGroup* group = nullptr;
+    eng::RectTransform* rt = nullptr;
+    eng::Button* button = nullptr;
+    bool drawn = false;
+    for (const auto& c : go.components()) {
+        if (c->isDestroyed()) continue;
+        if (!group) group = c->As<eng::CanvasGroup>();
+        if (!rt) rt = c->As<eng::RectTransform>();
+        if (!button) button = c->As<eng::Button>();
+        drawn = drawn || c->As<eng::Image>() || c->As<eng::Text>();
+    }
     const float groupAlpha = groupAlpha_;
-    if (auto* group = go.GetComponent<eng::CanvasGroup>(); group && group->enabled())
-        groupAlpha_ *= eng::Clamp01(group->alpha);
+    if (group && group->enabled()) groupAlpha_ *= eng::Clamp01(group->alpha);
     if (groupAlpha_ <= 0) {
         groupAlpha_ = groupAlpha;
         return;
     }
-    if (auto* rt = go.GetComponent<eng::RectTransform>()) {
+    if (rt && drawn) {
         float unitsPerFontUnit = std::fabs(t.lossyScale().y);
         // The canvas was laid out just before its elements are added: each element's
         // rectangle is where that layout left it. Its corners go into the world
@@ -463,22 +492,33 @@ void UiRenderer::AddElements(eng::Transform& t, eng::Vec2 screen, const eng::Tra
         }
         const eng::Rect rect{minX, minY, maxX - minX, maxY - minY};
         // A control that cannot be pressed shows greyed out, its labels as they are.
-        bool disabled = false;
-        if (auto* button = go.GetComponent<eng::Button>()) disabled = !button->interactable;
+        const bool disabled = button && !button->interactable;
         auto faded = [&](eng::Color c) {
             c.a *= groupAlpha_;
             return c;
         };
-        for (eng::Image* image : go.GetComponents<eng::Image>())
-            if (image->isActiveAndEnabled())
+        // Images under labels, each in the order the object holds them.
+        for (const auto& c : go.components())
+            if (eng::Image* image = c->isDestroyed() ? nullptr : c->As<eng::Image>();
+                image && image->isActiveAndEnabled())
                 DrawImage(*image, rect, faded(disabled ? eng::DisabledColor(image->color) : image->color));
-        for (eng::Text* text : go.GetComponents<eng::Text>())
-            if (text->isActiveAndEnabled())
+        for (const auto& c : go.components())
+            if (eng::Text* text = c->isDestroyed() ? nullptr : c->As<eng::Text>(); text && text->isActiveAndEnabled())
                 DrawText(*text, rect, faded(text->color), static_cast<float>(text->fontSize) * unitsPerFontUnit);
     }
     for (eng::Transform* child : t.children())
         AddElements(*child, screen, worldCanvas);
     groupAlpha_ = groupAlpha;
+}
+
+void UiRenderer::ForgetUndrawnTexts() {
+    // Labels come and go (pooled panels, destroyed ones); what was not drawn this
+    // frame is let go once it outnumbers what was.
+    size_t drawn = 0;
+    for (const auto& [text, kept] : textLayouts_)
+        drawn += kept.frame == frame_;
+    if (textLayouts_.size() <= 2 * drawn + 16) return;
+    std::erase_if(textLayouts_, [this](const auto& entry) { return entry.second.frame != frame_; });
 }
 
 void UiRenderer::LayOut(eng::World& world, int width, int height) {
@@ -493,6 +533,7 @@ void UiRenderer::LayOut(eng::World& world, int width, int height) {
 }
 
 void UiRenderer::Render(eng::World& world, int width, int height) {
+    ++frame_;
     drawCalls_ = 0;
     vertices_.clear();
     spans_.clear();
@@ -541,6 +582,7 @@ void UiRenderer::Render(eng::World& world, int width, int height) {
         AddElements(canvas->transform(), screen, nullptr);
     }
     if (vertices_.size() > first) spans_.push_back({first, vertices_.size() - first, PixelsToClip(screen), false});
+    ForgetUndrawnTexts();
     if (vertices_.empty()) return;
 
     glViewport(0, 0, width, height);

@@ -11,7 +11,9 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/desktop/FontAtlas.h"
@@ -68,6 +70,7 @@ private:
     // False for a sprite that is no resource's icon.
     bool DrawResourceIcon(const std::string& sprite, eng::Rect square, eng::Color color);
     void DrawText(const eng::Text& text, eng::Rect rect, eng::Color color, float pixels);
+    void ForgetUndrawnTexts();
     // The elements of a canvas tree, in screen pixels or, under a world-space canvas,
     // in that canvas's own units.
     void AddElements(eng::Transform& node, eng::Vec2 screen, const eng::Transform* worldCanvas);
@@ -77,6 +80,22 @@ private:
         size_t first, count;
         eng::Mat4 transform;
         bool world;
+    };
+
+    // What a label's vertices are made from besides its words; all floats, so that
+    // a byte compare sees every field and no padding.
+    struct TextKey {
+        eng::Rect rect;
+        eng::Color color;
+        float pixels, unitScale, fill, fillOrigin, fillClockwise, alignment;
+    };
+    // A label's vertices as last made, by label; `frame` is the last frame it was drawn in.
+    struct TextLayout {
+        bool made = false;
+        TextKey key{};
+        std::string text;
+        std::vector<Vertex> vertices;
+        uint64_t frame = 0;
     };
 
     GlProgram program_;
@@ -92,6 +111,8 @@ private:
     bool worldCanvas_ = false;
     float groupAlpha_ = 1;  // of the canvas groups above the element being added
     int drawCalls_ = 0;
+    std::unordered_map<const eng::Text*, TextLayout> textLayouts_;
+    uint64_t frame_ = 0;
 };
 
 // Splits text into lines no wider than `width` pixels, at spaces where it can and

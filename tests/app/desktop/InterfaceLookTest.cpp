@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -181,6 +183,88 @@ TEST(InterfaceLook, OutlinesHugTheirLettersInTheColourAwayFromThem) {
         }
     EXPECT_GT(dark, 100);
     EXPECT_GT(lighter, dark / 4);
+}
+
+// The whole framebuffer, bottom row first, drawn over the blue world.
+std::vector<unsigned char> Picture(stackstead::UiRenderer& ui, eng::World& world) {
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ui.Render(world, kSize, kSize);
+    std::vector<unsigned char> out(kSize * kSize * 4);
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    return out;
+}
+
+// A renderer that draws frame after frame keeps each label's letters while they
+// stand as they were; after every kind of change to a label it draws exactly what a
+// renderer drawing the screen for the first time draws.
+TEST(InterfaceLook, AfterEachChangeAKeptLabelIsDrawnAsANewRendererDrawsIt) {
+    if (!gl_test::CanDraw()) GTEST_SKIP() << test_display::kSkip;
+    if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "no font at " << kFont;
+    gl_test::Offscreen screen(kSize);
+    std::string error;
+    ASSERT_TRUE(screen.Open(error)) << error;
+    stackstead::UiRenderer kept;
+    ASSERT_TRUE(kept.Init(kFont, error)) << error;
+    Screen s;
+    eng::Text* text = s.label->gameObject().GetComponent<eng::Text>();
+    eng::Transform* canvas = s.label->transform().parent();
+    eng::Text* other = nullptr;
+
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+        bool shows;  // the picture is not last frame's
+    };
+    const Change changes[] = {
+        {"the first frame", [] {}, true},
+        {"nothing changed", [] {}, false},
+        {"other words", [&] { text->text = "12"; }, true},
+        {"words of the same length", [&] { text->text = "34"; }, true},
+        {"a dark colour, edged in light",
+         [&] {
+             text->color = {0.1f, 0.1f, 0.1f, 1};
+         },
+         true},
+        {"a larger size", [&] { text->fontSize = 48; }, true},
+        {"aligned to the left", [&] { text->alignment = eng::TextAnchor::MiddleLeft; }, true},
+        {"its rectangle moves",
+         [&] {
+             s.label->anchoredPosition = {0, 30};
+         },
+         true},
+        {"its rectangle narrows so that the words wrap",
+         [&] {
+             text->text = "12 34 56";
+             s.label->anchorMax = {0.3f, 0};
+         },
+         true},
+        {"a group above fades it", [&] { canvas->gameObject().AddComponent<eng::CanvasGroup>()->alpha = 0.5f; }, true},
+        {"the label is disabled", [&] { text->SetEnabled(false); }, true},
+        {"another label is made in its place",
+         [&] {
+             s.world.Destroy(&s.label->gameObject());
+             eng::GameObject* o = s.world.CreateObject("Other", canvas);
+             o->AddComponent<eng::RectTransform>()->sizeDelta = {180, 50};
+             other = o->AddComponent<eng::Text>();
+             other->text = "56";
+             other->fontSize = 40;
+         },
+         true},
+        {"and given the first one's words", [&] { other->text = "12 34 56"; }, true},
+    };
+    std::vector<unsigned char> last;
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.apply();
+        s.world.Step(1.0f / 60);
+        const std::vector<unsigned char> picture = Picture(kept, s.world);
+        stackstead::UiRenderer fresh;
+        ASSERT_TRUE(fresh.Init(kFont, error)) << error;
+        EXPECT_TRUE(picture == Picture(fresh, s.world));
+        EXPECT_EQ(picture != last, c.shows);
+        last = picture;
+    }
 }
 
 }  // namespace
