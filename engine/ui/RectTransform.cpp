@@ -16,6 +16,12 @@ namespace {
 
 Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 
+// Bit for bit, so that a NaN or a sign of zero counts as a change.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 // The canvas on this very object when it is the root that lays the tree out.
 Canvas* RootCanvasHere(const GameObject& go) {
     Canvas* c = go.GetComponent<Canvas>();
@@ -115,8 +121,32 @@ void RectTransform::ApplyLayout(Vec2 screen) {
     LayOutIn(area, hasSafe ? &safe : nullptr);
 }
 
+bool RectTransform::InputsUnchanged(const Rect& area, const Rect* safe) const {
+    // Field by field from the element itself: hundreds of rectangles are looked at
+    // each frame, nearly all of them unchanged, so nothing is copied to compare.
+    const LayoutInputs& a = appliedInputs_;
+    return SameBits(anchoredPosition, a.anchoredPosition) && SameBits(sizeDelta, a.sizeDelta) &&
+           SameBits(area, a.area) && SameBits(anchorMin, a.anchorMin) && SameBits(anchorMax, a.anchorMax) &&
+           SameBits(pivot, a.pivot) && a.hasSafe == (safe ? 1.0f : 0.0f) && SameBits(safe ? *safe : Rect{}, a.safe) &&
+           a.ignoresSafeArea == (ignoreSafeArea ? 1.0f : 0.0f);
+}
+
 Vec2 RectTransform::LayOutIn(Rect parentArea, const Rect* safe) {
     const Rect area = safe && !ignoreSafeArea ? *safe : parentArea;
+    Transform& t = transform();
+    const Vec3 local = t.localPosition();
+    const Vec2 current{local.x, local.y};
+    auto keepChildArea = [&] {
+        childArea_ = ChildArea({-laidSize_.x * pivot.x, -laidSize_.y * pivot.y, laidSize_.x, laidSize_.y}, safe);
+        return laidSize_;
+    };
+    // A difference only costs a layout that finds nothing to do.
+    if (applied_ && current == appliedLocal_ && InputsUnchanged(area, safe)) {
+        // The child area stands as it was made from these inputs, unless it takes the
+        // safe part of the parent's, which moves with this element's scale too.
+        if (safe && ignoreSafeArea) return keepChildArea();
+        return laidSize_;
+    }
     const LayoutInputs in{anchorMin,
                           anchorMax,
                           pivot,
@@ -124,16 +154,8 @@ Vec2 RectTransform::LayOutIn(Rect parentArea, const Rect* safe) {
                           sizeDelta,
                           area,
                           safe ? *safe : Rect{},
-                          ignoreSafeArea ? 1.0f : 0.0f};
-    Vec3 local = transform().localPosition();
-    Vec2 current{local.x, local.y};
-    auto keepChildArea = [&] {
-        childArea_ = ChildArea({-laidSize_.x * pivot.x, -laidSize_.y * pivot.y, laidSize_.x, laidSize_.y}, safe);
-        return laidSize_;
-    };
-    // Compared bit for bit: a difference only costs a layout that finds nothing to do.
-    if (applied_ && current == appliedLocal_ && std::memcmp(&in, &appliedInputs_, sizeof in) == 0)
-        return keepChildArea();
+                          ignoreSafeArea ? 1.0f : 0.0f,
+                          safe ? 1.0f : 0.0f};
     Vec2 anchorPoint = anchorMin + Mul(anchorMax - anchorMin, pivot);
     Vec2 reference = area.min() + Mul(area.size(), anchorPoint);
     // Moved through the transform since the last layout (and not through the field):
@@ -141,7 +163,7 @@ Vec2 RectTransform::LayOutIn(Rect parentArea, const Rect* safe) {
     if (applied_ && anchoredPosition == appliedAnchored_ && !(current == appliedLocal_))
         anchoredPosition = current - reference;
     Vec2 wanted = reference + anchoredPosition;
-    if (!(wanted == current)) transform().SetLocalPosition({wanted.x, wanted.y, local.z});
+    if (!(wanted == current)) t.SetLocalPosition({wanted.x, wanted.y, local.z});
     applied_ = true;
     appliedAnchored_ = anchoredPosition;
     appliedLocal_ = wanted;

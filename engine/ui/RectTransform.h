@@ -110,7 +110,10 @@ private:
         Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
         Rect area, safe;
         float ignoresSafeArea;  // 0 or 1: a float leaves no padding for the byte compare
+        float hasSafe;          // 0 or 1: a safe rect was given (it may be empty)
     };
+    // Whether a layout in `area` (and `safe`) would be given what the last one was.
+    bool InputsUnchanged(const Rect& area, const Rect* safe) const;
     bool applied_ = false;
     Vec2 appliedAnchored_;
     Vec2 appliedLocal_;
