@@ -15,6 +15,13 @@
 
 namespace game {
 
+namespace {
+// Quat::Euler(0, yaw, 0)'s two fixed factors, made once: the same arithmetic,
+// so the same bits, without two sines and two cosines per enemy and frame.
+const eng::Quat kNoPitch = eng::Quat::AngleAxis(0, eng::Vec3::Right());
+const eng::Quat kNoRoll = eng::Quat::AngleAxis(0, eng::Vec3::Forward());
+}  // namespace
+
 void PathFollow::Awake() {
     if (!enemyRoute) FindRoute();
     if (!hitCollider) hitCollider = gameObject().GetComponent<eng::Collider>();
@@ -48,7 +55,7 @@ void PathFollow::Update() {
     }
     if (eng::GameObject* body = mainBody.get()) {
         const float yaw = route->RotationAt(distanceTravelled).EulerAngles().y;
-        body->transform.SetRotation(eng::Quat::Euler(0, yaw, 0));
+        body->transform.SetRotation(eng::Quat::AngleAxis(yaw, eng::Vec3::Up()) * kNoPitch * kNoRoll);
     }
 }
 
