@@ -18,6 +18,7 @@
 // its mask ignores; the visits keep the order one list per cell would give.
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -28,6 +29,9 @@
 namespace eng {
 
 class SpatialGrid {
+    // Flags of eight boxes are read as one word, the first box in its low byte.
+    static_assert(std::endian::native == std::endian::little);
+
 public:
     static constexpr int kLevels = 10;
 
@@ -161,27 +165,35 @@ private:
         size_t m = 0;
         Reach reaches[kLevels];
         bool known[kLevels] = {};
-        for (size_t k = 0; k < n; ++k) {
-            if (!touches[k]) continue;
-            const Entry& e = flat_[k];
-            if (e.cell < 0) {
-                found[m++] = {0, 0, e.index, e.id};
-                continue;
+        static_assert(kFewBoxes % 8 == 0);
+        const size_t padded = (n + 7) & ~size_t{7};
+        for (size_t k = n; k < padded; ++k)
+            touches[k] = 0;
+        for (size_t w = 0; w < padded; w += 8) {
+            uint64_t word;
+            std::memcpy(&word, touches + w, sizeof word);
+            for (; word; word &= word - 1) {  // the touching boxes in order, as in SweepGroup
+                const size_t k = w + static_cast<size_t>(std::countr_zero(word) >> 3);
+                const Entry& e = flat_[k];
+                if (e.cell < 0) {
+                    found[m++] = {0, 0, e.index, e.id};
+                    continue;
+                }
+                const Cell& cell = cells_[static_cast<size_t>(e.cell)];
+                const int level = cell.level;
+                if (!known[level]) {
+                    reaches[level] = ReachOf(box, level);
+                    known[level] = true;
+                }
+                const Reach& r = reaches[level];
+                const int margin = r.allCells ? 1 : 0;  // as QueryCells passes cells over
+                bool inside = true;
+                for (int a = 0; a < 3; ++a)
+                    inside = inside && cell.coord[a] >= r.lo[a] - margin && cell.coord[a] <= r.hi[a] + margin;
+                if (!inside) continue;
+                const uint64_t order = r.allCells ? cell.rank : Key(0, cell.coord[0], cell.coord[1], cell.coord[2]);
+                found[m++] = {static_cast<uint32_t>(level) + 1, order, e.index, e.id};
             }
-            const Cell& cell = cells_[static_cast<size_t>(e.cell)];
-            const int level = cell.level;
-            if (!known[level]) {
-                reaches[level] = ReachOf(box, level);
-                known[level] = true;
-            }
-            const Reach& r = reaches[level];
-            const int margin = r.allCells ? 1 : 0;  // as QueryCells passes cells over
-            bool inside = true;
-            for (int a = 0; a < 3; ++a)
-                inside = inside && cell.coord[a] >= r.lo[a] - margin && cell.coord[a] <= r.hi[a] + margin;
-            if (!inside) continue;
-            const uint64_t order = r.allCells ? cell.rank : Key(0, cell.coord[0], cell.coord[1], cell.coord[2]);
-            found[m++] = {static_cast<uint32_t>(level) + 1, order, e.index, e.id};
         }
         for (size_t i = 1; i < m; ++i)
             for (size_t j = i; j > 0 && found[j] < found[j - 1]; --j)
@@ -325,9 +337,12 @@ private:
             for (size_t i = 0; i < padded; i += 8) {
                 uint64_t word;
                 std::memcpy(&word, touches + i, sizeof word);
-                if (!word) continue;
-                for (size_t j = i; j < i + 8; ++j)
-                    if (touches[j]) visit(first + j);
+                // Each flag is 0 or 1, the low bit of its byte (the first byte the
+                // low one): the lowest set bit names the next hit, in order.
+                while (word) {
+                    visit(first + i + static_cast<size_t>(std::countr_zero(word) >> 3));
+                    word &= word - 1;
+                }
             }
         }
     }
