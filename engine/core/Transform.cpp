@@ -51,6 +51,7 @@ void Transform::MarkDirty() {
     // A clean transform was read since its last change: the watcher hears of this
     // one. (A dirty one was not, so its watcher has heard already.)
     if (watcher_) watcher_->WorldTransformChanged(watchKey_);
+    if (gameWatcher_) gameWatcher_->WorldTransformChanged(gameWatchKey_);
     for (Transform* c : children_)
         c->MarkDirty();
 }

@@ -90,6 +90,13 @@ public:
     }
     TransformWatcher* watcher() const { return watcher_; }
     uint32_t watchKey() const { return watchKey_; }
+    // A second slot, told in the same way and independent of the first: the physics
+    // holds the first, game code the second, so neither displaces the other.
+    void SetGameWatcher(TransformWatcher* watcher, uint32_t key) {
+        gameWatcher_ = watcher;
+        gameWatchKey_ = key;
+    }
+    TransformWatcher* gameWatcher() const { return gameWatcher_; }
 
 private:
     void MarkDirty();
@@ -108,7 +115,9 @@ private:
     mutable Vec3 worldPosition_;
     uint32_t version_ = 0;
     uint32_t watchKey_ = 0;
+    uint32_t gameWatchKey_ = 0;
     TransformWatcher* watcher_ = nullptr;
+    TransformWatcher* gameWatcher_ = nullptr;
 
     friend class World;
 };

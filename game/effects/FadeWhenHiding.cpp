@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/scene/ComponentRegistry.h"
 
@@ -10,10 +11,10 @@ namespace game {
 void FadeWhenHiding::Awake() {
     eng::ModelRenderer* r = gameObject().GetComponent<eng::ModelRenderer>();
     renderer_ = r;
-    if (!r || !r->model) return;
     // Every part is a unit shape within [-0.5, 0.5] on each axis before its size,
     // turn and place: the corners of that box bound it.
-    for (const eng::ModelPart& part : r->model->parts) {
+    static const std::vector<eng::ModelPart> kNone;
+    for (const eng::ModelPart& part : r && r->model ? r->model->parts : kNone) {
         const eng::Quat turn = eng::Quat::Euler(part.rotation);
         for (int corner = 0; corner < 8; ++corner) {
             eng::Vec3 c{(corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f};
@@ -23,6 +24,32 @@ void FadeWhenHiding::Awake() {
             empty_ = false;
         }
     }
+    if (watcher_) watcher_->MarkChanged(watchKey_);
+}
+
+FadeWhenHiding::~FadeWhenHiding() {
+    const eng::TransformWatcher* self = this;
+    if (transform().gameWatcher() == self) transform().SetGameWatcher(nullptr, 0);
+}
+
+void FadeWhenHiding::Watch(Watcher* watcher, uint32_t key) {
+    watcher_ = watcher;
+    watchKey_ = key;
+    transform().SetGameWatcher(watcher ? this : nullptr, 0);
+    // The transform tells only of a change after its world value was read.
+    if (watcher) transform().localToWorld();
+}
+
+void FadeWhenHiding::WorldTransformChanged(uint32_t) {
+    if (watcher_) watcher_->MarkChanged(watchKey_);
+}
+
+bool FadeWhenHiding::SphereFor(float radius, eng::Vec3& centre, float& reach) const {
+    if (empty_) return false;
+    const Bound& b = BoundFor(radius);
+    centre = b.centre;
+    reach = b.reach;
+    return !b.vanished;
 }
 
 const FadeWhenHiding::Bound& FadeWhenHiding::BoundFor(float radius) const {

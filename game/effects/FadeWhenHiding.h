@@ -3,7 +3,9 @@
 // KeepInSight fades its renderer while it hides the character. Its box is the one
 // around its model's parts, in the object's own space, taken once; the sphere in
 // the world that bounds it is kept until the transform's version moves on, as
-// most marked objects (crowns, houses, towers) never move.
+// most marked objects (crowns, houses, towers) never move. One watcher at a time
+// hears when that sphere may have changed, so a look over many marked objects need
+// not ask each whether it moved.
 
 #include <cstdint>
 
@@ -15,9 +17,20 @@
 
 namespace game {
 
-class FadeWhenHiding : public eng::Component {
+class FadeWhenHiding : public eng::Component, private eng::TransformWatcher {
 public:
     static void Describe(eng::ClassBuilder<FadeWhenHiding>& c);
+
+    // Told, with its key, when the world sphere may have changed since it was last
+    // taken: the transform or a parent moved, or the model woke and took its box.
+    class Watcher {
+    public:
+        virtual void MarkChanged(uint32_t key) = 0;
+
+    protected:
+        ~Watcher() = default;
+    };
+    ~FadeWhenHiding() override;
 
     // Null without a model renderer on the same object.
     eng::ModelRenderer* renderer() const { return renderer_.get(); }
@@ -28,10 +41,20 @@ public:
     // world sphere for both, the exact box only for a segment that reaches it.
     bool CrossesEither(eng::Vec3 from, eng::Vec3 toA, eng::Vec3 toB, float radius) const;
 
+    // One watcher at a time (nullptr: none). It must outlive the watch or end it.
+    void Watch(Watcher* watcher, uint32_t key);
+    Watcher* watcher() const { return watcher_; }
+    // The world sphere that holds every point whose segments CrossesEither(...,
+    // radius) could find crossing the model; false while nothing can (no model yet,
+    // or scaled to nothing). Taking it arms the watcher for the next change.
+    bool SphereFor(float radius, eng::Vec3& centre, float& reach) const;
+
 protected:
     void Awake() override;
 
 private:
+    void WorldTransformChanged(uint32_t key) override;
+
     // The box grown by the margin of `radius`, bounded in the world, as the
     // transform stood at `version`.
     struct Bound {
@@ -48,6 +71,8 @@ private:
     eng::Vec3 min_, max_;
     bool empty_ = true;
     mutable Bound bound_;
+    Watcher* watcher_ = nullptr;
+    uint32_t watchKey_ = 0;
 };
 
 }  // namespace game

@@ -4,7 +4,13 @@
 // renderer's `fade`), and brought back once it no longer does, at `fadeSpeed` a
 // second of real time, so that a tree's crown never hides the character chopping
 // behind it. The marked models are those in the scene when the character starts.
+//
+// A frame looks only at the marked models in the grid cells under the sight lines
+// and at those not yet back to a fade of 1: each model tells when it moves or wakes,
+// so the others need no look at all. That holds while this is the only writer of a
+// marked renderer's fade and `fadeSpeed` is not negative.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -12,12 +18,14 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Describe.h"
 #include "game/effects/FadeWhenHiding.h"
+#include "game/effects/SightGrid.h"
 
 namespace game {
 
-class KeepInSight : public eng::Component {
+class KeepInSight : public eng::Component, private FadeWhenHiding::Watcher {
 public:
     static void Describe(eng::ClassBuilder<KeepInSight>& c);
+    ~KeepInSight() override;
 
     float fadedAlpha = 0.3f;
     float fadeSpeed = 4;       // fade a second
@@ -31,7 +39,22 @@ protected:
     void LateUpdate() override;
 
 private:
-    std::vector<eng::Ref<FadeWhenHiding>> marked_;
+    struct Mark {
+        eng::Ref<FadeWhenHiding> ref;
+        uint32_t seen = 0;     // the last look that stepped its fade
+        bool changed = false;  // queued in changed_
+    };
+    void MarkChanged(uint32_t key) override;
+    // Takes the model's sphere for the current sight radius into the grid.
+    void Place(uint32_t id);
+    void PlaceAll();
+
+    std::vector<Mark> marks_;
+    std::vector<uint32_t> changed_;               // marks whose sphere may have changed since placed
+    std::vector<uint32_t> fading_, stillFading_;  // marks whose fade was not 1 at the last look
+    SightGrid grid_;
+    float placedRadius_ = -1;  // the sight radius the grid's spheres were taken for
+    uint32_t look_ = 0;
     eng::Ref<eng::Camera> camera_;
 };
 

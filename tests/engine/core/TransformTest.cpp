@@ -1,11 +1,13 @@
 // A transform's version: what moves it on and what does not. Physics and the UI
-// keep what they built from a transform while its version stands.
+// keep what they built from a transform while its version stands. Its watchers:
+// told of a change once until the world value is read again.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -72,6 +74,32 @@ TEST(TransformVersion, MovesOnForEveryChangeAndStandsForTheSameBits) {
         EXPECT_EQ(t.version() != mine, c.moves);
         EXPECT_EQ(child->transform.version() != childs, c.moves) << "the child follows its parent";
     }
+}
+
+// The physics' watcher and game code's sit side by side on one transform: each
+// hears a parent's move, once until the child is read again, and neither setting
+// displaces the other.
+TEST(TransformWatchers, BothHearAParentsMoveOnceUntilReadAgain) {
+    struct Heard : eng::TransformWatcher {
+        std::vector<uint32_t> keys;
+        void WorldTransformChanged(uint32_t key) override { keys.push_back(key); }
+    } physics, game;
+    eng::World world;
+    eng::GameObject* parent = world.CreateObject("Parent");
+    eng::GameObject* child = world.CreateObject("Child", &parent->transform);
+    Transform& t = child->transform;
+    t.SetWatcher(&physics, 7);
+    t.SetGameWatcher(&game, 9);
+    (void)t.position();
+    parent->transform.SetLocalPosition({1, 0, 0});
+    parent->transform.SetLocalPosition({2, 0, 0});  // unread since the first: no news
+    EXPECT_EQ(physics.keys, std::vector<uint32_t>{7});
+    EXPECT_EQ(game.keys, std::vector<uint32_t>{9});
+    (void)t.localToWorld();
+    t.SetGameWatcher(nullptr, 0);
+    parent->transform.SetLocalPosition({3, 0, 0});
+    EXPECT_EQ(physics.keys, (std::vector<uint32_t>{7, 7}));
+    EXPECT_EQ(game.keys, std::vector<uint32_t>{9});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,6 +20,7 @@ struct Sight {
     eng::World world;
     game::ScopedCurrentWorld current{world};
     eng::GameObject* hero = nullptr;
+    eng::GameObject* camera = nullptr;
     std::shared_ptr<eng::Model> crown = std::make_shared<eng::Model>();
 
     Sight() {
@@ -26,7 +28,7 @@ struct Sight {
         part.shape = eng::ModelShape::Cone;
         part.size = {2, 1, 2};
         crown->parts.push_back(part);
-        eng::GameObject* camera = world.CreateObject("Camera");
+        camera = world.CreateObject("Camera");
         camera->tag = "MainCamera";
         camera->transform.SetPosition({0, 10, -10});
         camera->AddComponent<eng::Camera>();
@@ -34,9 +36,9 @@ struct Sight {
         hero->AddComponent<game::KeepInSight>();
     }
     // A crown whose box (2 x 1 x 2) is centred at `at`.
-    eng::ModelRenderer* Crown(eng::Vec3 at) {
-        eng::GameObject* go = world.CreateObject("Crown");
-        go->transform.SetPosition(at);
+    eng::ModelRenderer* Crown(eng::Vec3 at, eng::Transform* parent = nullptr) {
+        eng::GameObject* go = world.CreateObject("Crown", parent);
+        go->transform.SetLocalPosition(at);
         auto* r = go->AddComponent<eng::ModelRenderer>();
         r->model = crown;
         go->AddComponent<game::FadeWhenHiding>();
@@ -109,5 +111,87 @@ TEST(KeepInSight, ALongOrTurnedModelReachingTheLineFades) {
             EXPECT_FLOAT_EQ(r->fade, 0.3f);
         else
             EXPECT_EQ(r->fade, 1);
+    }
+}
+
+// A look visits only the models near the sight lines and those still coming back:
+// a model that reaches the line while nobody looks at it, or is left behind while
+// faded, must still be found.
+TEST(KeepInSight, AModelReachingTheLineUnseenFadesAndOneLeftBehindComesBack) {
+    enum class Under { Nothing, Parent, HiddenParent };  // `Parent` stands at (40, 0, 0)
+    struct Case {
+        const char* what;
+        eng::Vec3 at;  // where the crown first stands, under what
+        Under under;
+        std::function<void(Sight&, eng::Transform& crown, eng::GameObject& parent)> then;
+        bool fades;
+    } cases[] = {
+        {"moved onto the line from across the village",
+         {40, 4, -3},
+         Under::Nothing,
+         [](Sight&, eng::Transform& crown, eng::GameObject&) {
+             crown.SetPosition({0, 4, -3});
+         },
+         true},
+        {"carried onto the line by its parent",
+         {0, 4, -3},
+         Under::Parent,
+         [](Sight&, eng::Transform&, eng::GameObject& parent) {
+             parent.transform.SetPosition({0, 0, 0});
+         },
+         true},
+        {"put under a parent that stands where the line is",
+         {-40, 4, -3},
+         Under::Nothing,
+         [](Sight&, eng::Transform& crown, eng::GameObject& parent) { crown.SetParent(&parent.transform, false); },
+         true},
+        {"on the line, waking when its parent shows",
+         {-40, 4, -3},
+         Under::HiddenParent,
+         [](Sight&, eng::Transform&, eng::GameObject& parent) { parent.SetActive(true); },
+         true},
+        {"faded, then left behind by the character and the camera",
+         {0, 4, -3},
+         Under::Nothing,
+         [](Sight& s, eng::Transform&, eng::GameObject&) {
+             s.hero->transform.SetPosition({60, 0, 60});
+             s.camera->transform.SetPosition({60, 10, 50});
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sight s;
+        eng::GameObject* parent = s.world.CreateObject("Parent");
+        parent->transform.SetPosition({40, 0, 0});
+        parent->SetActive(c.under != Under::HiddenParent);  // a hidden one's crown is made asleep
+        eng::ModelRenderer* r = s.Crown(c.at, c.under == Under::Nothing ? nullptr : &parent->transform);
+        s.Run(0.5f);
+        c.then(s, r->transform(), *parent);
+        s.Run(0.5f);
+        if (c.fades)
+            EXPECT_FLOAT_EQ(r->fade, 0.3f);
+        else
+            EXPECT_EQ(r->fade, 1);
+    }
+}
+
+// The models tell the character when they move: whichever of them goes first, the
+// other must not be told afterwards (the address sanitizer's build sees it).
+TEST(KeepInSight, TheCharacterOrAModelMayGoFirst) {
+    for (const bool characterFirst : {true, false}) {
+        SCOPED_TRACE(characterFirst ? "the character first" : "the mark first");
+        Sight s;
+        eng::ModelRenderer* r = s.Crown({0, 4, -3});
+        s.Run(0.1f);
+        if (characterFirst)
+            s.world.Destroy(s.hero);
+        else
+            s.world.Destroy(r->gameObject().GetComponent<game::FadeWhenHiding>());
+        s.Run(0.1f);
+        const float fade = r->fade;
+        r->transform().SetPosition({5, 4, -3});
+        s.Run(0.1f);
+        EXPECT_EQ(r->fade, fade) << "nothing fades or comes back with the character or the mark gone";
     }
 }
