@@ -108,6 +108,7 @@ float Sin(float radians) {
 
 float Cos(float radians) {
     if (!std::isfinite(radians)) return kNaN;
+    if (radians == 0) return 1;  // what the series gives for either zero; most turns are about one axis
     return static_cast<float>(CosD(radians));
 }
 

@@ -77,6 +77,8 @@ TEST(PortableMath, EdgeValuesAsTheCLibraryGivesThem) {
     };
     const std::vector<Case> cases = {
         {eng::Sin(-0.0f), -0.0f, "Sin(-0)"},
+        {eng::Cos(0.0f), 1.0f, "Cos(+0)"},
+        {eng::Cos(-0.0f), 1.0f, "Cos(-0)"},
         {eng::Atan2(0.0f, -1), std::atan2(0.0f, -1.0f), "Atan2(+0, -1)"},
         {eng::Atan2(-0.0f, -1), std::atan2(-0.0f, -1.0f), "Atan2(-0, -1)"},
         {eng::Atan2(-0.0f, 0.0f), std::atan2(-0.0f, 0.0f), "Atan2(-0, +0)"},
