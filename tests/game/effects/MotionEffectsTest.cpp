@@ -198,12 +198,17 @@ struct Pile : testing_support::SceneFixture {
 }  // namespace
 
 // The looks rise and fall, each piece in its own phase, while the pieces stay in
-// their slots; a piece in flight keeps its look at rest.
+// their slots; a piece in flight keeps its look at rest. The first two share a
+// height, one of them bobbing twice as high: each rises by its own bob.
 TEST(StackBob, BobsTheLooksAndNeverThePieces) {
     Pile pile;
     const auto* bob = pile.Look(0).gameObject().GetComponent<game::StackBob>();
     ASSERT_NE(bob, nullptr);
     ASSERT_GT(bob->height, 0);
+    std::vector<game::StackBob*> bobs;
+    for (size_t i = 0; i < 3; ++i)
+        bobs.push_back(pile.Look(i).gameObject().GetComponent<game::StackBob>());
+    bobs[1]->height *= 2;
     const eng::Vec3 rest = pile.Look(0).localPosition();
     std::vector<float> lowest(3, 1e9f), highest(3, -1e9f);
     bool phasesDiffer = false;
@@ -216,14 +221,14 @@ TEST(StackBob, BobsTheLooksAndNeverThePieces) {
             const float rise = pile.Look(i).localPosition().y - rest.y;
             lowest[i] = std::min(lowest[i], rise);
             highest[i] = std::max(highest[i], rise);
-            EXPECT_NEAR(rise, bob->Rise(pile.world.time.time, pile.slots[i].y), 1e-5f);
+            EXPECT_NEAR(rise, bobs[i]->Rise(pile.world.time.time, pile.slots[i].y), 1e-5f) << "piece " << i;
         }
         phasesDiffer |= std::fabs(pile.Look(0).localPosition().y - pile.Look(2).localPosition().y) > bob->height * 0.1f;
     }
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_GE(lowest[i], -1e-6f);
-        EXPECT_LE(highest[i], bob->height + 1e-6f);
-        EXPECT_GT(highest[i] - lowest[i], bob->height * 0.9f) << "piece " << i << " barely moved";
+        EXPECT_LE(highest[i], bobs[i]->height + 1e-6f);
+        EXPECT_GT(highest[i] - lowest[i], bobs[i]->height * 0.9f) << "piece " << i << " barely moved";
     }
     EXPECT_TRUE(phasesDiffer);
     // Taken off the stack (a delivery sets it free at the top): the look is at rest.
