@@ -130,6 +130,26 @@ const std::vector<eng::Ref<PathFollow>>& EnemySpawner::Walkers() {
     return walkers_;
 }
 
+const EnemySpawner::Candidates& EnemySpawner::TargetCandidates(int layer) {
+    const double step = world().time.fixedTimeExact;
+    if (step == candidatesStep_ && layer == candidatesLayer_) return candidates_;
+    candidatesStep_ = step;
+    candidatesLayer_ = layer;
+    candidates_.hits.clear();
+    candidates_.bounds.clear();
+    candidates_.shapes.clear();
+    for (const eng::Ref<PathFollow>& walker : Walkers()) {
+        const PathFollow* p = walker.get();
+        eng::Collider* hit = p ? p->hitCollider.get() : nullptr;
+        if (!hit || !hit->isActiveAndEnabled() || hit->gameObject().isDestroyed() || hit->gameObject().layer != layer)
+            continue;
+        candidates_.hits.push_back(hit);
+        candidates_.shapes.push_back(hit->worldShape());
+        candidates_.bounds.push_back(candidates_.shapes.back().bounds);
+    }
+    return candidates_;
+}
+
 eng::GameObject* EnemySpawner::LeadingEnemy() const { return enemies.empty() ? nullptr : enemies[0].get(); }
 
 eng::GameObject* EnemySpawner::WalkingBody(eng::GameObject& root) const {

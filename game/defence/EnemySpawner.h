@@ -13,6 +13,8 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "engine/path/Path.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Shapes.h"
 #include "engine/scene/Describe.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
@@ -83,6 +85,16 @@ public:
     // The PathFollow of each entry of `enemies`, at the same place (oldest first):
     // what a tower looks through for its next target, with no search.
     const std::vector<eng::Ref<PathFollow>>& Walkers();
+    // What towers choose among, made once a physics step (enemies move between
+    // steps, not during the towers' turn): the hit colliders of `enemies` that
+    // take part in physics on `layer`, oldest first, each with its shape and its
+    // shape's bounds as they stand at this step.
+    struct Candidates {
+        std::vector<eng::Collider*> hits;
+        std::vector<eng::Aabb> bounds;
+        std::vector<eng::WorldShape> shapes;
+    };
+    const Candidates& TargetCandidates(int layer);
     // Once, at the end of the first listed wave: raises onAllPropertiesActivated.
     void TryActivateAllProperties();
     // Heard by the tutorial (a floor above), which shows every property then.
@@ -112,6 +124,9 @@ private:
     // Beside `enemies`, entry for entry; made again from it when something else
     // wrote that list.
     std::vector<eng::Ref<PathFollow>> walkers_;
+    Candidates candidates_;
+    double candidatesStep_ = -1;  // the fixed time they were made at
+    int candidatesLayer_ = -1;
     int playingWave_ = -1;
     bool timeScaled_ = false;  // the time scale is ours to put back
 };

@@ -101,12 +101,14 @@ void Tower::FixedUpdate() {
     aiming_ = false;
     EnemySpawner* s = spawner.get();
     if (!s) return;
-    for (const eng::Ref<PathFollow>& walker : s->Walkers()) {
-        const PathFollow* p = walker.get();
-        eng::Collider* hit = p ? p->hitCollider.get() : nullptr;
-        if (!hit || !InRange(*hit, sphere)) continue;
-        aim_ = hit;
-        target = &hit->gameObject();
+    // Through the bounds first, in a dense list: a tower at the back of a long
+    // wave passes over every enemy ahead of its range before it finds one.
+    // ShapesOverlap starts with the same bounds test, so the answer is its own.
+    const EnemySpawner::Candidates& c = s->TargetCandidates(enemyLayer_);
+    for (size_t i = 0; i < c.hits.size(); ++i) {
+        if (!c.bounds[i].Overlaps(sphere.bounds) || !eng::ShapesOverlap(sphere, c.shapes[i])) continue;
+        aim_ = c.hits[i];
+        target = &c.hits[i]->gameObject();
         aiming_ = true;
         return;
     }
