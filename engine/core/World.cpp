@@ -26,7 +26,7 @@ World::~World() {
     // Tear down without running steps: the world is going away, not the scene.
     scheduler.StopAll();
     subsystems_.clear();
-    subsystemIds_.clear();
+    subsystemByClass_.clear();
     roots_.clear();
     for (auto& l : lists_)
         l.clear();

@@ -127,13 +127,14 @@ public:
     bool isQuitting() const { return quitting_; }
 
     // Subsystems (physics, tweens, ...), one per class.
-    // By class number first (what EnsureSubsystem made); a subsystem of a class
-    // derived from T is found by a cast, off the per-frame paths.
+    // By class number first (what EnsureSubsystem made: one load, as the interface
+    // asks for its roster dozens of times a frame); a subsystem of a class derived
+    // from T is found by a cast, off the per-frame paths.
     template <class T>
     T* GetSubsystem() const {
         const uint32_t id = Component::ClassId<T>();
-        for (size_t i = 0; i < subsystems_.size(); ++i)
-            if (subsystemIds_[i] == id) return static_cast<T*>(subsystems_[i].get());
+        if (id < subsystemByClass_.size())
+            if (Subsystem* s = subsystemByClass_[id]) return static_cast<T*>(s);
         for (const auto& s : subsystems_)
             if (auto* t = dynamic_cast<T*>(s.get())) return t;
         return nullptr;
@@ -144,7 +145,9 @@ public:
         auto s = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *s;
         subsystems_.push_back(std::move(s));
-        subsystemIds_.push_back(Component::ClassId<T>());
+        const uint32_t id = Component::ClassId<T>();
+        if (id >= subsystemByClass_.size()) subsystemByClass_.resize(id + 1, nullptr);
+        subsystemByClass_[id] = &ref;
         return ref;
     }
 
@@ -220,7 +223,7 @@ private:
     bool quitting_ = false;
 
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
-    std::vector<uint32_t> subsystemIds_;  // the class number of each subsystem
+    std::vector<Subsystem*> subsystemByClass_;  // by class number: what EnsureSubsystem made
     uint64_t hierarchyVersion_ = 0;
 };
 
