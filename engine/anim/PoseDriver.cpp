@@ -15,6 +15,7 @@ void PoseDriver::SetRestPose(Vec3 localPosition, Vec3 localEuler) {
     restEuler_ = localEuler;
     restRotation_ = Quat::Euler(localEuler);
     restSet_ = true;
+    turnKnown_ = false;
 }
 
 PoseKey PoseDriver::Sample(const std::vector<PoseKey>& keys, float fraction) {
@@ -63,8 +64,16 @@ void PoseDriver::Apply(const Animator& source) {
     if (std::memcmp(&euler, &offsetEuler_, sizeof euler) != 0) {
         offsetEuler_ = euler;
         offsetRotation_ = Quat::Euler(euler);
+        turnKnown_ = false;
     }
-    t.SetLocalRotation(restRotation_ * offsetRotation_);
+    if (!turnKnown_) {
+        turn_ = restRotation_ * offsetRotation_;
+        storedTurn_ = turn_.Normalized();
+        turnKnown_ = true;
+    }
+    // What SetLocalRotation would store is already there: it would change nothing.
+    const Quat now = t.localRotation();
+    if (std::memcmp(&now, &storedTurn_, sizeof now) != 0) t.SetLocalRotation(turn_);
 }
 
 std::vector<PoseKey> PoseDriver::Swing(Vec3 swingDegrees, float strikeAt) {

@@ -92,6 +92,9 @@ private:
     Quat restRotation_;
     Vec3 offsetEuler_;
     Quat offsetRotation_ = Quat::Euler(offsetEuler_);
+    // Their product, and the unit turn SetLocalRotation makes of it, while both stand.
+    Quat turn_, storedTurn_;
+    bool turnKnown_ = false;
     Ref<Animator> registeredWith_;
 };
 

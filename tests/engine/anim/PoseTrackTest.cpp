@@ -136,7 +136,8 @@ TEST(PoseTrack, TheRunSwingsTheLimbBothWaysEachCycle) {
 }
 
 // One limb posed again and again: the turn kept from the last pose and the rest
-// turn follow each new offset (back to none as well) and a new rest pose.
+// turn follow each new offset (back to none as well), a turn given from elsewhere
+// in between, and a new rest pose.
 TEST(PoseTrack, KeptTurnsFollowNewOffsetsAndRest) {
     Limb limb;
     const struct {
@@ -148,6 +149,9 @@ TEST(PoseTrack, KeptTurnsFollowNewOffsetsAndRest) {
         limb.Pose(p.base, p.time, "Empty", 0, 0);
         EXPECT_LT(limb.AngleFrom(p.degrees), 0.01f) << p.base << " at " << p.time;
     }
+    limb.arm->transform.SetLocalRotation(Quat::Euler({0, 0, 30}));  // the same offset, the limb turned away
+    limb.Pose("Attack", 0.5f, "Empty", 0, 0);
+    EXPECT_LT(limb.AngleFrom(-80), 0.01f) << "posed again after a turn from elsewhere";
     limb.driver->SetRestPose({0.4f, 1.4f, 0}, {0, 90, 0});
     limb.Pose("Idle", 0, "Empty", 0, 0);
     EXPECT_LT(Quat::Angle(limb.arm->transform.localRotation(), Quat::Euler({0, 90, 0})), 0.01f);
