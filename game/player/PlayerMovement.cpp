@@ -1,6 +1,7 @@
 #include "game/player/PlayerMovement.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/core/PortableMath.h"
 #include "engine/core/World.h"
@@ -16,8 +17,9 @@
 namespace game {
 
 namespace {
-constexpr const char* kRun = "Run";
-constexpr const char* kRunSpeed = "RunSpeed";
+// Made once: the animator is told them every frame.
+const std::string kRun = "Run";
+const std::string kRunSpeed = "RunSpeed";
 }  // namespace
 
 void PlayerMovement::Awake() { world().time.targetFrameRate = 60; }
@@ -49,15 +51,17 @@ void PlayerMovement::OnEnable() {
 
 void PlayerMovement::Update() {
     eng::Animator* anim = animator.get();
-    if (anim) anim->SetBool(kRun, false);
     motion = {};
-    if (isTeleporting) return;
+    if (isTeleporting) {
+        if (anim) anim->SetBool(kRun, false);
+        return;
+    }
     eng::Vec2 in = Joystick::input;
     world().time.targetFrameRate = 60;
     // Only the mesh child ever turns, so forward and right are the level's own axes.
     motion = transform().forward() * in.y + transform().right() * in.x;
     if (anim) {
-        if (Joystick::IsMoving()) anim->SetBool(kRun, true);
+        anim->SetBool(kRun, Joystick::IsMoving());
         anim->SetFloat(kRunSpeed, 1);
     }
     // Speed grows with the square of the deflection: half deflection walks at a
