@@ -174,16 +174,6 @@ eng::Vec3 ParticleDirection(int index, int seed) {
     return {r * std::cos(a), up, r * std::sin(a)};
 }
 
-// Sibling indices from the top level down: transforms compare in hierarchy order
-// as these compare.
-std::vector<int> HierarchyKey(const eng::Transform& transform) {
-    std::vector<int> key;
-    for (const eng::Transform* t = &transform; t; t = t->parent())
-        key.push_back(t->GetSiblingIndex());
-    std::reverse(key.begin(), key.end());
-    return key;
-}
-
 }  // namespace
 
 // The six planes of a view's clip volume, facing in.
@@ -413,13 +403,27 @@ void SceneRenderer::Cull(ShapeBatch& b, const Frustum& f, bool shadowPass, bool 
     // scene puts them (a highlight over the zone it marks), whatever order the
     // renderers joined the roster in.
     if (b.seeThroughItems.size() > 1) {
-        std::vector<std::pair<std::vector<int>, const Item*>> keyed;
-        keyed.reserve(b.seeThroughItems.size());
-        for (const Item* item : b.seeThroughItems)
-            keyed.emplace_back(HierarchyKey(*item->transform), item);
-        std::sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+        // Each item's sibling indices from the top level down, one after another in
+        // one buffer kept between frames: items compare as these paths compare.
+        std::vector<int>& keys = hierarchyKeys_;
+        std::vector<KeyedItem>& keyed = keyedItems_;
+        keys.clear();
+        keyed.clear();
+        for (const Item* item : b.seeThroughItems) {
+            const size_t first = keys.size();
+            for (const eng::Transform* t = item->transform; t; t = t->parent())
+                keys.push_back(t->GetSiblingIndex());
+            std::reverse(keys.begin() + static_cast<std::ptrdiff_t>(first), keys.end());
+            keyed.push_back({first, keys.size() - first, item});
+        }
+        std::sort(keyed.begin(), keyed.end(), [&keys](const KeyedItem& x, const KeyedItem& y) {
+            return std::lexicographical_compare(keys.begin() + static_cast<std::ptrdiff_t>(x.first),
+                                                keys.begin() + static_cast<std::ptrdiff_t>(x.first + x.count),
+                                                keys.begin() + static_cast<std::ptrdiff_t>(y.first),
+                                                keys.begin() + static_cast<std::ptrdiff_t>(y.first + y.count));
+        });
         for (size_t i = 0; i < keyed.size(); ++i)
-            b.seeThroughItems[i] = keyed[i].second;
+            b.seeThroughItems[i] = keyed[i].item;
     }
     for (const Item* item : b.seeThroughItems)
         b.seeThrough.push_back(item->instance);

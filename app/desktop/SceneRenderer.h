@@ -108,6 +108,14 @@ private:
     void BuildEffects(const eng::RenderRoster& roster, eng::Vec3 cameraRight, eng::Vec3 cameraUp,
                       eng::Vec3 cameraForward);
 
+    // A see-through item with its place in the hierarchy, as a run of hierarchyKeys_.
+    struct KeyedItem {
+        size_t first, count;
+        const Item* item;
+    };
+    std::vector<int> hierarchyKeys_;
+    std::vector<KeyedItem> keyedItems_;
+
     GlProgram meshProgram_, depthProgram_, effectProgram_;
     ShadowMap shadowMap_;
     int maxShadowMapSize_ = 0;
