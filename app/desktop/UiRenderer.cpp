@@ -198,18 +198,19 @@ bool UiRenderer::Init(const std::string& fontPath, std::string& error) {
 }
 
 void UiRenderer::Quad(eng::Rect r, eng::Color c, float kind, float u0, float v0, float u1, float v1, BoxShape box) {
-    Vertex a{r.x,       r.y,        u0,         v0,       c.r, c.g, c.b, c.a, kind, fill_, fillOrigin_, fillClockwise_,
-             box.width, box.height, box.radius, box.extra};
-    Vertex b = a, d = a, e = a;
-    b.x = r.x + r.width;
-    b.u = u1;
-    d.x = r.x + r.width;
-    d.y = r.y + r.height;
-    d.u = u1;
-    d.v = v1;
-    e.y = r.y + r.height;
-    e.v = v1;
-    vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
+    const Vertex a{r.x,       r.y,        u0,         v0,       c.r,         c.g,
+                   c.b,       c.a,        kind,       fill_,    fillOrigin_, fillClockwise_,
+                   box.width, box.height, box.radius, box.extra};
+    // Two triangles, a b d and a d e, written in place.
+    const size_t at = vertices_.size();
+    vertices_.resize(at + 6, a);
+    Vertex* v = vertices_.data() + at;
+    v[1].x = v[2].x = r.x + r.width;
+    v[1].u = v[2].u = u1;
+    v[2].y = v[4].y = v[5].y = r.y + r.height;
+    v[2].v = v[4].v = v[5].v = v1;
+    v[4].x = v[2].x;
+    v[4].u = u1;
 }
 
 void UiRenderer::Triangle(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c, eng::Color k) {
@@ -420,8 +421,14 @@ void UiRenderer::DrawText(const eng::Text& text, eng::Rect rect, eng::Color colo
     // Outlined in baked texels: about a fifteenth of the letters' height, and none on
     // type too small to carry one.
     float outline = pixels >= 11 * unitScale_ ? static_cast<float>(FontAtlas::kPadding - 1) : 0.0f;
-    // Dark letters (on a light row) get a light edge, light ones a dark edge.
-    bool light = eng::WantsLightOutline(color);
+    // Dark letters (on a light row) get a light edge, light ones a dark edge. A label
+    // moving across the screen keeps its colour: the shade is worked out once for it.
+    if (!kept.shaded || std::memcmp(&kept.shadeOf, &color, sizeof color) != 0) {
+        kept.shaded = true;
+        kept.shadeOf = color;
+        kept.lightOutline = eng::WantsLightOutline(color);
+    }
+    const bool light = kept.lightOutline;
     for (size_t i = 0; i < lines.size(); ++i) {
         float w = font_.LineWidth(lines[i], pixels);
         float x = column == 0 ? rect.x : column == 1 ? rect.center().x - w * 0.5f : rect.x + rect.width - w;
@@ -450,18 +457,25 @@ void UiRenderer::AddElements(eng::Transform& t, eng::Vec2 screen, const eng::Tra
     eng::GameObject& go = t.gameObject();
     if (!go.activeInHierarchy()) return;
     worldCanvas_ = worldCanvas != nullptr;
-    // One look through the object's components for what an element is made of (the
-    // first of each, as GetComponent finds it).
+    // One look through the object's components for what an element is made of: the
+    // first of each kind, as GetComponent finds it, and its images and labels in
+    // order (drawn before the children are visited, so one list serves every level).
     eng::CanvasGroup* group = nullptr;
     eng::RectTransform* rt = nullptr;
     eng::Button* button = nullptr;
-    bool drawn = false;
+    elementImages_.clear();
+    elementTexts_.clear();
     for (const auto& c : go.components()) {
         if (c->isDestroyed()) continue;
-        if (!group) group = c->As<eng::CanvasGroup>();
-        if (!rt) rt = c->As<eng::RectTransform>();
-        if (!button) button = c->As<eng::Button>();
-        drawn = drawn || c->As<eng::Image>() || c->As<eng::Text>();
+        const uint8_t parts = PartsOf(*c);
+        if (!parts) continue;
+        if (!group && (parts & kGroup)) group = c->As<eng::CanvasGroup>();
+        if (!rt && (parts & kRect)) rt = c->As<eng::RectTransform>();
+        if (!button && (parts & kButton)) button = c->As<eng::Button>();
+        if (parts & kImage)
+            elementImages_.push_back(c->As<eng::Image>());
+        else if (parts & kText)
+            elementTexts_.push_back(c->As<eng::Text>());
     }
     const float groupAlpha = groupAlpha_;
     if (group && group->enabled()) groupAlpha_ *= eng::Clamp01(group->alpha);
@@ -469,7 +483,7 @@ void UiRenderer::AddElements(eng::Transform& t, eng::Vec2 screen, const eng::Tra
         groupAlpha_ = groupAlpha;
         return;
     }
-    if (rt && drawn) {
+    if (rt && (!elementImages_.empty() || !elementTexts_.empty())) {
         float unitsPerFontUnit = std::fabs(t.lossyScale().y);
         // The canvas was laid out just before its elements are added: each element's
         // rectangle is where that layout left it. Its corners go into the world
@@ -482,8 +496,13 @@ void UiRenderer::AddElements(eng::Transform& t, eng::Vec2 screen, const eng::Tra
             unitsPerFontUnit = canvasScale > 0 ? unitsPerFontUnit / canvasScale : 0;
         }
         float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+        const eng::Mat4& m = t.localToWorld();
         for (eng::Vec2 c : {lo, eng::Vec2{lo.x, hi.y}, hi, eng::Vec2{hi.x, lo.y}}) {
-            eng::Vec3 p = t.TransformPoint({c.x, c.y, 0});
+            // TransformPoint's own sums, term for term (z = 0 included, for the same bits).
+            const float z = 0;
+            eng::Vec3 p{m(0, 0) * c.x + m(0, 1) * c.y + m(0, 2) * z + m(0, 3),
+                        m(1, 0) * c.x + m(1, 1) * c.y + m(1, 2) * z + m(1, 3),
+                        m(2, 0) * c.x + m(2, 1) * c.y + m(2, 2) * z + m(2, 3)};
             if (worldCanvas) p = worldToCanvas_.MultiplyPoint3x4(p);
             minX = std::min(minX, p.x);
             minY = std::min(minY, p.y);
@@ -498,17 +517,26 @@ void UiRenderer::AddElements(eng::Transform& t, eng::Vec2 screen, const eng::Tra
             return c;
         };
         // Images under labels, each in the order the object holds them.
-        for (const auto& c : go.components())
-            if (eng::Image* image = c->isDestroyed() ? nullptr : c->As<eng::Image>();
-                image && image->isActiveAndEnabled())
+        for (eng::Image* image : elementImages_)
+            if (image->isActiveAndEnabled())
                 DrawImage(*image, rect, faded(disabled ? eng::DisabledColor(image->color) : image->color));
-        for (const auto& c : go.components())
-            if (eng::Text* text = c->isDestroyed() ? nullptr : c->As<eng::Text>(); text && text->isActiveAndEnabled())
+        for (eng::Text* text : elementTexts_)
+            if (text->isActiveAndEnabled())
                 DrawText(*text, rect, faded(text->color), static_cast<float>(text->fontSize) * unitsPerFontUnit);
     }
     for (eng::Transform* child : t.children())
         AddElements(*child, screen, worldCanvas);
     groupAlpha_ = groupAlpha;
+}
+
+uint8_t UiRenderer::LearnParts(eng::Component& c) {
+    // What a class is is fixed: asked once per class, not per component and frame.
+    const uint32_t id = c.classId();
+    if (id >= partsByClass_.size()) partsByClass_.resize(id + 1, kUnknown);
+    return partsByClass_[id] =
+               static_cast<uint8_t>((c.As<eng::CanvasGroup>() ? kGroup : 0) | (c.As<eng::RectTransform>() ? kRect : 0) |
+                                    (c.As<eng::Button>() ? kButton : 0) | (c.As<eng::Image>() ? kImage : 0) |
+                                    (c.As<eng::Text>() ? kText : 0));
 }
 
 void UiRenderer::ForgetUndrawnTexts() {

@@ -18,6 +18,7 @@
 
 #include "app/desktop/FontAtlas.h"
 #include "app/desktop/GlProgram.h"
+#include "engine/core/Component.h"
 #include "engine/core/World.h"
 #include "engine/ui/Rect.h"
 
@@ -71,6 +72,14 @@ private:
     bool DrawResourceIcon(const std::string& sprite, eng::Rect square, eng::Color color);
     void DrawText(const eng::Text& text, eng::Rect rect, eng::Color color, float pixels);
     void ForgetUndrawnTexts();
+    // Which of the kinds an element is made of a component is (the k... bits below).
+    uint8_t PartsOf(eng::Component& component) {
+        const uint32_t id = component.classId();
+        if (id < partsByClass_.size() && partsByClass_[id] != kUnknown) return partsByClass_[id];
+        return LearnParts(component);
+    }
+    uint8_t LearnParts(eng::Component& component);
+    static constexpr uint8_t kGroup = 1, kRect = 2, kButton = 4, kImage = 8, kText = 16, kUnknown = 128;
     // The elements of a canvas tree, in screen pixels or, under a world-space canvas,
     // in that canvas's own units.
     void AddElements(eng::Transform& node, eng::Vec2 screen, const eng::Transform* worldCanvas);
@@ -96,6 +105,9 @@ private:
         std::string text;
         std::vector<Vertex> vertices;
         uint64_t frame = 0;
+        // The outline's shade, for the colour it was worked out for.
+        bool shaded = false, lightOutline = false;
+        eng::Color shadeOf;
     };
 
     GlProgram program_;
@@ -112,6 +124,9 @@ private:
     float groupAlpha_ = 1;  // of the canvas groups above the element being added
     int drawCalls_ = 0;
     std::unordered_map<const eng::Text*, TextLayout> textLayouts_;
+    std::vector<uint8_t> partsByClass_;       // PartsOf, by class id
+    std::vector<eng::Image*> elementImages_;  // of the element being added
+    std::vector<eng::Text*> elementTexts_;
     uint64_t frame_ = 0;
 };
 
