@@ -121,7 +121,8 @@ void RectTransform::ApplyLayout(Vec2 screen) {
     LayOutIn(area, hasSafe ? &safe : nullptr);
 }
 
-bool RectTransform::InputsUnchanged(const Rect& area, const Rect* safe) const {
+// Inlined into the layout's quick check, the one place it counts.
+[[gnu::always_inline]] inline bool RectTransform::InputsUnchanged(const Rect& area, const Rect* safe) const {
     // Field by field from the element itself: hundreds of rectangles are looked at
     // each frame, nearly all of them unchanged, so nothing is copied to compare.
     const LayoutInputs& a = appliedInputs_;
@@ -132,7 +133,18 @@ bool RectTransform::InputsUnchanged(const Rect& area, const Rect* safe) const {
 }
 
 Vec2 RectTransform::LayOutIn(Rect parentArea, const Rect* safe) {
-    const Rect area = safe && !ignoreSafeArea ? *safe : parentArea;
+    const Rect& area = safe && !ignoreSafeArea ? *safe : parentArea;
+    // The usual case, kept short: laid out before, not moved since, given the same.
+    // Its children's area stands as it was made from these inputs, unless it takes
+    // the safe part of the parent's, which moves with this element's scale too.
+    if (applied_ && !(safe && ignoreSafeArea)) {
+        const Vec3 local = gameObject().transform.localPosition();
+        if (Vec2{local.x, local.y} == appliedLocal_ && InputsUnchanged(area, safe)) return laidSize_;
+    }
+    return Relayout(area, safe);
+}
+
+Vec2 RectTransform::Relayout(const Rect& area, const Rect* safe) {
     Transform& t = transform();
     const Vec3 local = t.localPosition();
     const Vec2 current{local.x, local.y};
@@ -141,12 +153,7 @@ Vec2 RectTransform::LayOutIn(Rect parentArea, const Rect* safe) {
         return laidSize_;
     };
     // A difference only costs a layout that finds nothing to do.
-    if (applied_ && current == appliedLocal_ && InputsUnchanged(area, safe)) {
-        // The child area stands as it was made from these inputs, unless it takes the
-        // safe part of the parent's, which moves with this element's scale too.
-        if (safe && ignoreSafeArea) return keepChildArea();
-        return laidSize_;
-    }
+    if (applied_ && current == appliedLocal_ && InputsUnchanged(area, safe)) return keepChildArea();
     const LayoutInputs in{anchorMin,
                           anchorMax,
                           pivot,

@@ -90,6 +90,8 @@ private:
     // root, a marked parent's child area, else null. Returns the element's size,
     // kept as laidSize_; the rectangle its children are laid out in is kept as childArea_.
     Vec2 LayOutIn(Rect area, const Rect* safe);
+    // The part of LayOutIn past its quick check; `area` is the one this element keeps to.
+    [[gnu::noinline]] Vec2 Relayout(const Rect& area, const Rect* safe);
     // What LayOutIn is given, worked out for the screen from the parents up.
     Rect ParentAreaFor(Vec2 screenSize, Rect& safe, bool& hasSafe) const;
     // The rectangle, in this element's frame, that its children are laid out in; `own`,

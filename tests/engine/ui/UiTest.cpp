@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -216,6 +217,79 @@ TEST(RectTransform, ScreenCanvasesKeepTheirInterfaceInsideTheSafeArea) {
             ui.fingers.Up(0);
             ui.Frame();
             EXPECT_EQ(clicks, 1);
+        }
+    }
+}
+
+// A canvas laid out frame after frame skips what did not change; after every kind
+// of change its elements stand where a first layout of the same tree puts them.
+TEST(RectTransform, AKeptLayoutEndsWhereAFirstLayoutDoesAfterEachChange) {
+    // A background bleeding to the screen's edges with a card kept to the safe part of
+    // it, a dim marked again under it, and a plain panel with a label.
+    struct Tree {
+        UiFixture ui;
+        RectTransform *background, *card, *dim, *panel, *label;
+        Tree() {
+            auto stretched = [&](const char* name, Transform* parent) {
+                RectTransform* r = ui.Element(name, parent, {}, {0, 0});
+                r->anchorMin = {0, 0};
+                r->anchorMax = {1, 1};
+                return r;
+            };
+            background = stretched("Background", nullptr);
+            background->ignoreSafeArea = true;
+            card = stretched("Card", &background->transform());
+            card->sizeDelta = {-40, -300};
+            dim = stretched("Dim", &background->transform());
+            dim->ignoreSafeArea = true;
+            panel = ui.Element("Panel", nullptr, {0, -200}, {600, 400});
+            label = ui.Element("Label", &panel->transform(), {10, 20}, {300, 80});
+            UiRoster::Of(ui.world).SetSafeArea({132, 0, 60, 0});
+        }
+        std::vector<RectTransform*> all() { return {background, card, dim, panel, label}; }
+    };
+    const std::pair<const char*, std::function<void(Tree&)>> changes[] = {
+        {"nothing", [](Tree&) {}},
+        {"the card's size",
+         [](Tree& t) {
+             t.card->sizeDelta = {-80, -200};
+         }},
+        {"the card's place",
+         [](Tree& t) {
+             t.card->anchoredPosition = {15, -25};
+         }},
+        {"the background's scale, which its safe part follows",
+         [](Tree& t) {
+             t.background->transform().SetLocalScale({0.8f, 0.9f, 1});
+         }},
+        {"the safe area",
+         [](Tree& t) {
+             UiRoster::Of(t.ui.world).SetSafeArea({200, 30, 90, 30});
+         }},
+        {"the screen", [](Tree& t) { InputSystem::Of(t.ui.world).SetScreenSize(1170, 2532); }},
+        {"the panel's pivot and anchors",
+         [](Tree& t) {
+             t.panel->pivot = {0, 1};
+             t.panel->anchorMin = t.panel->anchorMax = {0.2f, 0.8f};
+         }},
+        {"the label marked to bleed, which under a plain panel changes nothing",
+         [](Tree& t) { t.label->ignoreSafeArea = true; }},
+        {"the dim no longer marked", [](Tree& t) { t.dim->ignoreSafeArea = false; }},
+    };
+    Tree kept;
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(changes[i].first);
+        changes[i].second(kept);
+        kept.ui.canvas->UpdateLayout(kept.ui.screen());
+        Tree first;
+        for (size_t j = 0; j <= i; ++j)
+            changes[j].second(first);
+        first.ui.canvas->UpdateLayout(first.ui.screen());
+        std::vector<RectTransform*> a = kept.all(), b = first.all();
+        for (size_t k = 0; k < a.size(); ++k) {
+            SCOPED_TRACE(a[k]->gameObject().name);
+            EXPECT_EQ(a[k]->transform().position(), b[k]->transform().position());
+            ExpectRect(a[k]->laidOutRect(), b[k]->laidOutRect());
         }
     }
 }
