@@ -28,7 +28,7 @@ int CycleOf(float normalizedTime) {
 }
 }  // namespace
 
-float AnimatorStateInfo::cycleFraction() const {
+float AnimatorStateInfo::CycleFraction(float normalizedTime, bool loop) {
     if (!loop) return Clamp01(normalizedTime);
     float f = normalizedTime - std::floor(normalizedTime);
     // A time just below a whole cycle rounds up to 1: that is the next cycle's start.

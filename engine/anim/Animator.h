@@ -36,7 +36,8 @@ struct AnimatorStateInfo {
     bool loop = false;
     bool IsName(const std::string& state) const { return name == state; }
     // The fraction of a cycle: wrapped for looping clips, held at 1 past the end.
-    float cycleFraction() const;
+    float cycleFraction() const { return CycleFraction(normalizedTime, loop); }
+    static float CycleFraction(float normalizedTime, bool loop);
 };
 
 class Animator : public Component {

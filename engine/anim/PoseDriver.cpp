@@ -44,14 +44,13 @@ void PoseDriver::Apply(const Animator& source) {
     auto blend = [&](int l, int stateIndex, const std::vector<PoseKey>& trackKeys) {
         if (stateIndex < 0 || l < 0 || static_cast<size_t>(l) >= source.layers_.size()) return;
         const Animator::LayerRuntime& run = source.layers_[static_cast<size_t>(l)];
+        if (run.state != stateIndex) return;  // most tracks, most frames
         const float weight = source.GetLayerWeight(l);
-        if (run.state != stateIndex || weight <= 0) return;
+        if (weight <= 0) return;
         const AnimatorState& s =
             source.controller_->layers[static_cast<size_t>(l)].states[static_cast<size_t>(stateIndex)];
-        AnimatorStateInfo info;
-        info.normalizedTime = run.normalizedTime;
-        info.loop = s.clip ? s.clip->loop : false;
-        const PoseKey k = Sample(trackKeys, info.cycleFraction());
+        const PoseKey k =
+            Sample(trackKeys, AnimatorStateInfo::CycleFraction(run.normalizedTime, s.clip && s.clip->loop));
         position = Vec3::Lerp(position, k.position, weight);
         euler = Vec3::Lerp(euler, k.euler, weight);
     };
