@@ -1,6 +1,7 @@
 #include "game/effects/KeepInSight.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/World.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -76,7 +77,11 @@ void KeepInSight::LateUpdate() {
         if (!camera) return;
     }
     // Every sphere is taken for the radius: a new radius takes them all again.
-    if (!(placedRadius_ == sightRadius)) PlaceAll();
+    bool gridMoved = !changed_.empty();
+    if (!(placedRadius_ == sightRadius)) {
+        PlaceAll();
+        gridMoved = true;
+    }
     for (size_t i = 0; i < changed_.size(); ++i) {
         marks_[changed_[i]].changed = false;
         Place(changed_[i]);
@@ -101,15 +106,24 @@ void KeepInSight::LateUpdate() {
     };
     // The box round the eye and both sight heads, grown by a sphere's reach, is
     // CrossesEither's own first test: what it turns away cannot hide the character.
-    const eng::Vec3 lo = eng::Vec3::Min(eye, eng::Vec3::Min(low, high));
-    const eng::Vec3 hi = eng::Vec3::Max(eye, eng::Vec3::Max(low, high));
-    grid_.Visit({lo.x, lo.z}, {hi.x, hi.z}, [&](uint32_t id, const SightGrid::Sphere& s) {
-        const eng::Vec3 c = s.centre;
-        if (c.x < lo.x - s.reach || c.y < lo.y - s.reach || c.z < lo.z - s.reach || c.x > hi.x + s.reach ||
-            c.y > hi.y + s.reach || c.z > hi.z + s.reach)
-            return;
+    // While neither the lines nor a sphere moved (a character standing still), the
+    // models that passed it last frame are the ones that pass it now.
+    const Lines lines{eye, low, high};
+    if (gridMoved || std::memcmp(&lines, &nearLines_, sizeof lines) != 0) {
+        nearLines_ = lines;
+        near_.clear();
+        const eng::Vec3 lo = eng::Vec3::Min(eye, eng::Vec3::Min(low, high));
+        const eng::Vec3 hi = eng::Vec3::Max(eye, eng::Vec3::Max(low, high));
+        grid_.Visit({lo.x, lo.z}, {hi.x, hi.z}, [&](uint32_t id, const SightGrid::Sphere& s) {
+            const eng::Vec3 c = s.centre;
+            if (c.x < lo.x - s.reach || c.y < lo.y - s.reach || c.z < lo.z - s.reach || c.x > hi.x + s.reach ||
+                c.y > hi.y + s.reach || c.z > hi.z + s.reach)
+                return;
+            near_.push_back(id);
+        });
+    }
+    for (uint32_t id : near_)
         fadeTowards(id, true);
-    });
     // The rest can only be coming back.
     for (uint32_t id : fading_)
         fadeTowards(id, false);

@@ -52,6 +52,12 @@ private:
     std::vector<Mark> marks_;
     std::vector<uint32_t> changed_;               // marks whose sphere may have changed since placed
     std::vector<uint32_t> fading_, stillFading_;  // marks whose fade was not 1 at the last look
+    // The sight lines of the last walk over the grid, and the marks it found near them.
+    struct Lines {
+        eng::Vec3 eye, low, high;
+    };
+    Lines nearLines_;
+    std::vector<uint32_t> near_;
     SightGrid grid_;
     float placedRadius_ = -1;  // the sight radius the grid's spheres were taken for
     uint32_t look_ = 0;
