@@ -545,7 +545,8 @@ void Physics::PhysicsStep(World& /*world*/, float fixedDelta) {
     Purge();
     IntegrateBodies(fixedDelta);
     SyncTransforms();
-    std::sort(dirty_.begin(), dirty_.end());
+    // A sync lists what it refreshes in slot order: mostly sorted already.
+    if (!std::is_sorted(dirty_.begin(), dirty_.end())) std::sort(dirty_.begin(), dirty_.end());
     dirty_.erase(std::unique(dirty_.begin(), dirty_.end()), dirty_.end());
     for (uint32_t slot : dirty_)
         if (hot_[slot].Is(kAlive)) UpdatePairs(slot);

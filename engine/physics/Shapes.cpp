@@ -179,7 +179,14 @@ void ClosestSegmentPoints(Vec3 p1, Vec3 q1, Vec3 p2, Vec3 q2, Vec3& c1, Vec3& c2
 WorldShape MakeWorldShape(const LocalShape& local, const Mat4& m) {
     WorldShape s;
     s.kind = local.kind;
-    Vec3 cols[3] = {m.MultiplyVector(Vec3::Right()), m.MultiplyVector(Vec3::Up()), m.MultiplyVector(Vec3::Forward())};
+    // What MultiplyVector gives for the three unit axes, term for term (a zero
+    // times an infinite entry is NaN there too), without three calls.
+    Vec3 cols[3];
+    for (int i = 0; i < 3; ++i) {
+        const Vec3 v = i == 0 ? Vec3::Right() : i == 1 ? Vec3::Up() : Vec3::Forward();
+        cols[i] = {m(0, 0) * v.x + m(0, 1) * v.y + m(0, 2) * v.z, m(1, 0) * v.x + m(1, 1) * v.y + m(1, 2) * v.z,
+                   m(2, 0) * v.x + m(2, 1) * v.y + m(2, 2) * v.z};
+    }
     float len[3];
     for (int i = 0; i < 3; ++i) {
         len[i] = cols[i].Length();

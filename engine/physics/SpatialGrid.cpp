@@ -20,6 +20,7 @@ void SpatialGrid::Reset(float baseCell) {
         inverseCell_[level] = 1.0f / size;
         size *= 2;
         levelCells_[level].clear();
+        dense_[level].clear();
         levelCount_[level] = 0;
         maxHalf_[level] = 0;
         for (int a = 0; a < 3; ++a) {
@@ -130,12 +131,40 @@ int SpatialGrid::CellOf(const Aabb& box, int level) {
     cells_.back().coord[0] = Coord(c.x, level);
     cells_.back().coord[1] = Coord(c.y, level);
     cells_.back().coord[2] = Coord(c.z, level);
+    bool wider = false;
     for (int a = 0; a < 3; ++a) {
-        usedLo_[level][a] = std::min(usedLo_[level][a], cells_.back().coord[a]);
-        usedHi_[level][a] = std::max(usedHi_[level][a], cells_.back().coord[a]);
+        const int coord = cells_.back().coord[a];
+        wider = wider || coord < usedLo_[level][a] || coord > usedHi_[level][a];
+        usedLo_[level][a] = std::min(usedLo_[level][a], coord);
+        usedHi_[level][a] = std::max(usedHi_[level][a], coord);
     }
     levelCells_[level].push_back(slots_[i]);
+    if (wider) {
+        Densify(level);
+    } else if (!dense_[level].empty()) {
+        const int* u = usedLo_[level];
+        const int64_t ny = usedHi_[level][1] - u[1] + 1, nz = usedHi_[level][2] - u[2] + 1;
+        const int* at = cells_.back().coord;
+        dense_[level][static_cast<size_t>(((at[0] - u[0]) * ny + (at[1] - u[1])) * nz + (at[2] - u[2]))] = slots_[i];
+    }
     return slots_[i];
+}
+
+void SpatialGrid::Densify(int level) {
+    std::vector<int32_t>& dense = dense_[level];
+    dense.clear();
+    int64_t n[3], volume = 1;
+    for (int a = 0; a < 3; ++a) {
+        n[a] = int64_t{usedHi_[level][a]} - usedLo_[level][a] + 1;
+        volume *= n[a];
+        if (volume > kDenseCells) return;
+    }
+    dense.assign(static_cast<size_t>(volume), -1);
+    const int* u = usedLo_[level];
+    for (int32_t c : levelCells_[level]) {
+        const int* at = cells_[static_cast<size_t>(c)].coord;
+        dense[static_cast<size_t>(((at[0] - u[0]) * n[1] + (at[1] - u[1])) * n[2] + (at[2] - u[2]))] = c;
+    }
 }
 
 size_t SpatialGrid::CellsReached(const Aabb& box) const {
@@ -197,9 +226,12 @@ SpatialGrid::Place SpatialGrid::Move(uint32_t id, const Place& at, const Aabb& b
     if (at.cell >= 0) {
         int level = LevelOf(box);
         if (level >= 0) {
-            Vec3 c = (box.min + box.max) * 0.5f;
-            int same = Find(Key(level, Coord(c.x, level), Coord(c.y, level), Coord(c.z, level)));
-            if (same == at.cell) {
+            // The cell of its centre is the one it sits in when both its level
+            // and its coordinates are those of that cell.
+            const Vec3 c = (box.min + box.max) * 0.5f;
+            const Cell& sits = cells_[static_cast<size_t>(at.cell)];
+            if (sits.level == level && sits.coord[0] == Coord(c.x, level) && sits.coord[1] == Coord(c.y, level) &&
+                sits.coord[2] == Coord(c.z, level)) {
                 Cell& cell = cells_[static_cast<size_t>(at.cell)];
                 const int64_t place = PlaceIn(id, cell);
                 if (place >= 0) {

@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "engine/physics/Shapes.h"
@@ -101,12 +102,27 @@ public:
                 lo[a] = std::max(lo[a], usedLo_[level][a]);
                 hi[a] = std::min(hi[a], usedHi_[level][a]);
             }
+            const std::vector<int32_t>& dense = dense_[level];
+            if (dense.empty()) {
+                for (int x = lo[0]; x <= hi[0]; ++x)
+                    for (int y = lo[1]; y <= hi[1]; ++y)
+                        for (int z = lo[2]; z <= hi[2]; ++z) {
+                            int c = Find(Key(level, x, y, z));
+                            if (c >= 0) Sweep(cells_[static_cast<size_t>(c)], box, mask, visit);
+                        }
+                continue;
+            }
+            // The same cells in the same order, from the level's table of its used range.
+            const int* u = usedLo_[level];
+            const int64_t ny = usedHi_[level][1] - u[1] + 1, nz = usedHi_[level][2] - u[2] + 1;
             for (int x = lo[0]; x <= hi[0]; ++x)
-                for (int y = lo[1]; y <= hi[1]; ++y)
+                for (int y = lo[1]; y <= hi[1]; ++y) {
+                    const int32_t* row = dense.data() + ((x - u[0]) * ny + (y - u[1])) * nz;
                     for (int z = lo[2]; z <= hi[2]; ++z) {
-                        int c = Find(Key(level, x, y, z));
+                        const int32_t c = row[z - u[2]];
                         if (c >= 0) Sweep(cells_[static_cast<size_t>(c)], box, mask, visit);
                     }
+                }
         }
     }
 
@@ -205,12 +221,20 @@ private:
     // The boxes of one cell that carry the same bits, by coordinate (low x, y, z,
     // then high x, y, z), so that a sweep compares several boxes per instruction,
     // and in the order of their ranks.
+    // The coordinates run on past the boxes to a whole row of kRow, with NaN,
+    // which touches nothing: a sweep compares whole rows, none of them one by one.
+    static constexpr size_t kRow = 16;
     struct Group {
         uint32_t bits = 0;
         std::vector<uint32_t> ids;
         std::vector<uint32_t> ranks;
         std::vector<float> bounds[6];
         size_t size() const { return ids.size(); }
+        void Pad() {
+            const size_t rows = (ids.size() + kRow - 1) & ~(kRow - 1);
+            for (auto& column : bounds)
+                column.resize(rows, std::numeric_limits<float>::quiet_NaN());
+        }
     };
     // A cell keeps its boxes grouped by their bits, so that a query sweeps only
     // the groups its mask takes (arrows homing on one enemy crowd its cell; a
@@ -253,6 +277,23 @@ private:
         }
         void RemoveAt(size_t rank) {
             const At a = byRank[rank];
+            const size_t end = byRank.size() - 1;
+            if (rank != end && byRank[end].group == a.group) {
+                // The last box is its group's last, and takes the removed one's
+                // rank and so its place in the group: nothing else moves.
+                Group& g = groups[a.group];
+                const size_t from = g.size() - 1;
+                g.ids[a.index] = g.ids[from];
+                for (auto& column : g.bounds) {
+                    column[a.index] = column[from];
+                    column[from] = std::numeric_limits<float>::quiet_NaN();
+                }
+                g.ids.pop_back();
+                g.ranks.pop_back();
+                g.Pad();
+                byRank.pop_back();
+                return;
+            }
             Erase(a.group, a.index);
             const size_t last = byRank.size() - 1;
             if (rank != last) {
@@ -291,6 +332,7 @@ private:
                 g.bounds[k].insert(g.bounds[k].begin() + static_cast<std::ptrdiff_t>(at), b.min[k]);
                 g.bounds[k + 3].insert(g.bounds[k + 3].begin() + static_cast<std::ptrdiff_t>(at), b.max[k]);
             }
+            g.Pad();
             for (size_t k = at; k < g.size(); ++k)
                 byRank[g.ranks[k]] = {static_cast<uint32_t>(gi), static_cast<uint32_t>(k)};
         }
@@ -301,6 +343,7 @@ private:
             g.ranks.erase(g.ranks.begin() + at);
             for (auto& column : g.bounds)
                 column.erase(column.begin() + at);
+            g.Pad();
             for (size_t k = index; k < g.size(); ++k)
                 byRank[g.ranks[k]].index = static_cast<uint32_t>(k);
         }
@@ -320,9 +363,11 @@ private:
             return;
         }
         constexpr size_t kBatch = 64;
+        static_assert(kBatch % kRow == 0);
         uint8_t touches[kBatch];
-        for (size_t first = 0; first < n; first += kBatch) {
-            const size_t count = std::min(kBatch, n - first);
+        const size_t rows = (n + kRow - 1) & ~(kRow - 1);
+        for (size_t first = 0; first < rows; first += kBatch) {
+            const size_t count = std::min(kBatch, rows - first);
             // Branch-free, so that the compiler compares a row of boxes at once.
             for (size_t i = 0; i < count; ++i) {
                 size_t k = first + i;
@@ -330,11 +375,8 @@ private:
                                                   (lz[k] <= z1) & (hz[k] >= z0));
             }
             // Most boxes of a crowded group miss: the flags are read eight at a
-            // time, the ones past the count cleared, and only a word with a hit is walked.
-            const size_t padded = (count + 7) & ~size_t{7};
-            for (size_t i = count; i < padded; ++i)
-                touches[i] = 0;
-            for (size_t i = 0; i < padded; i += 8) {
+            // time, and only a word with a hit is walked.
+            for (size_t i = 0; i < count; i += 8) {
                 uint64_t word;
                 std::memcpy(&word, touches + i, sizeof word);
                 // Each flag is 0 or 1, the low bit of its byte (the first byte the
@@ -431,6 +473,11 @@ private:
     // The lowest and highest cell coordinates of each level's cells.
     int usedLo_[kLevels][3];
     int usedHi_[kLevels][3];
+    // Each level's cells by coordinates over its used range, while that range is
+    // small (empty otherwise, and cells are looked up by key): -1 for no cell.
+    static constexpr int64_t kDenseCells = 1 << 14;
+    std::vector<int32_t> dense_[kLevels];
+    void Densify(int level);
     Cell large_;
     std::vector<Entry> flat_;
     std::vector<float> flatBounds_[6];  // as a cell keeps them

@@ -388,62 +388,68 @@ TEST(TriggerBroadPhase, MatchesAllPairsOverRandomMoves) {
 // Few boxes are tested from one list; the visits must be those of the cells, in
 // their order (pairs are made and pushes applied in it). Boxes of every level and
 // the large list, on cell edges as well, moved within and across cells, removed
-// and added back.
+// and added back; in a village-sized world, where each level finds its cells in a
+// table of the range it uses, and with some boxes thousands of units away, where
+// that range is too wide for a table and cells are looked up by key.
 TEST(TriggerBroadPhase, FewBoxesVisitAsTheCellsDo) {
-    SpatialGrid grid(1);
-    std::mt19937 rng(11);
-    std::uniform_real_distribution<float> unit(0, 1);
-    std::uniform_int_distribution<int> edge(-8, 8);
-    std::vector<Aabb> boxes(SpatialGrid::kFewBoxes);
-    std::vector<SpatialGrid::Place> places(boxes.size());
-    std::vector<uint32_t> bits(boxes.size());
-    auto bitOf = [&] { return uint32_t{1} << (rng() % 4); };
-    auto make = [&](size_t i) {
-        const float size = i % 17 == 0 ? 2000.0f : 0.2f + std::pow(2.0f, 6 * unit(rng));
-        Vec3 at = i % 5 == 0 ? Vec3{static_cast<float>(edge(rng)), 0, static_cast<float>(edge(rng)) * 2}
-                             : Vec3{40 * unit(rng) - 20, 4 * unit(rng), 40 * unit(rng) - 20};
-        Vec3 half{size * 0.5f, size * 0.25f, size * 0.5f};
-        return Aabb{at - half, at + half};
-    };
-    for (size_t i = 0; i < boxes.size(); ++i)
-        places[i] = grid.Insert(static_cast<uint32_t>(i), boxes[i] = make(i), bits[i] = bitOf());
-    std::vector<uint32_t> few, cells, all;
-    int queries = 0, visits = 0;
-    for (int round = 0; round < 60; ++round) {
-        for (size_t i = 0; i < boxes.size(); ++i) {
-            const float roll = unit(rng);
-            if (roll < 0.1f) {
-                grid.Remove(static_cast<uint32_t>(i), places[i]);
-                places[i] = grid.Insert(static_cast<uint32_t>(i), boxes[i] = make(i), bits[i] = bitOf());
-            } else if (roll < 0.4f) {
-                Vec3 step{unit(rng) - 0.5f, 0, unit(rng) - 0.5f};
-                boxes[i] = {boxes[i].min + step, boxes[i].max + step};
-                places[i] = grid.Move(static_cast<uint32_t>(i), places[i], boxes[i], bits[i]);
-            } else if (roll < 0.45f) {  // the bits alone change, in place
-                places[i] = grid.Move(static_cast<uint32_t>(i), places[i], boxes[i], bits[i] = bitOf());
+    for (const bool far : {false, true}) {
+        SCOPED_TRACE(far ? "far apart" : "near");
+        SpatialGrid grid(1);
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<float> unit(0, 1);
+        std::uniform_int_distribution<int> edge(-8, 8);
+        std::vector<Aabb> boxes(SpatialGrid::kFewBoxes);
+        std::vector<SpatialGrid::Place> places(boxes.size());
+        std::vector<uint32_t> bits(boxes.size());
+        auto bitOf = [&] { return uint32_t{1} << (rng() % 4); };
+        auto make = [&](size_t i) {
+            const float size = i % 17 == 0 ? 2000.0f : 0.2f + std::pow(2.0f, 6 * unit(rng));
+            Vec3 at = i % 5 == 0 ? Vec3{static_cast<float>(edge(rng)), 0, static_cast<float>(edge(rng)) * 2}
+                                 : Vec3{40 * unit(rng) - 20, 4 * unit(rng), 40 * unit(rng) - 20};
+            if (far && i % 7 == 3) at.x += i % 2 ? 3000.0f : -3000.0f;
+            Vec3 half{size * 0.5f, size * 0.25f, size * 0.5f};
+            return Aabb{at - half, at + half};
+        };
+        for (size_t i = 0; i < boxes.size(); ++i)
+            places[i] = grid.Insert(static_cast<uint32_t>(i), boxes[i] = make(i), bits[i] = bitOf());
+        std::vector<uint32_t> few, cells, all;
+        int queries = 0, visits = 0;
+        for (int round = 0; round < 60; ++round) {
+            for (size_t i = 0; i < boxes.size(); ++i) {
+                const float roll = unit(rng);
+                if (roll < 0.1f) {
+                    grid.Remove(static_cast<uint32_t>(i), places[i]);
+                    places[i] = grid.Insert(static_cast<uint32_t>(i), boxes[i] = make(i), bits[i] = bitOf());
+                } else if (roll < 0.4f) {
+                    Vec3 step{unit(rng) - 0.5f, 0, unit(rng) - 0.5f};
+                    boxes[i] = {boxes[i].min + step, boxes[i].max + step};
+                    places[i] = grid.Move(static_cast<uint32_t>(i), places[i], boxes[i], bits[i]);
+                } else if (roll < 0.45f) {  // the bits alone change, in place
+                    places[i] = grid.Move(static_cast<uint32_t>(i), places[i], boxes[i], bits[i] = bitOf());
+                }
+            }
+            for (int q = 0; q < 20; ++q) {
+                const Aabb probe = make(static_cast<size_t>(q + 1));
+                // A mask passes over the boxes without its bits and keeps the others' order.
+                const uint32_t mask = q % 3 == 0 ? SpatialGrid::kAllBits : 0xAu;
+                few.clear();
+                cells.clear();
+                all.clear();
+                grid.Query(
+                    probe, [&](uint32_t id) { few.push_back(id); }, mask);
+                grid.QueryCells(
+                    probe, [&](uint32_t id) { cells.push_back(id); }, mask);
+                grid.QueryCells(probe, [&](uint32_t id) {
+                    if (bits[id] & mask) all.push_back(id);
+                });
+                ASSERT_EQ(few, cells) << "round " << round << ", query " << q;
+                ASSERT_EQ(cells, all) << "round " << round << ", query " << q;
+                ++queries;
+                visits += static_cast<int>(few.size());
             }
         }
-        for (int q = 0; q < 20; ++q) {
-            const Aabb probe = make(static_cast<size_t>(q + 1));
-            // A mask passes over the boxes without its bits and keeps the others' order.
-            const uint32_t mask = q % 3 == 0 ? SpatialGrid::kAllBits : 0xAu;
-            few.clear();
-            cells.clear();
-            all.clear();
-            grid.Query(
-                probe, [&](uint32_t id) { few.push_back(id); }, mask);
-            grid.QueryCells(
-                probe, [&](uint32_t id) { cells.push_back(id); }, mask);
-            grid.QueryCells(probe, [&](uint32_t id) {
-                if (bits[id] & mask) all.push_back(id);
-            });
-            ASSERT_EQ(few, cells) << "round " << round << ", query " << q;
-            ASSERT_EQ(cells, all) << "round " << round << ", query " << q;
-            ++queries;
-            visits += static_cast<int>(few.size());
-        }
+        EXPECT_GT(visits, queries * 3);  // the queries really meet boxes, several at a time
     }
-    EXPECT_GT(visits, queries * 3);  // the queries really meet boxes, several at a time
 }
 
 // A cell crowded past one batch of compares, as arrows crowd an enemy: every
