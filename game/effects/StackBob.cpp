@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/PortableMath.h"
+#include "engine/core/World.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace game {
@@ -44,19 +45,21 @@ float StackBob::Rise(float gameTime, float pieceHeight) const {
 void StackBob::Awake() { rest_ = transform().localPosition(); }
 
 void StackBob::Update() {
-    eng::Transform* piece = transform().parent();
+    // Reached through the object, in line: a full stack runs this sixty times a frame.
+    eng::GameObject& look = gameObject();
+    eng::Transform* piece = look.transform.parent();
     if (!piece) return;
     if (!piece->parent()) {
-        if (raised_) transform().SetLocalPosition(rest_);
+        if (raised_) look.transform.SetLocalPosition(rest_);
         raised_ = false;
         return;
     }
-    const Remembered from{time().time, period, phasePerUnit, height, piece->localPosition().y};
+    const Remembered from{look.world().time.time, period, phasePerUnit, height, piece->localPosition().y};
     uint32_t bits;
     std::memcpy(&bits, &from.pieceHeight, sizeof bits);
     RememberedRise& slot = remembered[(bits * 2654435761u) >> 27];
     if (!slot.valid || !(slot.from == from)) slot = {from, Rise(from.gameTime, from.pieceHeight), true};
-    transform().SetLocalPosition(rest_ + eng::Vec3{0, slot.rise, 0});
+    look.transform.SetLocalPosition(rest_ + eng::Vec3{0, slot.rise, 0});
     raised_ = true;
 }
 
