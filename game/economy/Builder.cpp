@@ -231,6 +231,7 @@ void Builder::InitializeUIGrid() {
     }
     panel_ = panel;
     uiGrid = panel;
+    panel->builder = this;
     panel->Set(static_cast<int32_t>(datas->size()), AnchorPosition(), *datas);
     panel->Remove();
     StartRoutine(RemoveAgain());

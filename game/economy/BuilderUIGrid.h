@@ -22,6 +22,8 @@
 
 namespace game {
 
+class Builder;
+
 class BuilderUIGrid : public UIGrid {
 public:
     static void Describe(eng::ClassBuilder<BuilderUIGrid>& c);
@@ -30,6 +32,9 @@ public:
     eng::Ref<eng::RectTransform> rect;
     std::vector<eng::Ref<eng::GameObject>> uiArray;
     float height = 0;  // of one row: the panel's height at creation
+    // The zone that made the panel (set there): what the panel declutter learns the
+    // village's builders from, with no search.
+    eng::Ref<Builder> builder;
 
     static constexpr float kRestingShare = 0.6f;
     static constexpr float kScaleSeconds = 0.3f;

@@ -57,9 +57,9 @@ void PanelDeclutter::Collect() {
     for (eng::Transform* child : transform().children())
         seenChildren_.emplace_back(&child->gameObject());
     panels_.clear();
-    builders_.clear();
-    for (Builder* builder : world().FindObjectsOfType<Builder>(true))
-        builders_.emplace_back(builder);
+    // A builder stays listed once its panel has gone (its last level built): the
+    // character may still stand in its zone.
+    std::erase_if(builders_, [](const eng::Ref<Builder>& b) { return !b; });
     for (eng::Transform* child : transform().children()) {
         UIGrid* grid = child->gameObject().GetComponent<UIGrid>();
         if (!grid) continue;
@@ -68,8 +68,11 @@ void PanelDeclutter::Collect() {
                                    [&](const eng::Ref<eng::RectTransform>& k) { return k.get() == rect; });
         if (guarded) continue;
         Panel panel{grid, GroupOf(child->gameObject()), {}};
-        for (const eng::Ref<Builder>& b : builders_)
-            if (b && b->Panel() == grid) panel.builder = b;
+        if (const auto* construction = child->gameObject().GetComponent<BuilderUIGrid>())
+            if (Builder* b = construction->builder.get(); b && b->Panel() == grid) {
+                panel.builder = b;
+                if (std::find(builders_.begin(), builders_.end(), b) == builders_.end()) builders_.emplace_back(b);
+            }
         panels_.push_back(panel);
     }
 }

@@ -74,8 +74,8 @@ private:
     void Fade(eng::CanvasGroup& group, float target) const;
 
     std::vector<Panel> panels_;
-    // Every builder, as found when the panels last changed: a builder makes its
-    // panel under this object, so none comes or goes without that.
+    // Every builder that has made a panel under this object: one delivering
+    // (standing in its zone) has had a panel to come in by.
     std::vector<eng::Ref<Builder>> builders_;
     eng::Ref<eng::CanvasGroup> canvasGroup_;
     // This object's children when the panels were collected: arrows, enemies and
