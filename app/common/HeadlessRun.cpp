@@ -5,15 +5,18 @@
 #include "app/common/HeadlessRun.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "app/common/Console.h"
 #include "app/common/GameApp.h"
@@ -50,7 +53,11 @@ Options HeadlessOptions() {
         .Text("--record", "FILE", "writes the run's touches, steps and changes as a console script that replays it")
         .Text("--hashes", "FILE",
               "writes '<second> <hash>' after each second of the run: a fingerprint of the game's state, "
-              "equal for equal runs");
+              "equal for equal runs")
+        .Flag("--time-frames",
+              "prints the mean and worst time of a frame's update on standard output at the end: a figure for "
+              "comparing builds on one machine (the browser's toolchain under node against this one), never the "
+              "same twice");
     return o;
 }
 }  // namespace
@@ -69,6 +76,7 @@ int RunHeadless(const std::vector<std::string>& args, std::istream& in, std::ost
     const eng::LogLevel logLevel = LogLevelOf(o);
     const std::string input = o.TextOf("--input"), record = o.TextOf("--record"), consoleFile = o.TextOf("--console");
     const bool console = o.Given("--console");
+    const bool timeFrames = o.Given("--time-frames");
     const std::string hashes = o.TextOf("--hashes");
     std::tie(options.screenWidth, options.screenHeight) = o.SizeOf("--screen");
     // The frame count comes from the delta as written; the steps take it as a float.
@@ -84,6 +92,9 @@ int RunHeadless(const std::vector<std::string>& args, std::istream& in, std::ost
         return refuse("--frames and --seconds do not go with --console: the script's steps make the time");
     if (console && !input.empty())
         return refuse("--input and --console do not go together: put the touches in the console script");
+    if (timeFrames && (console || !record.empty()))
+        return refuse(std::string("--time-frames does not go with ") + (console ? "--console" : "--record") +
+                      ": it times the world's frames alone, not the console's steps");
     if (console && o.Given("--hashes"))
         return refuse("--hashes does not go with --console: it counts the seconds of a timed run");
     if (o.Given("--keep-data") && o.Given("--data-dir"))
@@ -175,6 +186,9 @@ int RunHeadless(const std::vector<std::string>& args, std::istream& in, std::ost
     double now = 0;
     size_t nextTouch = 0;
     int hashedSecond = 0;
+    using Clock = std::chrono::steady_clock;
+    std::vector<Clock::duration> updates;
+    if (timeFrames) updates.reserve(static_cast<size_t>(total));
     // A quit signal ends the run early, through the same quit as its end.
     for (int f = 0; f < total && !QuitSignals::Received(); ++f) {
         if (commands) {
@@ -194,7 +208,10 @@ int RunHeadless(const std::vector<std::string>& args, std::istream& in, std::ost
             commands->Execute("step 1");
         } else {
             script.Apply(now, app.fingers());
+            // Only the world's frame: the touches and the hashes are the runner's own work.
+            const Clock::time_point start = timeFrames ? Clock::now() : Clock::time_point{};
             app.Frame(dt);
+            if (timeFrames) updates.push_back(Clock::now() - start);
         }
         now += dt;
         if (hashesOut.is_open()) {
@@ -232,6 +249,21 @@ int RunHeadless(const std::vector<std::string>& args, std::istream& in, std::ost
     }
     eng::Log::Info("Ran " + std::to_string(total) + " frames, " + std::to_string(world.time.time) +
                    " s of game time, " + std::to_string(world.objectCount()) + " objects" + where);
+    if (timeFrames && !updates.empty()) {
+        // The median beside the mean: a few frames that compile code or grow the
+        // heap move the mean of a short run, not the median.
+        using Ms = std::chrono::duration<double, std::milli>;
+        const Clock::duration sum = std::accumulate(updates.begin(), updates.end(), Clock::duration{});
+        const auto middle = updates.begin() + static_cast<std::ptrdiff_t>(updates.size() / 2);
+        std::nth_element(updates.begin(), middle, updates.end());
+        const Clock::duration worst = *std::max_element(middle, updates.end());
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "%zu frames: update mean %.4f ms, median %.4f ms, worst %.3f ms, total %.1f ms\n", updates.size(),
+                      Ms(sum).count() / static_cast<double>(updates.size()), Ms(*middle).count(), Ms(worst).count(),
+                      Ms(sum).count());
+        out << line << std::flush;
+    }
     commands.reset();
     app.Quit();
     eng::Log::SetSink(previousSink);

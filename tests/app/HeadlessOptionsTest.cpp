@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,6 +58,10 @@ TEST(HeadlessOptions, BadCommandLinesEndWithStatusTwoAndOneLineSayingWhy) {
         {{"--console", "--frames", "5"},
          "--frames and --seconds do not go with --console: the script's steps make the time"},
         {{"--size", "540x960"}, "unknown option '--size'"},  // the window's, not this program's
+        {{"--console", "--time-frames"},
+         "--time-frames does not go with --console: it times the world's frames alone, not the console's steps"},
+        {{"--record", "r.console", "--time-frames"},
+         "--time-frames does not go with --record: it times the world's frames alone, not the console's steps"},
     };
     cases.insert(cases.end(), own.begin(), own.end());
     for (const auto& c : cases) {
@@ -79,6 +84,16 @@ TEST(HeadlessOptions, HelpGoesToStandardOutputWithTheDefaultsAndTheCommands) {
     for (const std::string& line : lines)
         EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
     EXPECT_EQ(RunProgram({"-h"}).out, r.out);
+}
+
+// bench/web-vs-native reads this line from both toolchains' runners.
+TEST(HeadlessOptions, TimedFramesAreOneLineOnStandardOutputCountingEveryFrame) {
+    Result r = RunProgram({"--frames", "3", "--time-frames"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::regex_match(
+        r.out, std::regex("3 frames: update mean [0-9.]+ ms, median [0-9.]+ ms, worst [0-9.]+ ms, total [0-9.]+ ms\n")))
+        << r.out;
+    EXPECT_EQ(RunProgram({"--frames", "3"}).out, "");
 }
 
 // Points the temporary folder and the player's data folder at empty folders of

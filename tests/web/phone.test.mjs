@@ -13,7 +13,7 @@
 //
 // --report-frames N instead loads the page with the walk script and prints the
 // game's own frame report (mean and worst times of the frame and its update,
-// render and swap): a figure, not a test. --without-tail-calls makes the page
+// render and swap), for a first visit and a second: a figure, not a test. --without-tail-calls makes the page
 // take the build without WebAssembly tail calls, as a browser without them does.
 
 import path from 'node:path';
@@ -179,14 +179,20 @@ async function underANotch(context, url) {
         `a 50 px notch moves the sound button 150 device pixels down (${free.toFixed(1)} to ${notched.toFixed(1)})`);
 }
 
+// The report of a first visit, then of a second one in the same profile: the
+// first runs the module as the browser's baseline compiler made it, function by
+// function as each is first called, until the hot ones are optimised; a second
+// visit finds the optimised code in the browser's cache, as a returning player does.
 async function frameReport(page, url, frames) {
   // The page's probe for tail calls is its only use of validate.
   if (withoutTailCalls) await page.addInitScript(() => { WebAssembly.validate = () => false; });
-  await page.goto(`${url}?report-frames=${frames}&input=/assets/input/walk.txt`);
-  const line = await page.waitForFunction(
-    () => window.stackstead?.printed?.find((l) => / frames at /.test(l)), null, {timeout: 300000});
-  const build = await page.evaluate(() => window.stackstead?.build);
-  console.log(`browser (${build}): ${await line.jsonValue()}`);
+  for (const visit of ['first visit', 'second visit']) {
+    await page.goto(`${url}?report-frames=${frames}&input=/assets/input/walk.txt`);
+    const line = await page.waitForFunction(
+      () => window.stackstead?.printed?.find((l) => / frames at /.test(l)), null, {timeout: 600000});
+    const build = await page.evaluate(() => window.stackstead?.build);
+    console.log(`browser (${build}, ${visit}): ${await line.jsonValue()}`);
+  }
 }
 
 const {server, url} = await serve(site);
