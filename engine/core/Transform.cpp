@@ -1,8 +1,11 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -12,10 +15,19 @@ namespace eng {
 namespace {
 // The same bits: no change at all. A standing character sets its position and
 // facing every frame; the physics and the UI then keep what they made of them.
-// (Bits, not ==, so that -0 for 0 or a NaN still counts as a change.)
+// (Bits, not ==, so that -0 for 0 or a NaN still counts as a change.) Word by
+// word, not memcmp: the browser's toolchain makes a memcmp a call into a byte loop.
 template <class T>
 bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % sizeof(uint32_t) == 0);
+    using Words = std::array<uint32_t, sizeof(T) / sizeof(uint32_t)>;
+    Words x, y;  // memcpy of a known size is a load; std::bit_cast the web toolchain lacks
+    std::memcpy(&x, &a, sizeof a);
+    std::memcpy(&y, &b, sizeof b);
+    uint32_t differ = 0;
+    for (size_t i = 0; i < x.size(); ++i)
+        differ |= x[i] ^ y[i];
+    return differ == 0;
 }
 }  // namespace
 
