@@ -9,9 +9,10 @@
 namespace game {
 
 namespace {
-// About a tree's crown across: a look along the sight lines visits a few dozen
-// cells, each holding a model or two.
-constexpr float kCell = 4;
+// The sight lines' box on the ground is about 13 by 15 units (the camera's offset):
+// at 8 units a look walks a handful of cells; smaller ones cost more in cells
+// walked than they save in models turned away (counted on the walk scenario).
+constexpr float kCell = 8;
 // Room round the marked models for those that move a little (a crown's shake, a
 // building's pop): beyond it they land in the edge cells, which still holds them.
 constexpr float kAreaMargin = 8;
