@@ -269,6 +269,22 @@ bool SceneRenderer::Init(std::string& error, int maxShadowMapSize) {
         return false;
     }
     if (!effectProgram_.Build("effect", kEffectVertex, kEffectFragment, error)) return false;
+    // Looked up once: a linked program's locations stand, and a frame sets every one.
+    meshUniforms_ = {meshProgram_.Uniform("uViewProjection"),
+                     meshProgram_.Uniform("uLightViewProjection"),
+                     meshProgram_.Uniform("uNormalOffset"),
+                     meshProgram_.Uniform("uShadowTexel"),
+                     meshProgram_.Uniform("uShadowMap"),
+                     meshProgram_.Uniform("uLightDirection"),
+                     meshProgram_.Uniform("uLightColor"),
+                     meshProgram_.Uniform("uSky"),
+                     meshProgram_.Uniform("uGround"),
+                     meshProgram_.Uniform("uRim"),
+                     meshProgram_.Uniform("uEye"),
+                     meshProgram_.Uniform("uFogColor"),
+                     meshProgram_.Uniform("uFog")};
+    depthLightViewProjection_ = depthProgram_.Uniform("uLightViewProjection");
+    effectViewProjection_ = effectProgram_.Uniform("uViewProjection");
     const eng::PrimitiveShape shapes[] = {eng::PrimitiveShape::Box,      eng::PrimitiveShape::Sphere,
                                           eng::PrimitiveShape::Cylinder, eng::PrimitiveShape::Capsule,
                                           eng::PrimitiveShape::Cone,     eng::PrimitiveShape::Plane};
@@ -552,7 +568,7 @@ void SceneRenderer::Render(eng::World& world, int width, int height) {
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(1.5f, 3.0f);
             glUseProgram(depthProgram_.id());
-            glUniformMatrix4fv(depthProgram_.Uniform("uLightViewProjection"), 1, GL_FALSE, shadowFit_.viewProjection.m);
+            glUniformMatrix4fv(depthLightViewProjection_, 1, GL_FALSE, shadowFit_.viewProjection.m);
             cull(shadowFit_.viewProjection, true);
             for (ShapeBatch& b : batches_)
                 DrawBatch(b, b.casters, true);
@@ -570,23 +586,22 @@ void SceneRenderer::Render(eng::World& world, int width, int height) {
               sky = ToLinear(settings->ambientSky, settings->ambientIntensity),
               ground = ToLinear(settings->ambientGround, settings->ambientIntensity), fogLinear = ToLinear(fog);
     glUseProgram(meshProgram_.id());
-    glUniformMatrix4fv(meshProgram_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
-    glUniformMatrix4fv(meshProgram_.Uniform("uLightViewProjection"), 1, GL_FALSE, shadowFit_.viewProjection.m);
-    glUniform1f(meshProgram_.Uniform("uNormalOffset"), shadowFit_.texelWorld * 1.5f);
-    glUniform1f(meshProgram_.Uniform("uShadowTexel"), shadowTexel);
+    glUniformMatrix4fv(meshUniforms_.viewProjection, 1, GL_FALSE, viewProjection.m);
+    glUniformMatrix4fv(meshUniforms_.lightViewProjection, 1, GL_FALSE, shadowFit_.viewProjection.m);
+    glUniform1f(meshUniforms_.normalOffset, shadowFit_.texelWorld * 1.5f);
+    glUniform1f(meshUniforms_.shadowTexel, shadowTexel);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
-    glUniform1i(meshProgram_.Uniform("uShadowMap"), 1);
+    glUniform1i(meshUniforms_.shadowMap, 1);
     glActiveTexture(GL_TEXTURE0);
-    glUniform3f(meshProgram_.Uniform("uLightDirection"), lightDirection.x, lightDirection.y, lightDirection.z);
-    glUniform3f(meshProgram_.Uniform("uLightColor"), light.x, light.y, light.z);
-    glUniform3f(meshProgram_.Uniform("uSky"), sky.x, sky.y, sky.z);
-    glUniform3f(meshProgram_.Uniform("uGround"), ground.x, ground.y, ground.z);
-    glUniform1f(meshProgram_.Uniform("uRim"), settings->rimStrength);
-    glUniform3f(meshProgram_.Uniform("uEye"), eye.x, eye.y, eye.z);
-    glUniform3f(meshProgram_.Uniform("uFogColor"), fogLinear.x, fogLinear.y, fogLinear.z);
-    glUniform3f(meshProgram_.Uniform("uFog"), settings->fogStart, settings->fogEnd,
-                std::clamp(settings->fogDensity, 0.0f, 1.0f));
+    glUniform3f(meshUniforms_.lightDirection, lightDirection.x, lightDirection.y, lightDirection.z);
+    glUniform3f(meshUniforms_.lightColor, light.x, light.y, light.z);
+    glUniform3f(meshUniforms_.sky, sky.x, sky.y, sky.z);
+    glUniform3f(meshUniforms_.ground, ground.x, ground.y, ground.z);
+    glUniform1f(meshUniforms_.rim, settings->rimStrength);
+    glUniform3f(meshUniforms_.eye, eye.x, eye.y, eye.z);
+    glUniform3f(meshUniforms_.fogColor, fogLinear.x, fogLinear.y, fogLinear.z);
+    glUniform3f(meshUniforms_.fog, settings->fogStart, settings->fogEnd, std::clamp(settings->fogDensity, 0.0f, 1.0f));
     cull(viewProjection, false);
     for (ShapeBatch& b : batches_)
         DrawBatch(b, b.opaque, false);
@@ -603,7 +618,7 @@ void SceneRenderer::Render(eng::World& world, int width, int height) {
     BuildEffects(roster, ct.right(), ct.rotation() * eng::Vec3::Up(), ct.forward());
     if (!effectVertices_.empty()) {
         glUseProgram(effectProgram_.id());
-        glUniformMatrix4fv(effectProgram_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
+        glUniformMatrix4fv(effectViewProjection_, 1, GL_FALSE, viewProjection.m);
         glBindVertexArray(effectVao_);
         glBindBuffer(GL_ARRAY_BUFFER, effectBuffer_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(effectVertices_.size() * sizeof(EffectVertex)),

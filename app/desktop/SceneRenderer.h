@@ -117,6 +117,11 @@ private:
     std::vector<KeyedItem> keyedItems_;
 
     GlProgram meshProgram_, depthProgram_, effectProgram_;
+    struct MeshUniforms {
+        GLint viewProjection, lightViewProjection, normalOffset, shadowTexel, shadowMap, lightDirection, lightColor,
+            sky, ground, rim, eye, fogColor, fog;
+    } meshUniforms_{};
+    GLint depthLightViewProjection_ = -1, effectViewProjection_ = -1;
     ShadowMap shadowMap_;
     int maxShadowMapSize_ = 0;
     ShadowFit shadowFit_;

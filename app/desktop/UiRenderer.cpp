@@ -169,6 +169,9 @@ UiRenderer::~UiRenderer() {
 bool UiRenderer::Init(const std::string& fontPath, std::string& error) {
     if (!font_.Load(fontPath, error)) return false;
     if (!program_.Build("interface", kUiVertex, kUiFragment, error)) return false;
+    // Looked up once: a linked program's locations stand.
+    fontUniform_ = program_.Uniform("uFont");
+    transformUniform_ = program_.Uniform("uTransform");
     glGenTextures(1, &fontTexture_);
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -622,12 +625,12 @@ void UiRenderer::Render(eng::World& world, int width, int height) {
     glUseProgram(program_.id());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
-    glUniform1i(program_.Uniform("uFont"), 0);
+    glUniform1i(fontUniform_, 0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
-    GLint transform = program_.Uniform("uTransform");
+    const GLint transform = transformUniform_;
     for (const Span& span : spans_) {
         // World panels are hidden by the scene in front of them; the overlay by nothing.
         if (span.world)

@@ -111,6 +111,7 @@ private:
     };
 
     GlProgram program_;
+    GLint fontUniform_ = -1, transformUniform_ = -1;
     GLuint vao_ = 0, buffer_ = 0, fontTexture_ = 0;
     FontAtlas font_;
     std::vector<Vertex> vertices_;
