@@ -73,10 +73,8 @@ void PathFollow::ChangeAnimation() {
 void PathFollow::Damage(int amount) {
     if (isDead) return;
     health = SaturatingSubtract(health, amount);
-    if (eng::GameObject* body = mainBody.get()) {
-        shake_.Complete();
-        shake_ = eng::Tween::ShakeScale(body->transform, 0.15f, {0.15f, 0.15f, 0.15f}, 5, 90, true);
-    }
+    if (eng::GameObject* body = mainBody.get())
+        eng::Tween::ShakeScale(body->transform, 0.15f, {0.15f, 0.15f, 0.15f}, 5, 90, true);
     // One death per enemy: later lethal hits must not start it again.
     if (health <= 0 && !dying_) {
         dying_ = true;

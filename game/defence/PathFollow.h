@@ -19,7 +19,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Describe.h"
-#include "engine/tween/Tween.h"
 #include "game/core/IDamageable.h"
 #include "game/core/NameChecks.h"
 
@@ -84,10 +83,6 @@ private:
 
     bool dying_ = false;
     bool pastEnd_ = false;
-    // The body's running hit shake. A shake ends at the scale it began from, so a
-    // new hit ends this one first: begun over it, the next would end off the
-    // body's own scale, and a crowd of arrows would leave the body shrunk or swollen.
-    eng::Tween shake_;
 };
 
 }  // namespace game

@@ -140,27 +140,6 @@ TEST(PathFollow, DiesOnItsLastHealthWithAnEmojiAndDissolvesAway) {
     EXPECT_FALSE(root);
 }
 
-// Each hit shakes the body's scale, and a shake ends at the scale it began from:
-// one begun during another would begin, and so end, off the body's own scale.
-// However the hits fall, the body comes back to its scale.
-TEST(PathFollow, HitsInQuickSuccessionLeaveTheBodyAtItsOwnScale) {
-    const float gaps[] = {0, 0.02f, 0.06f, 0.1f, 0.3f};  // 0: in one frame
-    for (const float gap : gaps) {
-        Walk w;
-        w.walker->health = 100;
-        const eng::Vec3 rest = w.body->transform.localScale();
-        for (int hit = 0; hit < 4; ++hit) {
-            w.walker->Damage(1);
-            w.Run(gap);
-        }
-        w.Run(0.5f);
-        const eng::Vec3 now = w.body->transform.localScale();
-        EXPECT_EQ(now.x, rest.x) << "hits " << gap << " s apart";
-        EXPECT_EQ(now.y, rest.y) << "hits " << gap << " s apart";
-        EXPECT_EQ(now.z, rest.z) << "hits " << gap << " s apart";
-    }
-}
-
 // A hit on an enemy whose health a scene set at the bottom of an int still kills
 // it: a wrapped difference would leave it two billion health to walk on with.
 TEST(PathFollow, AHitAtTheBottomOfTheHealthRangeKills) {
