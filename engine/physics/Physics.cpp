@@ -456,6 +456,28 @@ void Physics::FreePair(uint32_t pid) {
     freePairs_.push_back(pid);
 }
 
+void Physics::PairAmongFew(uint32_t i, uint32_t mark) {
+    Record& a = records_[i];
+    const Hot& ah = hot_[i];
+    // Partners are picked out before they are put in the grid's order.
+    grid_.QueryKept(
+        ah.bounds,
+        [&](uint32_t j) {
+            const Hot& bh = hot_[j];
+            if (j == i || (bh.Is(kDirty) && j < i) || !MayPair(ah, bh)) return false;
+            // Bounds that touch are the answer for two axis-aligned boxes.
+            return (ah.flags & bh.flags & kBoxExact) || ShapesOverlap(a.shape, records_[j].shape);
+        },
+        [&](uint32_t j) {
+            if (marks_[j] == mark) {
+                confirmed_[j] = mark;
+            } else {
+                enters_.push_back(NewPair(i, j));
+            }
+        },
+        ~ignoreLayers_[ah.layer]);
+}
+
 void Physics::UpdatePairs(uint32_t i) {
     Record& a = records_[i];
     const Hot& ah = hot_[i];
@@ -470,20 +492,24 @@ void Physics::UpdatePairs(uint32_t i) {
         marks_[a.pairs[k].other] = mark;
     // Both sides moved: the lower slot, which went first, has settled the pair.
     // Layers this one ignores are passed over by the grid (MayPair still checks them).
-    grid_.Query(
-        ah.bounds,
-        [&](uint32_t j) {
-            const Hot& bh = hot_[j];
-            if (j == i || (bh.Is(kDirty) && j < i) || !MayPair(ah, bh)) return;
-            // Bounds that touch are the answer for two axis-aligned boxes.
-            if (!(ah.flags & bh.flags & kBoxExact) && !ShapesOverlap(a.shape, records_[j].shape)) return;
-            if (marks_[j] == mark) {
-                confirmed_[j] = mark;
-            } else {
-                enters_.push_back(NewPair(i, j));
-            }
-        },
-        ~ignoreLayers_[ah.layer]);
+    if (grid_.few()) {
+        PairAmongFew(i, mark);
+    } else {
+        grid_.QueryCells(
+            ah.bounds,
+            [&](uint32_t j) {
+                const Hot& bh = hot_[j];
+                if (j == i || (bh.Is(kDirty) && j < i) || !MayPair(ah, bh)) return;
+                // Bounds that touch are the answer for two axis-aligned boxes.
+                if (!(ah.flags & bh.flags & kBoxExact) && !ShapesOverlap(a.shape, records_[j].shape)) return;
+                if (marks_[j] == mark) {
+                    confirmed_[j] = mark;
+                } else {
+                    enters_.push_back(NewPair(i, j));
+                }
+            },
+            ~ignoreLayers_[ah.layer]);
+    }
     for (size_t k = 0; k < known; ++k) {
         uint32_t o = a.pairs[k].other;
         if ((hot_[o].Is(kDirty) && o < i) || confirmed_[o] == mark) continue;
@@ -537,8 +563,10 @@ void Physics::DeliverSide(uint32_t self, uint32_t selfGen, uint32_t other, uint3
 
 void Physics::Deliver(uint32_t pid, Report kind) {
     Pair p = pairs_[pid];
-    DeliverSide(p.a, p.genA, p.b, p.genB, kind);
-    DeliverSide(p.b, p.genB, p.a, p.genA, kind);
+    // An object that holds its collider alone has nobody to tell (asked again
+    // for the second side: the first side's handlers may add to it).
+    if (records_[p.a].object->components().size() > 1) DeliverSide(p.a, p.genA, p.b, p.genB, kind);
+    if (records_[p.b].object->components().size() > 1) DeliverSide(p.b, p.genB, p.a, p.genA, kind);
 }
 
 void Physics::PhysicsStep(World& /*world*/, float fixedDelta) {

@@ -176,6 +176,8 @@ private:
     void RemoveRecord(uint32_t slot);
     void Refresh(uint32_t slot, bool force);
     void UpdatePairs(uint32_t slot);
+    // UpdatePairs' query while the grid tests few boxes from one list.
+    [[gnu::noinline]] void PairAmongFew(uint32_t slot, uint32_t mark);
     uint32_t NewPair(uint32_t a, uint32_t b);
     void Unlink(uint32_t pairId);
     void DropLink(uint32_t slot, uint32_t pairId);
@@ -187,8 +189,6 @@ private:
     void Deliver(uint32_t pairId, Report kind);
     void DeliverSide(uint32_t self, uint32_t selfGen, uint32_t other, uint32_t otherGen, Report kind);
     void IntegrateBodies(float dt);
-    template <class Visit>
-    void ForEachNear(const Aabb& box, Visit&& visit);
     bool Accepts(const Hot& h, LayerMask mask, QueryTriggers triggers) const;
 
     World* world_;
@@ -225,17 +225,15 @@ private:
 };
 
 template <class Visit>
-void Physics::ForEachNear(const Aabb& box, Visit&& visit) {
-    grid_.Query(box, visit);  // the grid holds live colliders only
-}
-
-template <class Visit>
 void Physics::ForEachSolidNear(const Aabb& box, const GameObject* self, int layer, Visit&& visit) {
-    ForEachNear(box, [&](uint32_t id) {
-        const Hot& h = hot_[id];
-        if (h.Is(kTrigger) || h.object == self || GetIgnoreLayerCollision(layer, h.layer)) return;
-        visit(*records_[id].collider, records_[id].shape);
-    });
+    // The grid holds live colliders only.
+    grid_.QueryKept(
+        box,
+        [&](uint32_t id) {
+            const Hot& h = hot_[id];
+            return !h.Is(kTrigger) && h.object != self && !GetIgnoreLayerCollision(layer, h.layer);
+        },
+        [&](uint32_t id) { visit(*records_[id].collider, records_[id].shape); });
 }
 
 }  // namespace eng

@@ -61,12 +61,26 @@ public:
 
     // At most this many boxes are tested from the one list.
     static constexpr size_t kFewBoxes = 96;
+    bool few() const { return flat_.size() <= kFewBoxes; }
 
     // Calls visit(id) once for every box that touches `box` and has a bit in `mask`.
     template <class Visit>
     void Query(const Aabb& box, Visit&& visit, uint32_t mask = kAllBits) const {
-        if (flat_.size() <= kFewBoxes) return QueryFew(box, mask, visit);
-        QueryCells(box, visit, mask);
+        QueryKept(
+            box, [](uint32_t) { return true; }, visit, mask);
+    }
+    // The same, visiting only the boxes for which keep(id), which must not depend
+    // on what was visited before: while the grid holds few boxes, keep is asked
+    // first, and only the boxes it keeps are put in order.
+    template <class Keep, class Visit>
+    void QueryKept(const Aabb& box, Keep&& keep, Visit&& visit, uint32_t mask = kAllBits) const {
+        if (few()) return QueryFew(box, mask, keep, visit);
+        QueryCells(
+            box,
+            [&](uint32_t id) {
+                if (keep(id)) visit(id);
+            },
+            mask);
     }
     // The same through the cells alone, whatever the count (for tests).
     template <class Visit>
@@ -152,8 +166,8 @@ private:
         r.allCells = cells > static_cast<int64_t>(levelCells_[level].size());
         return r;
     }
-    template <class Visit>
-    void QueryFew(const Aabb& box, uint32_t mask, Visit&& visit) const {
+    template <class Keep, class Visit>
+    void QueryFew(const Aabb& box, uint32_t mask, Keep&& keep, Visit&& visit) const {
         const size_t n = flat_.size();
         const float x0 = box.min.x, y0 = box.min.y, z0 = box.min.z, x1 = box.max.x, y1 = box.max.y, z1 = box.max.z;
         const float *lx = flatBounds_[0].data(), *ly = flatBounds_[1].data(), *lz = flatBounds_[2].data();
@@ -191,6 +205,7 @@ private:
             for (; word; word &= word - 1) {  // the touching boxes in order, as in SweepGroup
                 const size_t k = w + static_cast<size_t>(std::countr_zero(word) >> 3);
                 const Entry& e = flat_[k];
+                if (!keep(e.id)) continue;
                 if (e.cell < 0) {
                     found[m++] = {0, 0, e.index, e.id};
                     continue;
