@@ -180,17 +180,69 @@ Vec2 RectTransform::Relayout(const Rect& area, const Rect* safe) {
     return keepChildArea();
 }
 
-void RectTransform::UpdateLayout(Vec2 screen) {
-    // Parents first, from the root canvas down to this element.
-    std::vector<RectTransform*> chain;
-    Canvas* root = nullptr;
-    for (Transform* t = &transform(); t; t = t->parent()) {
-        if (auto* rt = t->gameObject().GetComponent<RectTransform>()) chain.push_back(rt);
-        if (Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
+Rect RectTransform::LayOutLine(Vec2 screen, Given& given) {
+    // The line from this element up to the top, kept on the stack for any depth an
+    // interface has.
+    constexpr size_t kShallow = 32;
+    Transform* shallow[kShallow];
+    std::vector<Transform*> deep;
+    size_t depth = 0;
+    for (Transform* t = &transform(); t; t = t->parent())
+        ++depth;
+    Transform** line = shallow;
+    if (depth > kShallow) {
+        deep.resize(depth);
+        line = deep.data();
     }
-    if (root) root->PlaceOnScreen(screen);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        (*it)->ApplyLayout(screen);
+    Canvas* root = nullptr;  // the outermost canvas, at line[rootAt]
+    size_t rootAt = 0, n = 0;
+    for (Transform* t = &transform(); t; t = t->parent()) {
+        if (Canvas* c = t->gameObject().GetComponent<Canvas>()) {
+            root = c;
+            rootAt = n;
+        }
+        line[n++] = t;
+    }
+    const float scale = root ? root->ScaleFactorFor(screen) : 1.0f;
+    if (root) root->PlaceOnScreen(screen, scale);
+
+    // Parents first, from the top down: each level is given what ParentAreaFor
+    // would work out for it, read from the level above, which is laid out already.
+    const RectTransform* above = nullptr;
+    for (size_t i = depth; i-- > 0;) {
+        given = {};
+        if (root && i + 1 == rootAt) {
+            Vec2 size = root->SizeFor(screen, scale);
+            // A screen-space canvas sits at the screen's centre whatever its pivot; a
+            // world-space one at its pivot.
+            Vec2 pivot{0.5f, 0.5f};
+            if (above && root->isWorldSpace()) pivot = above->pivot;
+            if (!root->isWorldSpace()) {
+                given.safe = root->SafeRectFor(screen, scale);
+                given.hasSafe = true;
+            }
+            given.area = {-size.x * pivot.x, -size.y * pivot.y, size.x, size.y};
+        } else if (above && !above->ignoreSafeArea) {
+            given.area = above->childArea_;
+        } else if (above) {
+            given.area = above->laidOutRect();
+            given.safe = above->childArea_;
+            given.hasSafe = true;
+        }
+        RectTransform* rt = line[i]->gameObject().GetComponent<RectTransform>();
+        if (rt && !(root && i == rootAt)) rt->LayOutIn(given.area, given.hasSafe ? &given.safe : nullptr);
+        above = rt;
+    }
+    if (root && rootAt == 0) {
+        Vec2 size = root->SizeFor(screen, scale);
+        return {-size.x * pivot.x, -size.y * pivot.y, size.x, size.y};
+    }
+    return laidOutRect();
+}
+
+void RectTransform::UpdateLayout(Vec2 screen) {
+    Given given;
+    LayOutLine(screen, given);
 }
 
 bool RectTransform::InWorldSpace() const {
@@ -198,8 +250,7 @@ bool RectTransform::InWorldSpace() const {
     return root && root->isWorldSpace();
 }
 
-std::array<Vec3, 4> RectTransform::WorldCornersNoLayout(Vec2 screen) const {
-    Rect r = LocalRectFor(screen);
+std::array<Vec3, 4> RectTransform::WorldCornersOf(const Rect& r) const {
     Vec2 lo = r.min(), hi = r.max();
     const Transform& t = transform();
     return {t.TransformPoint({lo.x, lo.y, 0}), t.TransformPoint({lo.x, hi.y, 0}), t.TransformPoint({hi.x, hi.y, 0}),
@@ -207,30 +258,13 @@ std::array<Vec3, 4> RectTransform::WorldCornersNoLayout(Vec2 screen) const {
 }
 
 std::array<Vec3, 4> RectTransform::GetWorldCorners(Vec2 screen) {
-    UpdateLayout(screen);
-    return WorldCornersNoLayout(screen);
+    Given given;
+    return WorldCornersOf(LayOutLine(screen, given));
 }
 
 std::array<Vec3, 4> RectTransform::worldCorners() { return GetWorldCorners(InputSystem::Of(world()).screenSize()); }
 
-bool RectTransform::RaycastNoLayout(Vec3 origin, Vec3 direction, Vec2 screen, float& distance) const {
-    Vec3 s = transform().lossyScale();
-    if (std::fabs(s.x) < 1e-6f || std::fabs(s.y) < 1e-6f) return false;  // shrunk to nothing
-    // In the element's own frame the plane is z = 0; an affine map keeps the ray's
-    // parameter, so the distance found there is the world distance.
-    Mat4 toLocal = transform().worldToLocal();
-    Vec3 o = toLocal.MultiplyPoint3x4(origin), d = toLocal.MultiplyVector(direction);
-    if (std::fabs(d.z) < 1e-9f) return false;
-    float t = -o.z / d.z;
-    if (!(t >= 0)) return false;
-    Vec3 p = o + d * t;
-    if (!LocalRectFor(screen).Contains({p.x, p.y})) return false;
-    distance = t;
-    return true;
-}
-
-Rect RectTransform::ScreenRectNoLayout(Vec2 screen) const {
-    Rect local = LocalRectFor(screen);
+Rect RectTransform::ScreenRectOf(const Rect& local) const {
     Vec2 corners[4] = {local.min(), {local.max().x, local.y}, local.max(), {local.x, local.max().y}};
     float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     for (Vec2 c : corners) {
@@ -243,11 +277,11 @@ Rect RectTransform::ScreenRectNoLayout(Vec2 screen) const {
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
-bool RectTransform::ContainsNoLayout(Vec2 p, Vec2 screen) const {
+bool RectTransform::ContainsIn(Vec2 p, const Rect& local) const {
     Vec3 s = transform().lossyScale();
     if (std::fabs(s.x) < 1e-6f || std::fabs(s.y) < 1e-6f) return false;  // shrunk to nothing
-    Vec3 local = transform().InverseTransformPoint({p.x, p.y, transform().position().z});
-    return LocalRectFor(screen).Contains({local.x, local.y});
+    Vec3 at = transform().InverseTransformPoint({p.x, p.y, transform().position().z});
+    return local.Contains({at.x, at.y});
 }
 
 Vec2 RectTransform::GetScreenPosition(Vec2 screen) {
@@ -257,20 +291,22 @@ Vec2 RectTransform::GetScreenPosition(Vec2 screen) {
 }
 
 Rect RectTransform::GetScreenRect(Vec2 screen) {
-    UpdateLayout(screen);
-    return ScreenRectNoLayout(screen);
+    Given given;
+    return ScreenRectOf(LayOutLine(screen, given));
 }
 
 bool RectTransform::ContainsScreenPoint(Vec2 p, Vec2 screen) {
-    UpdateLayout(screen);
-    return ContainsNoLayout(p, screen);
+    Given given;
+    return ContainsIn(p, LayOutLine(screen, given));
 }
 
 void RectTransform::SetScreenPosition(Vec2 point, Vec2 screen) {
-    UpdateLayout(screen);
+    Given given;
+    LayOutLine(screen, given);
     Vec3 p = transform().position();
     transform().SetPosition({point.x, point.y, p.z});
-    ApplyLayout(screen);
+    // The parents stand as they were laid out: only this element takes the move in.
+    if (!RootCanvasHere(gameObject())) LayOutIn(given.area, given.hasSafe ? &given.safe : nullptr);
 }
 
 Vec2 RectTransform::screenPosition() { return GetScreenPosition(InputSystem::Of(world()).screenSize()); }

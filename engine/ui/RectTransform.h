@@ -98,13 +98,20 @@ private:
     // when given, takes the element's whole rectangle from the same walk.
     Rect ChildAreaFor(Vec2 screenSize, Rect* own = nullptr) const;
     Rect ChildArea(Rect own, const Rect* safe) const;
-    Rect ScreenRectNoLayout(Vec2 screenSize) const;
-    bool ContainsNoLayout(Vec2 screenPoint, Vec2 screenSize) const;
-    std::array<Vec3, 4> WorldCornersNoLayout(Vec2 screenSize) const;
-    // Where a ray from `origin` along the unit `direction` meets the rectangle's plane
-    // inside the rectangle, as the distance along the ray; false when it meets it
-    // outside, behind the origin, or runs along the plane.
-    bool RaycastNoLayout(Vec3 origin, Vec3 direction, Vec2 screenSize, float& distance) const;
+    // What LayOutIn was given at the end of LayOutLine.
+    struct Given {
+        Rect area, safe;
+        bool hasSafe = false;
+    };
+    // Lays out the root canvas, the parents from it down and this element, each in
+    // the area its parent's layout has just kept, as a whole canvas's layout does (a
+    // fresh walk up the parents at each level would cost the square of the depth).
+    // Returns the element's rectangle in its own units, as LocalRectFor would.
+    Rect LayOutLine(Vec2 screenSize, Given& given);
+    // The queries, given the element's rectangle in its own units.
+    Rect ScreenRectOf(const Rect& local) const;
+    bool ContainsIn(Vec2 screenPoint, const Rect& local) const;
+    std::array<Vec3, 4> WorldCornersOf(const Rect& local) const;
 
     // What a layout depends on besides the transform's local position: with these
     // and that position as they were, a layout would change nothing.

@@ -294,6 +294,121 @@ TEST(RectTransform, AKeptLayoutEndsWhereAFirstLayoutDoesAfterEachChange) {
     }
 }
 
+// Queries lay out only the line from the canvas to the element, reusing what each
+// parent kept; after every kind of change they answer, to the bit, what the same
+// queries give on a tree that has not been asked before.
+TEST(RectTransform, AQueryAfterAChangeAnswersAsOnAFreshTree) {
+    // A background bleeding to the edges with a card kept to its safe part, and a
+    // panel with a row holding an icon; two levels under the canvas each way.
+    struct Tree {
+        UiFixture ui;
+        RectTransform *background, *card, *panel, *row, *icon;
+        Tree() {
+            background = ui.Element("Background", nullptr, {}, {0, 0});
+            background->anchorMin = {0, 0};
+            background->anchorMax = {1, 1};
+            background->ignoreSafeArea = true;
+            card = ui.Element("Card", &background->transform(), {0, 40}, {-40, -300});
+            card->anchorMin = {0, 0};
+            card->anchorMax = {1, 1};
+            panel = ui.Element("Panel", nullptr, {0, -200}, {600, 400});
+            row = ui.Element("Row", &panel->transform(), {10, 20}, {500, 120});
+            row->anchorMin = {0, 0.5f};
+            row->anchorMax = {1, 0.5f};
+            icon = ui.Element("Icon", &row->transform(), {-30, 5}, {64, 48});
+            icon->anchorMin = icon->anchorMax = {1, 0.5f};
+            UiRoster::Of(ui.world).SetSafeArea({132, 0, 60, 0});
+        }
+        // Deepest first, so that nothing above a queried element was laid out by an
+        // earlier query of this round.
+        std::vector<RectTransform*> deepestFirst() { return {icon, row, panel, card, background}; }
+    };
+    const std::pair<const char*, std::function<void(Tree&)>> changes[] = {
+        {"nothing", [](Tree&) {}},
+        {"the icon's size",
+         [](Tree& t) {
+             t.icon->sizeDelta = {80, 40};
+         }},
+        {"the icon's anchors and pivot",
+         [](Tree& t) {
+             t.icon->anchorMin = {0.25f, 0};
+             t.icon->anchorMax = {0.75f, 1};
+             t.icon->pivot = {0, 1};
+         }},
+        {"the icon's place",
+         [](Tree& t) {
+             t.icon->anchoredPosition = {12, -7};
+         }},
+        {"the icon moved through its transform, as a tween moves it",
+         [](Tree& t) {
+             t.icon->GetScreenRect(t.ui.screen());
+             t.icon->transform().SetLocalPosition({33, -21, 0});
+             t.icon->GetScreenRect(t.ui.screen());
+         }},
+        {"the row's size and pivot",
+         [](Tree& t) {
+             t.row->sizeDelta = {-60, 150};
+             t.row->pivot = {0.2f, 0.7f};
+         }},
+        {"the panel's anchors",
+         [](Tree& t) {
+             t.panel->anchorMin = t.panel->anchorMax = {0.3f, 0.6f};
+         }},
+        {"the screen", [](Tree& t) { InputSystem::Of(t.ui.world).SetScreenSize(1170, 2532); }},
+        {"the safe area",
+         [](Tree& t) {
+             UiRoster::Of(t.ui.world).SetSafeArea({200, 30, 90, 30});
+         }},
+        {"the canvas's reference size",
+         [](Tree& t) {
+             t.ui.canvas->referenceResolution = {720, 1280};
+         }},
+        {"the icon put on the card", [](Tree& t) { t.icon->transform().SetParent(&t.card->transform(), false); }},
+        {"the background's scale, which the card's area follows",
+         [](Tree& t) {
+             t.background->transform().SetLocalScale({0.8f, 0.9f, 1});
+         }},
+        {"the card's size",
+         [](Tree& t) {
+             t.card->sizeDelta = {-100, -20};
+         }},
+        {"the icon put at a screen point",
+         [](Tree& t) {
+             t.icon->SetScreenPosition({400, 700}, t.ui.screen());
+         }},
+        {"the card put at a screen point, the icon with it",
+         [](Tree& t) {
+             t.card->SetScreenPosition({500, 1100}, t.ui.screen());
+         }},
+        {"the row given the icon back", [](Tree& t) { t.icon->transform().SetParent(&t.row->transform(), false); }},
+    };
+    auto expectSame = [](Rect a, Rect b) {
+        EXPECT_EQ(a.x, b.x);
+        EXPECT_EQ(a.y, b.y);
+        EXPECT_EQ(a.width, b.width);
+        EXPECT_EQ(a.height, b.height);
+    };
+    Tree kept;
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(changes[i].first);
+        changes[i].second(kept);
+        Tree fresh;
+        for (size_t j = 0; j <= i; ++j)
+            changes[j].second(fresh);
+        const Vec2 screen = kept.ui.screen();
+        std::vector<RectTransform*> a = kept.deepestFirst(), b = fresh.deepestFirst();
+        for (size_t k = 0; k < a.size(); ++k) {
+            SCOPED_TRACE(a[k]->gameObject().name);
+            expectSame(a[k]->GetScreenRect(screen), b[k]->GetScreenRect(screen));
+            EXPECT_EQ(a[k]->GetScreenPosition(screen), b[k]->GetScreenPosition(screen));
+            // The kept size is the one a walk up the parents works out.
+            expectSame(a[k]->laidOutRect(), a[k]->LocalRectFor(screen));
+            const Vec2 inside = a[k]->GetScreenRect(screen).center();
+            EXPECT_EQ(a[k]->ContainsScreenPoint(inside, screen), b[k]->ContainsScreenPoint(inside, screen));
+        }
+    }
+}
+
 TEST(RectTransform, MovesThroughTheTransformAreKeptAndFieldChangesWin) {
     UiFixture ui;
     RectTransform* rt = ui.Element("Icon", nullptr, {0, 0}, {10, 10});
