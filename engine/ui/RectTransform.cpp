@@ -181,36 +181,47 @@ Vec2 RectTransform::Relayout(const Rect& area, const Rect* safe) {
 }
 
 Rect RectTransform::LayOutLine(Vec2 screen, Given& given) {
-    // The line from this element up to the top, kept on the stack for any depth an
-    // interface has.
+    // The rectangle at each level from this element up to the top (null where an
+    // object has none), kept on the stack for any depth an interface has.
     constexpr size_t kShallow = 32;
-    Transform* shallow[kShallow];
-    std::vector<Transform*> deep;
+    RectTransform* shallow[kShallow];
+    std::vector<RectTransform*> deep;
     size_t depth = 0;
     for (Transform* t = &transform(); t; t = t->parent())
         ++depth;
-    Transform** line = shallow;
+    RectTransform** line = shallow;
     if (depth > kShallow) {
         deep.resize(depth);
         line = deep.data();
     }
-    Canvas* root = nullptr;  // the outermost canvas, at line[rootAt]
+    Canvas* root = nullptr;  // the outermost canvas, at level rootAt
     size_t rootAt = 0, n = 0;
     for (Transform* t = &transform(); t; t = t->parent()) {
-        if (Canvas* c = t->gameObject().GetComponent<Canvas>()) {
-            root = c;
+        // Both looked for in one pass, each the first one as GetComponent finds it.
+        Canvas* canvas = nullptr;
+        RectTransform* rect = nullptr;
+        for (const auto& c : t->gameObject().components()) {
+            if (c->isDestroyed()) continue;
+            if (!canvas) canvas = c->As<Canvas>();
+            if (!rect) rect = c->As<RectTransform>();
+            if (canvas && rect) break;
+        }
+        if (canvas) {
+            root = canvas;
             rootAt = n;
         }
-        line[n++] = t;
+        line[n++] = rect;
     }
     const float scale = root ? root->ScaleFactorFor(screen) : 1.0f;
     if (root) root->PlaceOnScreen(screen, scale);
+    given.placedByCanvas = root && rootAt == 0;
 
     // Parents first, from the top down: each level is given what ParentAreaFor
     // would work out for it, read from the level above, which is laid out already.
     const RectTransform* above = nullptr;
     for (size_t i = depth; i-- > 0;) {
-        given = {};
+        given.area = given.safe = {};
+        given.hasSafe = false;
         if (root && i + 1 == rootAt) {
             Vec2 size = root->SizeFor(screen, scale);
             // A screen-space canvas sits at the screen's centre whatever its pivot; a
@@ -229,11 +240,11 @@ Rect RectTransform::LayOutLine(Vec2 screen, Given& given) {
             given.safe = above->childArea_;
             given.hasSafe = true;
         }
-        RectTransform* rt = line[i]->gameObject().GetComponent<RectTransform>();
+        RectTransform* rt = line[i];
         if (rt && !(root && i == rootAt)) rt->LayOutIn(given.area, given.hasSafe ? &given.safe : nullptr);
         above = rt;
     }
-    if (root && rootAt == 0) {
+    if (given.placedByCanvas) {
         Vec2 size = root->SizeFor(screen, scale);
         return {-size.x * pivot.x, -size.y * pivot.y, size.x, size.y};
     }
@@ -267,8 +278,9 @@ std::array<Vec3, 4> RectTransform::worldCorners() { return GetWorldCorners(Input
 Rect RectTransform::ScreenRectOf(const Rect& local) const {
     Vec2 corners[4] = {local.min(), {local.max().x, local.y}, local.max(), {local.x, local.max().y}};
     float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    const Mat4& toWorld = transform().localToWorld();  // TransformPoint's own matrix
     for (Vec2 c : corners) {
-        Vec3 w = transform().TransformPoint({c.x, c.y, 0});
+        Vec3 w = toWorld.MultiplyPoint3x4({c.x, c.y, 0});
         minX = std::min(minX, w.x);
         minY = std::min(minY, w.y);
         maxX = std::max(maxX, w.x);
@@ -306,7 +318,7 @@ void RectTransform::SetScreenPosition(Vec2 point, Vec2 screen) {
     Vec3 p = transform().position();
     transform().SetPosition({point.x, point.y, p.z});
     // The parents stand as they were laid out: only this element takes the move in.
-    if (!RootCanvasHere(gameObject())) LayOutIn(given.area, given.hasSafe ? &given.safe : nullptr);
+    if (!given.placedByCanvas) LayOutIn(given.area, given.hasSafe ? &given.safe : nullptr);
 }
 
 Vec2 RectTransform::screenPosition() { return GetScreenPosition(InputSystem::Of(world()).screenSize()); }

@@ -102,6 +102,7 @@ private:
     struct Given {
         Rect area, safe;
         bool hasSafe = false;
+        bool placedByCanvas = false;  // the element is the root canvas's own: not laid out
     };
     // Lays out the root canvas, the parents from it down and this element, each in
     // the area its parent's layout has just kept, as a whole canvas's layout does (a
