@@ -151,6 +151,7 @@ private:
     bool destroyRequested_ = false;
     bool survives_ = false;
     bool awakePending_ = false;  // created inside a batch; its components wait for the batch's end
+    int watches_ = 0;            // World::WatchSubtree calls on it not yet undone
     int scene_ = 0;
     size_t worldIndex_ = 0;
 };

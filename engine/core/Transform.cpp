@@ -157,6 +157,8 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     Quat wr = rotation();
     Vec3 ws = lossyScale();
     World& world = owner_->world();
+    // Leaving a watched subtree counts as much as joining one (OnParentChanged).
+    if (!world.watched_.empty() && (world.InWatched(*owner_) || world.AboveWatched(*owner_))) ++world.watchedVersion_;
     auto& oldList = parent_ ? parent_->children_ : world.roots_;
     // From the back: a new object leaves the end of the roots, so that making the
     // children of a scene costs nothing per root already there.
@@ -187,7 +189,7 @@ void Transform::SetAsLastSibling() {
     if (it == list.end()) return;
     list.erase(it);
     list.push_back(this);
-    ++owner_->world().hierarchyVersion_;
+    owner_->world().MovedAt(*owner_);
 }
 
 void Transform::SetSiblingIndex(int index) {
@@ -197,7 +199,7 @@ void Transform::SetSiblingIndex(int index) {
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
-    ++owner_->world().hierarchyVersion_;
+    owner_->world().MovedAt(*owner_);
 }
 
 }  // namespace eng

@@ -52,7 +52,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
 }
 
 void World::OnParentChanged(GameObject& go) {
-    ++hierarchyVersion_;
+    MovedAt(go);
     Transform* p = go.transform.parent();
     SetHierarchyActive(go, p ? p->gameObject().activeInHierarchy() : true);
 }
@@ -68,7 +68,7 @@ void World::SetHierarchyActive(GameObject& go, bool parentActive) {
         return;  // nothing changes below either: children follow this object
     }
     go.activeInHierarchy_ = now;
-    ++hierarchyVersion_;
+    ChangedAt(go);
     DepthGuard waking(wakingDepth_, now);
     if (now) {
         // Parents before children, components in order.
@@ -101,7 +101,7 @@ void World::Activate(Component& c) {
     }
     if (c.enabled_ && !c.enableCalled_) {
         c.enableCalled_ = true;
-        ++hierarchyVersion_;
+        ChangedAt(go);
         Register(c);
         c.OnEnable();
     }
@@ -110,7 +110,7 @@ void World::Activate(Component& c) {
 void World::Disable(Component& c) {
     if (!c.enableCalled_) return;
     c.enableCalled_ = false;
-    ++hierarchyVersion_;
+    ChangedAt(c.gameObject());
     Unregister(c);
     c.OnDisable();
 }
@@ -126,14 +126,50 @@ void World::Forget(Component& c) {
 }
 
 void World::Detach(GameObject& root) {
+    MovedAt(root);  // while it still hangs where it was
     auto& list = root.transform.parent_ ? root.transform.parent_->children_ : roots_;
     list.erase(std::remove(list.begin(), list.end(), &root.transform), list.end());
     root.transform.parent_ = nullptr;
+}
+
+void World::WatchSubtree(GameObject& top) {
+    ++top.watches_;
+    watched_.push_back(&top);
+    ++watchedVersion_;
+}
+
+void World::UnwatchSubtree(GameObject& top) {
+    auto it = std::find(watched_.begin(), watched_.end(), &top);
+    if (it == watched_.end()) return;
+    watched_.erase(it);
+    --top.watches_;
+    ++watchedVersion_;
+}
+
+bool World::InWatched(const GameObject& go) const {
+    for (const Transform* t = &go.transform; t; t = t->parent_)
+        if (t->owner_->watches_ > 0) return true;
+    return false;
+}
+
+bool World::AboveWatched(const GameObject& go) const {
+    for (const GameObject* w : watched_)
+        if (w->transform.IsChildOf(go.transform)) return true;
+    return false;
+}
+
+void World::ChangedAt(const GameObject& go) {
     ++hierarchyVersion_;
+    if (!watched_.empty() && InWatched(go)) ++watchedVersion_;
+}
+
+void World::MovedAt(const GameObject& go) {
+    ++hierarchyVersion_;
+    if (!watched_.empty() && (InWatched(go) || AboveWatched(go))) ++watchedVersion_;
 }
 
 void World::OnComponentAdded(Component& c) {
-    ++hierarchyVersion_;
+    MovedAt(c.gameObject());  // a canvas added above a watched one takes it in
     if (batchDepth_ > 0) {
         // Its steps wait for the end of the batch, like those of new objects.
         if (!c.gameObject().awakePending_) batchComponents_.emplace_back(&c);
@@ -143,7 +179,7 @@ void World::OnComponentAdded(Component& c) {
 }
 
 void World::OnEnabledChanged(Component& c) {
-    ++hierarchyVersion_;  // the flag counts even where no step follows (an inactive object)
+    MovedAt(c.gameObject());  // the flag counts even where no step follows (an inactive object)
     if (c.enabled_)
         Activate(c);
     else
@@ -336,7 +372,7 @@ void World::Destroy(Component* c, float delay) {
         return;
     }
     c->destroyRequested_ = true;
-    ++hierarchyVersion_;
+    MovedAt(c->gameObject());
     Unregister(*c);
     for (auto& s : subsystems_)
         s->OnDestroyRequested(*c);
@@ -346,7 +382,7 @@ void World::Destroy(Component* c, float delay) {
 void World::MarkDestroyed(GameObject& go) {
     // From now on the object takes no more steps but its OnDisable and OnDestroy.
     go.destroyRequested_ = true;
-    ++hierarchyVersion_;
+    ChangedAt(go);
     for (auto& c : go.components_) {
         c->destroyRequested_ = true;
         Unregister(*c);
@@ -429,6 +465,8 @@ void World::DeleteTree(GameObject& go) {
     go.transform.children_.clear();
     for (auto& c : go.components_)
         Unregister(*c);
+    // A watch its owner did not undo (no OnDestroy ran) must not outlive the object.
+    if (go.watches_ > 0) std::erase(watched_, &go);
     size_t i = go.worldIndex_;
     std::swap(objects_[i], objects_.back());
     objects_[i]->worldIndex_ = i;

@@ -156,6 +156,14 @@ public:
     // what is derived from the hierarchy (the interface's hit-test order) can be
     // kept until it changes.
     uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    // Rises as hierarchyVersion does, but only for changes within a watched subtree
+    // or to an object above one (which can move the subtree among the rest or take it
+    // under another): what is derived from a few subtrees (the interface's roster) is
+    // then not made again each time pooled objects elsewhere come and go. A subtree
+    // is watched once per WatchSubtree until as many UnwatchSubtree calls.
+    uint64_t watchedVersion() const { return watchedVersion_; }
+    void WatchSubtree(GameObject& top);
+    void UnwatchSubtree(GameObject& top);
 
     // Called by GameObject and Component.
     void OnComponentAdded(Component& c);
@@ -224,7 +232,18 @@ private:
 
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     std::vector<Subsystem*> subsystemByClass_;  // by class number: what EnsureSubsystem made
+    // A change to the object itself (active, components): it matters to a watched
+    // subtree that holds it; a change above a watched subtree reaches that subtree's
+    // own objects, which count it.
+    void ChangedAt(const GameObject& go);
+    // A change that can move, or change what holds, the object's subtree.
+    void MovedAt(const GameObject& go);
+    bool InWatched(const GameObject& go) const;
+    bool AboveWatched(const GameObject& go) const;
+
     uint64_t hierarchyVersion_ = 0;
+    uint64_t watchedVersion_ = 0;
+    std::vector<GameObject*> watched_;  // once per watch
 };
 
 }  // namespace eng

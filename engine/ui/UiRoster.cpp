@@ -43,11 +43,13 @@ UiRoster& UiRoster::Of(World& world) { return world.EnsureSubsystem<UiRoster>(wo
 
 void UiRoster::AddCanvas(Canvas& canvas) {
     canvases_.push_back(&canvas);
+    world_->WatchSubtree(canvas.gameObject());
     rosterChanged_ = true;
 }
 
 void UiRoster::RemoveCanvas(Canvas& canvas) {
     std::erase(canvases_, &canvas);
+    world_->UnwatchSubtree(canvas.gameObject());
     // Nothing kept may point at it any more.
     roots_.clear();
     screenTargets_.clear();
@@ -86,7 +88,7 @@ bool UiRoster::RootsChanged() const {
 }
 
 void UiRoster::Refresh() {
-    if (built_ && !rosterChanged_ && builtVersion_ == world_->hierarchyVersion() && !RootsChanged() &&
+    if (built_ && !rosterChanged_ && builtVersion_ == world_->watchedVersion() && !RootsChanged() &&
         !TouchableChanged())
         return;
     Rebuild();
@@ -95,7 +97,7 @@ void UiRoster::Refresh() {
 void UiRoster::Rebuild() {
     built_ = true;
     rosterChanged_ = false;
-    builtVersion_ = world_->hierarchyVersion();
+    builtVersion_ = world_->watchedVersion();
     struct Candidate {
         Canvas* canvas;
         std::vector<int> key;

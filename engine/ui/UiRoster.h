@@ -1,8 +1,9 @@
 #pragma once
 // What the interface keeps between touches, one per world. Canvases and event
 // systems join it when they wake and leave it when destroyed, so no touch searches
-// the scene for them. From them it keeps, until the hierarchy changes
-// (World::hierarchyVersion) or a root canvas's order or render mode does:
+// the scene for them. From them it keeps, until the hierarchy changes in or above
+// a canvas's subtree (World::watchedVersion: a canvas's object is watched while the
+// canvas is here) or a root canvas's order or render mode does:
 //   - the root canvases in draw order (sortingOrder, then hierarchy order);
 //   - under each, every rectangle in the order layout needs (parents first), so
 //     that a layout is one pass with each size taken from the parent's;
