@@ -21,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/core/TestSupport.h"
+#include "game/persistence/GameData.h"
 #include "game/resources/Inventory.h"
 
 namespace {
@@ -59,9 +60,25 @@ protected:
 TEST_F(Determinism, TenMinutesTwiceGiveTheSameHashEverySecond) {
     const std::string script = STACKSTEAD_SOURCE_DIR "/assets/input/ten-minutes.txt";
     for (const char* name : {"a", "b"}) {
+        const fs::path data = File(std::string(name) + "-data");
+        fs::create_directories(data);
         std::string err;
-        ASSERT_EQ(RunHeadless({"--seconds", "600", "--input", script, "--hashes", File(name).string()}, &err), 0)
+        ASSERT_EQ(RunHeadless({"--seconds", "600", "--input", script, "--hashes", File(name).string(), "--data-dir",
+                               data.string()},
+                              &err),
+                  0)
             << err;
+        // Hashes of a run stuck at the first wave's result panel agree as well as
+        // any and check nothing of the waves: the script must still collect each
+        // reward (a moved Collect button or a retune leaves its taps on nothing).
+        std::ifstream saved(data / "save.json");
+        std::stringstream text;
+        text << saved.rdbuf();
+        std::string problem;
+        std::optional<game::GameData> record =
+            game::GameData::FromJson(eng::Json::parse(text.str()).at("GameData").get<std::string>(), problem);
+        ASSERT_TRUE(record) << problem;
+        EXPECT_GE(record->waveSaveData.waveCount, 5) << "the ten-minute script no longer wins and collects its waves";
     }
     const std::vector<std::string> a = Lines(File("a")), b = Lines(File("b"));
     ASSERT_EQ(a.size(), 600u);
